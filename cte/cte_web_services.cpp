@@ -1060,14 +1060,10 @@ bool TCTeEnvEvento::TratarResposta() {
   lido->XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(lido->LerXml());
   std::vector<dfe::TEventoEnviado> enviado;
-  if (FIndice < FEvento.Evento.Count()) {
-    const TInfEvento& e = FEvento.Evento.Items(FIndice)->InfEvento;
-    enviado.push_back({e.chCTe, e.tpEvento, e.nSeqEvento});
-  }
-  std::vector<dfe::TRespostaAoEvento> respostas;
-  for (const TRetInfEventoCollectionItem* r : lido->retEvento)
-    respostas.push_back({r->RetInfEvento.chCTe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
-                         EventoRegistrado(r->RetInfEvento.cStat)});
+  if (FIndice < FEvento.Evento.Count())
+    enviado.push_back(dfe::EventoEnviado(FEvento.Evento.Items(FIndice)->InfEvento, &TInfEvento::chCTe));
+  const std::vector<dfe::TRespostaAoEvento> respostas =
+      dfe::RespostasAosEventos(lido->retEvento, &TRetInfEvento::chCTe, EventoRegistrado);
   if (!enviado.empty()) dfe::ExigirRespostasAosEventos(enviado, respostas, EventoRegistrado(lido->cStat));
   FEventoRetorno = std::move(lido);
   TRetEventoCTe& ret = *FEventoRetorno;

@@ -77,6 +77,50 @@ TEST_F(EventosCTe, CancellationQueriesTheProtocolFirst) {
   EXPECT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
 }
 
+// A cancellation that fails tells why: the authority's reason for refusing it, or, when no
+// answer of the authority stands (a reply about another event, a fault of the service), the
+// failure itself, never an empty message.
+TEST_F(EventosCTe, AFailedCancellationNamesItsCause) {
+  Conhecimento& doc = Carregar(TextoNormal());
+  doc.Assinar();
+  const Documento d{doc.NumID(), ""};
+  const std::string enviado = "enviado evento 110111 nº 1 da chave " + d.chave;
+  struct {
+    const char* caso;
+    int cStat;
+    std::string chave;  // of the answer; empty: the key sent
+    bool falhaDoServico;
+    std::string mensagem;  // empty: the one the send itself raised
+  } casos[] = {
+      {"refused by the authority", 573, "", false, "Rejeicao: Duplicidade de evento"},
+      {"a reply about another event", 135, Chave(124), false,
+       "Resposta do serviço sobre outro evento: evento 110111 nº 1 da chave " + Chave(124) + ", " + enviado},
+      {"a fault of the service", 135, "", true, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[d](const RecordedRequest&) {
+                          return RetConsSitCTe(100, "Autorizado o uso do CT-e",
+                                               ProtCTe(d, 100, "Autorizado o uso do CT-e", "324260000000042"));
+                        }});
+    if (c.falhaDoServico)
+      sefaz.ReplyFault("/CTe_RN_H/RecepcaoEvento", "soap:Receiver", "Servico indisponivel");
+    else
+      sefaz.ReplyScripted("/CTe_RN_H/RecepcaoEvento", {[&c](const RecordedRequest& r) {
+                            return RetEventoDoPedido(r, c.cStat, "324260000000100", c.chave);
+                          }});
+    const std::string mensagem =
+        orvo::testing::ExceptionMessage([&] { cte.Cancelamento("Erro de digitacao no valor do frete", 9); });
+    EXPECT_FALSE(mensagem.empty());
+    if (!c.mensagem.empty()) {
+      EXPECT_EQ(mensagem, c.mensagem);
+      continue;
+    }
+    // The same failure a send of the same event raises by itself.
+    EXPECT_EQ(mensagem, orvo::testing::ExceptionMessage([&] { cte.EnviarEvento(9); }));
+  }
+}
+
 // Each event is a request of its own to the service of its type (EPEC to the national one),
 // each takes its own result; with SalvarEvento off nothing is written but XML is filled.
 TEST_F(EventosCTe, OneRequestAndOneResultPerEvent) {

@@ -329,9 +329,11 @@ bool TOrvoCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     evento.detEvento.xJust = AJustificativa;
     try {
       EnviarEvento(ALote);
-    } catch (const std::exception&) {
-      // The caller sees the authority's reason for refusing the cancellation.
-      throw foundation::EOrvoException(FWebServices->EnvEvento().EventoRetorno().xMotivo);
+    } catch (const std::exception& e) {
+      // The authority's reason for refusing the cancellation; the failure itself when no answer
+      // of the authority stands (the event never reached it, or the reply was about another).
+      const std::string& motivo = FWebServices->EnvEvento().EventoRetorno().xMotivo;
+      throw foundation::EOrvoException(motivo.empty() ? std::string(e.what()) : motivo);
     }
   }
   return true;

@@ -90,21 +90,19 @@ void ExigirRespostasAosEventos(const std::vector<TEventoEnviado>& enviados,
   std::string descricao;
   for (const TEventoEnviado& e : enviados)
     descricao += (descricao.empty() ? "enviado " : ", ") + DescricaoDoEvento(e.tipo, e.sequencia, e.chave);
-  std::vector<bool> respondidos(enviados.size(), false);
+  // The answers go to the events as the caller then reads them: an answer that leaves out its
+  // type and sequence stands for one event of its key only, never for all of them.
+  const std::vector<int> achados = RespostasDosEventos(enviados, respostas);
   for (const TRespostaAoEvento& r : respostas) {
     if (!r.registrado && DigitosDaChave(r.chave).empty()) continue;
     bool deste = false;
-    for (size_t i = 0; i < enviados.size(); ++i) {
-      const TEventoEnviado& e = enviados[i];
-      if (!RespostaDoEvento(r.chave, r.tipo, r.sequencia, e.chave, e.tipo, e.sequencia)) continue;
-      deste = true;
-      respondidos[i] = true;
-    }
+    for (const TEventoEnviado& e : enviados)
+      deste = deste || RespostaDoEvento(r.chave, r.tipo, r.sequencia, e.chave, e.tipo, e.sequencia);
     if (!deste) RespostaSobreOutro("outro evento", DescricaoDoEvento(r.tipo, r.sequencia, r.chave), descricao);
   }
   if (!processado) return;
   for (size_t i = 0; i < enviados.size(); ++i)
-    if (!respondidos[i])
+    if (achados[i] < 0)
       RespostaSobreOutro("outro evento",
                          "sem resposta ao " + DescricaoDoEvento(enviados[i].tipo, enviados[i].sequencia, enviados[i].chave),
                          descricao);

@@ -114,11 +114,37 @@ struct TRespostaAoEvento {
   int sequencia;
   bool registrado;
 };
+// An event of a family's request as the check takes it: the key its member `chave` holds (chNFe,
+// chCTe, chMDFe), its type and sequence.
+template <class TInf>
+TEventoEnviado EventoEnviado(const TInf& evento, std::string TInf::*chave) {
+  return {evento.*chave, evento.tpEvento, evento.nSeqEvento};
+}
+// Every event of a request's list of items (each holding its InfEvento).
+template <class TItens, class TInf>
+std::vector<TEventoEnviado> EventosEnviados(const TItens& itens, std::string TInf::*chave) {
+  std::vector<TEventoEnviado> enviados;
+  for (const auto* item : itens) enviados.push_back(EventoEnviado(item->InfEvento, chave));
+  return enviados;
+}
+// Every answer of a reply's list of items (each holding its RetInfEvento), registered when the
+// family's `registrado` says so of its status.
+template <class TItens, class TRet, class FRegistrado>
+std::vector<TRespostaAoEvento> RespostasAosEventos(const TItens& itens, std::string TRet::*chave,
+                                                   FRegistrado registrado) {
+  std::vector<TRespostaAoEvento> respostas;
+  for (const auto* item : itens) {
+    const TRet& r = item->RetInfEvento;
+    respostas.push_back({r.*chave, r.tpEvento, r.nSeqEvento, registrado(r.cStat)});
+  }
+  return respostas;
+}
 // The answers of a reply to the events a request sent: each about one of them (see
 // RespostaDoEvento; a refusal that names no key passes), else "Resposta do serviço sobre outro
 // evento: <the answer>, enviado <the events sent, by commas>"; and, when the request was processed
 // (`processado`), every event answered, else "Resposta do serviço sobre outro evento: sem resposta
-// ao <the event>, enviado <the events sent>".
+// ao <the event>, enviado <the events sent>". An event is answered when it takes an answer in
+// RespostasDosEventos: one answer that leaves out type and sequence answers one event only.
 void ExigirRespostasAosEventos(const std::vector<TEventoEnviado>& enviados,
                                const std::vector<TRespostaAoEvento>& respostas, bool processado);
 // For each event sent, the index of the answer it takes (-1 for none): the first answer about it

@@ -53,6 +53,33 @@ TEST(RespostasAosEventos, EachAnswerIsAboutAnEventSentAndAProcessedRequestAnswer
     EXPECT_EQ(Falha(enviados, c.respostas, c.processado), c.erro) << c.caso;
 }
 
+// An answer that leaves out type and sequence (a refusal may) answers one event of its key, the
+// first still without an answer: the check and the answers the events then take agree.
+TEST(RespostasAosEventos, AnAnswerWithoutTypeOrSequenceAnswersOneEvent) {
+  const std::vector<TEventoEnviado> enviados{{kA, kCCe, 1}, {kA, kCCe, 2}};
+  const std::string todos = "enviado evento 110110 nº 1 da chave " + kA + ", evento 110110 nº 2 da chave " + kA;
+  const std::string sem = "Resposta do serviço sobre outro evento: sem resposta ao evento 110110 nº ";
+  const TRespostaAoEvento semTipo{kA, TOrvoTipoEvento::teNaoMapeado, 0, true};
+  const TRespostaAoEvento semSequencia{kA, kCCe, 0, true};
+  const struct {
+    const char* caso;
+    std::vector<TRespostaAoEvento> respostas;
+    std::vector<int> indices;
+    std::string erro;  // of a processed request; empty: the answers pass
+  } casos[] = {
+      {"one answer without type or sequence", {semTipo}, {0, -1}, sem + "2 da chave " + kA + ", " + todos},
+      {"one answer without sequence", {semSequencia}, {0, -1}, sem + "2 da chave " + kA + ", " + todos},
+      {"the exact one for the second and one without", {semSequencia, {kA, kCCe, 2, true}}, {0, 1}, ""},
+      {"the exact one for the first and one without", {{kA, kCCe, 1, true}, semTipo}, {0, 1}, ""},
+      {"two without", {semTipo, semSequencia}, {0, 1}, ""},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(RespostasDosEventos(enviados, c.respostas), c.indices) << c.caso;
+    EXPECT_EQ(Falha(enviados, c.respostas, true), c.erro) << c.caso;
+    EXPECT_EQ(Falha(enviados, c.respostas, false), "") << c.caso;
+  }
+}
+
 // Each event takes the answer about itself, an answer going to one event only; one that leaves its
 // type and sequence out goes to the first event of its key still without an answer.
 TEST(RespostasAosEventos, EachEventTakesItsOwnAnswer) {

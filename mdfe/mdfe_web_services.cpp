@@ -897,13 +897,9 @@ bool TMDFeEnvEvento::TratarResposta() {
   lido->XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(lido->LerXml());
   const auto registrado = [](int c) { return c == 135 || c == 136; };
-  std::vector<dfe::TEventoEnviado> enviados;
-  for (const TInfEventoCollectionItem* item : FEvento.Evento)
-    enviados.push_back({item->InfEvento.chMDFe, item->InfEvento.tpEvento, item->InfEvento.nSeqEvento});
-  std::vector<dfe::TRespostaAoEvento> respostas;
-  for (const TRetInfEventoCollectionItem* r : lido->retEvento)
-    respostas.push_back({r->RetInfEvento.chMDFe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
-                         registrado(r->RetInfEvento.cStat)});
+  const std::vector<dfe::TEventoEnviado> enviados = dfe::EventosEnviados(FEvento.Evento, &TInfEvento::chMDFe);
+  const std::vector<dfe::TRespostaAoEvento> respostas =
+      dfe::RespostasAosEventos(lido->retEvento, &TRetInfEvento::chMDFe, registrado);
   dfe::ExigirRespostasAosEventos(enviados, respostas, registrado(lido->cStat));
   FEventoRetorno = std::move(lido);
   TRetEventoMDFe& ret = *FEventoRetorno;

@@ -115,6 +115,8 @@ std::vector<std::string> ElementosDoTexto(const std::string& xml, const std::str
 
 }  // namespace
 
+bool EventoVinculado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
+
 // ---- Event sending -----------------------------------------------------------------------------
 
 TNFeEnvEvento::TNFeEnvEvento(TOrvoNFe* AOwner, TEventoNFe& AEvento) : TNFeWebService(AOwner), FEvento(AEvento) {
@@ -298,8 +300,11 @@ bool TNFeEnvEvento::TratarResposta() {
   dfe::resposta::ExigirLeitura(ret.LerXml());
   // A reply about another batch or event gives none of its results, its reason neither: a caller
   // that tells a refusal by the reason kept would give the other batch's as this one's.
+  const std::vector<dfe::TEventoEnviado> enviados = dfe::EventosEnviados(FEvento.Evento, &TInfEvento::chNFe);
+  const std::vector<dfe::TRespostaAoEvento> respostasAosEventos =
+      dfe::RespostasAosEventos(ret.retEvento, &TRetInfEvento::chNFe, EventoVinculado);
   try {
-    ExigirRespostaDoLote(ret);
+    ExigirRespostaDoLote(ret, enviados, respostasAosEventos);
   } catch (...) {
     FEventoRetorno = std::make_unique<TRetEventoNFe>();
     throw;
@@ -315,7 +320,7 @@ bool TNFeEnvEvento::TratarResposta() {
   const std::vector<std::string> respostas = ElementosDoTexto(FPRetWS, "infEvento");
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
   // Each event takes the answer to itself.
-  const std::vector<int> achados = dfe::RespostasDosEventos(EventosEnviados(), RespostasAosEventos(ret));
+  const std::vector<int> achados = dfe::RespostasDosEventos(enviados, respostasAosEventos);
   for (int i = 0; i < FEvento.Evento.Count(); ++i) {
     TInfEventoCollectionItem& item = *FEvento.Evento.Items(i);
     const TInfEvento& evento = item.InfEvento;
@@ -329,7 +334,7 @@ bool TNFeEnvEvento::TratarResposta() {
     destino.dhRegEvento = resposta.dhRegEvento;
     destino.cStat = resposta.cStat;
     destino.xMotivo = resposta.xMotivo;
-    if (resposta.cStat != 135 && resposta.cStat != 136 && resposta.cStat != 155) continue;
+    if (!EventoVinculado(resposta.cStat)) continue;
 
     // The processed event: this event as it was signed, with the authority's answer to it.
     const std::string assinado = static_cast<size_t>(i) < FEventosAssinados.size() ? FEventosAssinados[i] : "";
@@ -356,28 +361,13 @@ bool TNFeEnvEvento::TratarResposta() {
   return true;
 }
 
-std::vector<dfe::TEventoEnviado> TNFeEnvEvento::EventosEnviados() const {
-  std::vector<dfe::TEventoEnviado> enviados;
-  for (const TInfEventoCollectionItem* item : FEvento.Evento)
-    enviados.push_back({item->InfEvento.chNFe, item->InfEvento.tpEvento, item->InfEvento.nSeqEvento});
-  return enviados;
-}
-
-std::vector<dfe::TRespostaAoEvento> TNFeEnvEvento::RespostasAosEventos(const TRetEventoNFe& ret) {
-  std::vector<dfe::TRespostaAoEvento> respostas;
-  for (const TRetInfEventoCollectionItem* item : ret.retEvento) {
-    const TRetInfEvento& r = item->RetInfEvento;
-    respostas.push_back({r.chNFe, r.tpEvento, r.nSeqEvento, r.cStat == 135 || r.cStat == 136 || r.cStat == 155});
-  }
-  return respostas;
-}
-
-void TNFeEnvEvento::ExigirRespostaDoLote(const TRetEventoNFe& ret) const {
+void TNFeEnvEvento::ExigirRespostaDoLote(const TRetEventoNFe& ret, const std::vector<dfe::TEventoEnviado>& enviados,
+                                         const std::vector<dfe::TRespostaAoEvento>& respostas) const {
   // The reply is about this batch (a processed one names it), and each of its answers about an
   // event of the batch; a processed batch answers every event.
   if (ret.idLote != idLote && (ret.idLote != 0 || ret.cStat == 128))
     dfe::RespostaSobreOutro("outro lote", "lote " + std::to_string(ret.idLote), "enviado " + std::to_string(idLote));
-  dfe::ExigirRespostasAosEventos(EventosEnviados(), RespostasAosEventos(ret), ret.cStat == 128);
+  dfe::ExigirRespostasAosEventos(enviados, respostas, ret.cStat == 128);
 }
 
 std::string TNFeEnvEvento::MontarMsgLog() {

@@ -21,6 +21,10 @@ class TEventoNFe;
 class TRetEventoNFe;
 class TRetAdmCSCNFCe;
 
+// The answers that register an event: registered and linked to the note (135), registered but
+// not linked (136), and a cancellation registered out of time (155).
+bool EventoVinculado(int cStat);
+
 // The event batch of the component sent to the authority that receives its first event's kind:
 // every event signed on its own, the batch and each event's detail checked against their
 // schemas before sending; each registered event gets its processed document, saved as the
@@ -53,9 +57,8 @@ class TNFeEnvEvento : public TNFeWebService {
   std::string PastaEventos();
   // Raises naming both when the reply is about another batch or one of its answers about
   // another event, or when a processed batch leaves an event of ours unanswered.
-  void ExigirRespostaDoLote(const TRetEventoNFe& ret) const;
-  std::vector<dfe::TEventoEnviado> EventosEnviados() const;
-  static std::vector<dfe::TRespostaAoEvento> RespostasAosEventos(const TRetEventoNFe& ret);
+  void ExigirRespostaDoLote(const TRetEventoNFe& ret, const std::vector<dfe::TEventoEnviado>& enviados,
+                            const std::vector<dfe::TRespostaAoEvento>& respostas) const;
 
   TEventoNFe& FEvento;
   std::string FCNPJ;

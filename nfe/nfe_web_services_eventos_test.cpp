@@ -252,6 +252,28 @@ TEST_F(EventosNFe, AReplyAboutAnotherBatchOrEventIsAFailure) {
   }
 }
 
+// A processed batch of two events of one note answered by a single refusal that leaves out type
+// and sequence: that answer stands for one event, so the other is left without an answer and the
+// reply is a failure naming it, never a batch where the second event reads no result.
+TEST_F(EventosNFe, OneAnswerWithoutTypeOrSequenceAnswersOneEventOnly) {
+  NovoEvento(teCCe);
+  NovoEvento(teCCe).nSeqEvento = 2;
+  sefaz.ReplyScripted("/NFe_SP_H/RecepcaoEvento", {[](const RecordedRequest& r) {
+                        std::string resposta = RetEnvEvento(r, 128, [](size_t) { return 573; });
+                        const size_t primeira = resposta.find("<retEvento");
+                        resposta.erase(primeira, resposta.find("</retEvento>") + 12 - primeira);
+                        for (const std::string tag : {"tpEvento", "nSeqEvento"}) {
+                          const size_t de = resposta.find("<" + tag + ">");
+                          resposta.erase(de, resposta.find("</" + tag + ">") + tag.size() + 3 - de);
+                        }
+                        return resposta;
+                      }});
+  EXPECT_EQ(ExceptionMessage([&] { nfe.EnviarEvento(1); }),
+            "Resposta do serviço sobre outro evento: sem resposta ao evento 110110 nº 2 da chave " + Chave() +
+                ", enviado evento 110110 nº 1 da chave " + Chave() + ", evento 110110 nº 2 da chave " + Chave());
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(nfe.EventoNFe().Evento.Items(i)->RetInfEvento.cStat, 0) << i;
+}
+
 TEST_F(EventosNFe, BatchesThatCannotGoStopBeforeSending) {
   Autoridade("/NFe_SP_H/RecepcaoEvento");
   struct Caso {
@@ -301,9 +323,13 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
     std::string justificativa;
     std::string erro;  // how the failure begins
     size_t pedidos;
+    int cStatEvento = 135;
   } casos[] = {
       {"registered", 128, "Pedido cancelado pelo cliente", "", 2},
+      {"registered out of time", 128, "Pedido cancelado pelo cliente", "", 2, 155},
       {"batch refused", 489, "Pedido cancelado pelo cliente", "Rejeicao: CNPJ do autor do evento invalido", 2},
+      // The batch processed, its event refused: the note is not cancelled.
+      {"event refused", 128, "Pedido cancelado pelo cliente", "Rejeicao: Duplicidade de evento", 2, 573},
       // Refused before it reached the authority: the failure itself, not an empty reason.
       {"detail refused by its schema", 128, "Curta demais", "Falha na validação dos dados do Evento: ", 1},
   };
@@ -318,7 +344,7 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
     const std::string digest = nota.NFe().signature.DigestValue;
     sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
                         {[chave, digest](const RecordedRequest&) { return RetConsSit100(chave, digest); }});
-    Autoridade("/NFe_SP_H/RecepcaoEvento", c.cStatLote);
+    Autoridade("/NFe_SP_H/RecepcaoEvento", c.cStatLote, [&c](size_t) { return c.cStatEvento; });
     const std::string erro = ExceptionMessage([&] { EXPECT_TRUE(nfe.Cancelamento(c.justificativa, 5)); });
     EXPECT_EQ(erro.substr(0, c.erro.size()), c.erro);
     EXPECT_EQ(erro.empty(), c.erro.empty()) << erro;

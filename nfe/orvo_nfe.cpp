@@ -292,6 +292,11 @@ bool TOrvoNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
       const std::string& motivo = FWebServices->EnvEvento().EventoRetorno().xMotivo;
       GerarException(motivo.empty() ? std::string(e.what()) : motivo);
     }
+    // A processed batch may still refuse its event: then the note is not cancelled, and the
+    // caller learns the authority's reason for the event.
+    const TRetInfEvento& resposta = FEventoNFe->Evento.Items(0)->RetInfEvento;
+    if (!EventoVinculado(resposta.cStat))
+      GerarException(resposta.xMotivo.empty() ? FWebServices->EnvEvento().Msg() : resposta.xMotivo);
   }
   return true;
 }

@@ -228,6 +228,32 @@ TEST(LeituraDeResposta, LerRespostaTurnsEveryFaultIntoFalse) {
   EXPECT_EQ(CausaDaFalha(), R"(Campo <r/cStat> com conteúdo inválido: "1O0")");
 }
 
+// A reply that does not parse (cut, or with broken markup) is unreadable in our words: what is
+// wrong and where the parser stopped, with the parser's detail, which names the element, after it.
+TEST(LeituraDeResposta, AReplyThatDoesNotParseSaysWhereInOurWords) {
+  const struct {
+    const char* caso;
+    const char* xml;
+    std::string causa;
+  } casos[] = {
+      {"cut in an element", "<retEnvEvento><Signature><DigestValue>abc",
+       "documento XML truncado: elemento não fechado na linha 1, coluna 42 "
+       "(Premature end of data in tag DigestValue line 1)"},
+      {"cut on a later line", "<r>\n<cStat>100</cStat>\n<xMotivo>",
+       "documento XML truncado: elemento não fechado na linha 3, coluna 10 (Premature end of data in tag xMotivo line 3)"},
+      {"another end tag", "<r><cStat>100</xMotivo></r>",
+       "a marca de fechamento não corresponde à de abertura na linha 1, coluna 24 "
+       "(Opening and ending tag mismatch: cStat line 1 and xMotivo)"},
+      {"content after the end", "<r/><r/>",
+       "conteúdo após o fim do documento XML na linha 1, coluna 5 (Extra content at the end of the document)"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_FALSE(LerResposta(c.xml, [](const TOrvoXmlNode*) { return true; })) << c.caso;
+    EXPECT_EQ(CausaDaFalha(), c.causa) << c.caso;
+    EXPECT_EQ(ErroDe([] { ExigirLeitura(false); }), "Resposta do serviço ilegível: " + c.causa) << c.caso;
+  }
+}
+
 TEST(LeituraDeResposta, LerSemExcecao) {
   int passos = 0;
   EXPECT_TRUE(LerSemExcecao([&] { return ++passos == 1; }));

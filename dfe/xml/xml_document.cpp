@@ -79,6 +79,17 @@ std::string UltimoErroDaBiblioteca() {
   return SemQuebraFinal(e && e->message ? e->message : "");
 }
 
+// Why a text did not parse, in our words: what is wrong and where the parser stopped (line and
+// column: a reply comes in one line, so the column tells how far it got), then the parser's own
+// detail, which names the element.
+std::string DescricaoDaFalhaDeLeitura(const xmlError& e) {
+  std::string descricao = rtl::DescricaoErroXml(e.code != 0 ? e.code : XML_ERR_DOCUMENT_EMPTY, e.line);
+  if (e.line > 0 && e.int2 > 0) descricao += ", coluna " + std::to_string(e.int2);
+  const std::string detalhe = SemQuebraFinal(e.message ? e.message : "");
+  if (!detalhe.empty()) descricao += " (" + detalhe + ")";
+  return descricao;
+}
+
 }  // namespace
 
 void PrepararLeituraSegura(_xmlParserCtxt* ctxt) {
@@ -120,7 +131,7 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro, bool soL
   }
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
   if (!ctxt) {
-    erro = UltimoErroDaBiblioteca();
+    erro = bytes.empty() ? rtl::DescricaoErroXml(XML_ERR_DOCUMENT_EMPTY) : UltimoErroDaBiblioteca();
     return nullptr;
   }
   PrepararLeituraSegura(ctxt);
@@ -139,8 +150,8 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro, bool soL
   if (ctxt->wellFormed && ctxt->myDoc) {
     doc = ctxt->myDoc;
   } else {
-    erro = SemQuebraFinal(ctxt->lastError.message ? ctxt->lastError.message : "");
-    if (erro.empty()) erro = UltimoErroDaBiblioteca();
+    const xmlError* falha = ctxt->lastError.code != 0 ? &ctxt->lastError : xmlGetLastError();
+    erro = falha ? DescricaoDaFalhaDeLeitura(*falha) : rtl::DescricaoErroXml(XML_ERR_DOCUMENT_EMPTY);
     if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
   }
   ctxt->myDoc = nullptr;

@@ -1034,12 +1034,17 @@ void TfrmOrvoNfeMonitor::ConfirmarEEntregar(bool temporario_novo) {
   EntregarResposta(temporario_novo);
 }
 
-void TfrmOrvoNfeMonitor::ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
-                                       const std::exception& e) {
+void TfrmOrvoNfeMonitor::GuardarRespostaRetida(const std::string& comando, const std::string& resposta,
+                                               bool registrada, const std::exception& e) {
   FRespostasRetidas.push_back({FArqEmProcessamento, FComandoConfirmado, ArqSaiTXT, ArqSaiTMP, comando, resposta, registrada});
   AvisarUmaVez("retida:" + ArqSaiTXT, "Resposta retida até poder ser gravada: " + ArqSaiTXT + " (" + e.what() + ")");
   FArqEmProcessamento.clear();
   FComandoConfirmado = false;
+}
+
+void TfrmOrvoNfeMonitor::ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
+                                       const std::exception& e) {
+  GuardarRespostaRetida(comando, resposta, registrada, e);
   throw ERespostaRetida(e.what());
 }
 

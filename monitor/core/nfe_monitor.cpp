@@ -362,10 +362,7 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
           // An answer on disk that cannot be put in place now (its name taken by a folder) is
           // held as any answer of this run is: written by the intake as soon as it can be,
           // its terminal's later commands behind it, the other commands recovered meanwhile.
-          FRespostasRetidas.push_back({caminho, true, ArqSaiTXT, ArqSaiTMP, "", "", true});
-          AvisarUmaVez("retida:" + ArqSaiTXT, "Resposta retida até poder ser gravada: " + ArqSaiTXT + " (" + e.what() + ")");
-          FArqEmProcessamento.clear();
-          FComandoConfirmado = false;
+          GuardarRespostaRetida("", "", true, e);
           continue;
         }
       } else {

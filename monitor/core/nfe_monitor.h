@@ -452,6 +452,9 @@ class TfrmOrvoNfeMonitor {
   // its files): it is held, with its command's held file, and the tick's work ends.
   [[noreturn]] void ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
                                   const std::exception& e);
+  // The same hold without ending the tick's work: the caller goes on with its other files.
+  void GuardarRespostaRetida(const std::string& comando, const std::string& resposta, bool registrada,
+                             const std::exception& e);
   // Writes the held answers, each terminal's in the order its commands were taken; a terminal
   // whose answer still cannot be written keeps the rest of its answers.
   void EntregarRespostasRetidas();

@@ -8,6 +8,7 @@
 
 #include "cte/codes/qzte_conversao_cte.h"
 #include "cte/conhecimentos.h"
+#include "cte/ini/cte_ini_formulario.h"
 #include "cte/messages/cte_env_evento.h"
 #include "cte/messages/cte_evento_class.h"
 #include "cte/model/cte_classes.h"
@@ -53,15 +54,15 @@ class EscritaIniCTe {
   void S(const std::string& secao, const char* chave, const std::string& valor) { ini.WriteString(secao, chave, valor); }
   void I(const std::string& secao, const char* chave, int64_t valor) { S(secao, chave, std::to_string(valor)); }
   void D(const std::string& secao, const char* chave, orvo::rtl::TDateTime data) {
-    S(secao, chave, orvo::rtl::DateToStr(data, orvo::rtl::BrazilianFormatSettings()));
+    S(secao, chave, orvo::cte::TextoDaData(data));
   }
   // A date-time as the form reads it back: the date and the time, the time left out at midnight.
   void DH(const std::string& secao, const char* chave, orvo::rtl::TDateTime data) {
-    S(secao, chave, orvo::rtl::DateTimeToStr(data, orvo::rtl::BrazilianFormatSettings()));
+    S(secao, chave, orvo::cte::TextoDaDataHora(data));
   }
   void V(const std::string& secao, const char* chave, Currency valor) { F(secao, chave, valor.ToDouble()); }
   void F(const std::string& secao, const char* chave, double valor) {
-    S(secao, chave, orvo::rtl::FloatToStr(valor, orvo::rtl::BrazilianFormatSettings()));
+    S(secao, chave, orvo::cte::TextoDoReal(valor));
   }
   void Endereco(const std::string& secao, const TEndereco& e, bool com_pais);
   void Ide();

@@ -647,6 +647,10 @@ TEST_F(HomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   EXPECT_EQ(Executar("NFE.StatusServico"), ilegivel + R"(Campo <retConsStatServ/cStat> com conteúdo inválido: "1O7")");
   alterar("/NfeStatusServico tpAmb 7");
   EXPECT_EQ(Executar("NFE.StatusServico"), ilegivel + R"(Campo <retConsStatServ/tpAmb> com conteúdo inválido: "7")");
+  // Broken markup: what is wrong and where the parser stopped, in our words first.
+  alterar("/NfeStatusServico xMotivo Servico <");
+  const std::string malformada = Executar("NFE.StatusServico");
+  EXPECT_TRUE(malformada.starts_with(ilegivel + "nome de elemento ou atributo esperado na linha 1, coluna ")) << malformada;
   fs::remove(alteradas);
   EXPECT_EQ(Valor(Executar("NFE.StatusServico"), "CStat"), "107");
 

@@ -71,6 +71,8 @@ TEST(BalancaPrograma, LerPesoPorRespostaDaBalanca) {
       {"sobrecarga", {Quadro("SSSSS")}, "OK: 0\r\n"},
       // No weight at all is the failure it is, never a weight of 0.
       {"quadro sem sentido", {Quadro("1x345")}, "OK: Erro:Resposta da balança ilegível: \"1x345\"\r\n"},
+      {"quadro cortado", {"\x02" "01"},
+       "OK: Erro:Resposta da balança ilegível: \"01\" (quadro interrompido antes do ETX)\r\n"},
       {"silencio", {}, "OK: Erro:A balança não respondeu em 1000 ms\r\n"},
   };
   ScriptedSerialDevice balanca;
@@ -219,6 +221,45 @@ TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
   ::close(servidor);
   balanca.join();
   EXPECT_EQ(conexoes.load(), 10);
+}
+
+// A scale on TCP that begins its frame and does not end it: first it falls silent, then it closes
+// the connection. Both readings
+// are an answer cut short, naming what came, never a scale that did not answer.
+TEST(BalancaPrograma, AFrameCutShortOnTcpIsAnUnreadableAnswer) {
+  const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(servidor, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  ASSERT_EQ(::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(::listen(servidor, 4), 0);
+  ASSERT_EQ(::getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+  // One connection: the first request's frame is cut and the scale falls silent; the second's is
+  // cut and the connection closed.
+  std::thread balanca([&] {
+    const int c = ::accept(servidor, nullptr, nullptr);
+    if (c < 0) return;
+    char pedido = 0;
+    for (const std::string& cortado : {std::string("\x02" "01"), std::string("\x02" "0\x01")})
+      if (::read(c, &pedido, 1) == 1 && pedido == kENQ[0]) (void)!::write(c, cortado.data(), cortado.size());
+    ::close(c);
+  });
+
+  MonitorProgram monitor;
+  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(rtl::Cp1252ToUtf8(monitor.Command("BAL.LerPeso").Answer),
+            "OK: Erro:Resposta da balança ilegível: \"01\" (quadro interrompido antes do ETX)\r\n")
+      << "silent after its start";
+  EXPECT_EQ(rtl::Cp1252ToUtf8(monitor.Command("BAL.LerPeso").Answer),
+            "OK: Erro:Resposta da balança ilegível: \"0?\" (quadro interrompido antes do ETX)\r\n")
+      << "closed after its start";
+  EXPECT_EQ(monitor.Stop(), "");
+  ::shutdown(servidor, SHUT_RDWR);
+  ::close(servidor);
+  balanca.join();
 }
 
 // A scale on TCP answering `peso` to every request, on its own loopback port, for as long as it

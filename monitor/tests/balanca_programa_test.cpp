@@ -22,6 +22,7 @@
 #include "tests/support/local_print_service.h"
 #include "tests/support/resolvedor_parado.h"
 #include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -318,12 +319,11 @@ TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaTcp) {
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
   EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 2\r\n") << "the new address is read";
 
-  // An address where nothing listens: a port just freed.
-  std::string livre;
-  {
-    BalancaTcp fechada("00000");
-    livre = fechada.Porta();
-  }
+  // An address where nothing listens for the rest of the test (a port merely freed may be taken
+  // by another test's stand-in).
+  const orvo::testing::PortaRecusada recusada;
+  ASSERT_NE(recusada.Porta(), 0);
+  const std::string livre = "TCP:127.0.0.1:" + std::to_string(recusada.Porta());
   TrocarPortaDaBalanca(monitor, livre);
   const std::string aviso = Texto(monitor.Command("NFE.LerIni").Answer);
   EXPECT_TRUE(aviso.starts_with("OK: Aviso: a balança na porta " + livre + " não pôde ser aberta: ")) << aviso;

@@ -38,6 +38,23 @@ using orvo::testing::WriteFileBytes;
 const std::string kENQ = "\x05";
 std::string Quadro(const std::string& campo) { return "\x02" + campo + "\x03"; }
 
+// A socket listening on a loopback port of the system's choice, and that port; -1 on a failure.
+int EscutarEmLoopback(int& porta) {
+  const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (servidor < 0) return -1;
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  if (::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(servidor, 4) != 0 ||
+      ::getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+    ::close(servidor);
+    return -1;
+  }
+  porta = ntohs(endereco.sin_port);
+  return servidor;
+}
+
 // Sends the command and waits until the monitor has answered it, leaving the answer file where
 // it is (an answer not taken yet stays ahead of it), then takes the answer file.
 std::string ResponderSemTomar(MonitorProgram& monitor, const std::string& comando) {
@@ -186,15 +203,9 @@ TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaAberta) {
 // A scale on TCP that closes its connection after every reading (as converters between a serial
 // scale and the network do): the next reading connects again, every time.
 TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
-  const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+  int porta = 0;
+  const int servidor = EscutarEmLoopback(porta);
   ASSERT_GE(servidor, 0);
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t tamanho = sizeof endereco;
-  ASSERT_EQ(::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
-  ASSERT_EQ(::listen(servidor, 4), 0);
-  ASSERT_EQ(::getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
   std::atomic<int> conexoes{0};
   std::thread balanca([&] {
     for (int i = 0; i < 10; ++i) {
@@ -211,7 +222,7 @@ TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
   });
 
   MonitorProgram monitor;
-  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)));
+  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(porta));
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   for (int i = 0; i < 10; ++i) {
     const std::string esperado = "OK: 1," + std::to_string(i) + "\r\n";
@@ -225,18 +236,12 @@ TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
 }
 
 // A scale on TCP that begins its frame and does not end it: first it falls silent, then it closes
-// the connection. Both readings
-// are an answer cut short, naming what came, never a scale that did not answer.
+// the connection. Both readings are an answer cut short, naming what came, never a scale that did
+// not answer.
 TEST(BalancaPrograma, AFrameCutShortOnTcpIsAnUnreadableAnswer) {
-  const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+  int porta = 0;
+  const int servidor = EscutarEmLoopback(porta);
   ASSERT_GE(servidor, 0);
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t tamanho = sizeof endereco;
-  ASSERT_EQ(::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
-  ASSERT_EQ(::listen(servidor, 4), 0);
-  ASSERT_EQ(::getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
   // One connection: the first request's frame is cut and the scale falls silent; the second's is
   // cut and the connection closed.
   std::thread balanca([&] {
@@ -249,7 +254,7 @@ TEST(BalancaPrograma, AFrameCutShortOnTcpIsAnUnreadableAnswer) {
   });
 
   MonitorProgram monitor;
-  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)));
+  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(porta));
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   EXPECT_EQ(rtl::Cp1252ToUtf8(monitor.Command("BAL.LerPeso").Answer),
             "OK: Erro:Resposta da balança ilegível: \"01\" (quadro interrompido antes do ETX)\r\n")
@@ -268,15 +273,8 @@ TEST(BalancaPrograma, AFrameCutShortOnTcpIsAnUnreadableAnswer) {
 class BalancaTcp {
  public:
   explicit BalancaTcp(std::string peso) : peso_(std::move(peso)) {
-    servidor_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    if (::bind(servidor_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(servidor_, 4) != 0 ||
-        ::getsockname(servidor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
-      return;
-    porta_ = ntohs(endereco.sin_port);
+    servidor_ = EscutarEmLoopback(porta_);
+    if (servidor_ < 0) return;
     servico_ = std::thread([this] {
       for (;;) {
         const int c = ::accept(servidor_, nullptr, nullptr);

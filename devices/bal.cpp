@@ -20,12 +20,11 @@ constexpr std::chrono::milliseconds kPausaInstavel{50};
 
 enum class Quadro { Peso, Instavel, Negativo, Sobrecarga, Invalido };
 
-// Reads one answer frame (what came before STX is noise and is skipped).
+// Reads one answer frame, up to its ETX (what came before STX is noise and is skipped).
 Quadro LerQuadro(const std::string& resposta, double& peso) {
   const size_t inicio = resposta.rfind(STX);
   if (inicio == std::string::npos) return Quadro::Invalido;
-  std::string campo = resposta.substr(inicio + 1);
-  if (!campo.empty() && campo.back() == ETX) campo.pop_back();
+  const std::string campo = resposta.substr(inicio + 1);
   if (campo.size() != 5) return Quadro::Invalido;
   if (campo == "IIIII") return Quadro::Instavel;
   if (campo == "NNNNN") return Quadro::Negativo;
@@ -39,39 +38,62 @@ Quadro LerQuadro(const std::string& resposta, double& peso) {
 
 void TOrvoBALClass::ConfigurarPorta() { FDevice.SetDefaultValues(); }
 
+// What the scale sends up to the end of its frame (its first ETX), within the limit: the frame
+// without the ETX, and whether it ended. A scale on TCP that closes the connection sends no more
+// (another connection would be another answer's).
+std::string TOrvoBALClass::LerResposta(std::chrono::steady_clock::time_point limite, bool& terminou) {
+  using Clock = std::chrono::steady_clock;
+  std::string resposta;
+  terminou = false;
+  for (;;) {
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now()).count();
+    if (resta <= 0) return resposta;
+    try {
+      resposta += FDevice.LeString(static_cast<int32_t>(resta));
+    } catch (const std::exception&) {
+      // A scale that went away (its port hung up or unplugged, so the driver closed it) or a
+      // program that is ending is a failure to tell, never a weight.
+      if (net::WaitsInterrupted() || (FDevice.IsSerialPort() && !FDevice.Serial().IsOpen())) throw;
+      // Nothing more within the time left, or a connection the scale closed.
+      return resposta;
+    }
+    const size_t fim = resposta.find(ETX);
+    if (fim != std::string::npos) {
+      resposta.erase(fim);
+      terminou = true;
+      return resposta;
+    }
+    if (FDevice.DeviceType() == dtTCP && !resposta.empty() && !FDevice.EmLinha()) return resposta;
+  }
+}
+
 double TOrvoBALClass::LePeso(int32_t milissegundos) {
   using Clock = std::chrono::steady_clock;
   const auto limite = Clock::now() + std::chrono::milliseconds(std::max<int32_t>(milissegundos, 1));
   bool instavel = false;
   FRespostaIlegivel.clear();
+  FFalha = TFalhaQuadroBAL::SemResposta;
   for (;;) {
-    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now()).count();
-    if (resta <= 0) break;
+    if (Clock::now() >= limite) break;
     // An answer that came late to an earlier request is not taken for this one.
     FDevice.Limpar();
     FDevice.EnviaString(std::string(1, ENQ));
-    std::string resposta;
-    try {
-      resposta = FDevice.LeString(static_cast<int32_t>(resta), 0, std::string(1, ETX));
-    } catch (const std::exception&) {
-      // A scale that went away (its port hung up or unplugged, so the driver closed it) or a
-      // program that is ending is a failure to tell, never a weight.
-      if (net::WaitsInterrupted() || (FDevice.IsSerialPort() && !FDevice.Serial().IsOpen())) throw;
-      // Nothing (or nothing whole) within the time left.
-      break;
-    }
+    bool terminou = false;
+    const std::string resposta = LerResposta(limite, terminou);
+    const size_t inicio = resposta.rfind(STX);
+    // Nothing, or nothing that began a frame, within the time left.
+    if (!terminou && inicio == std::string::npos) break;
     double peso = 0;
-    switch (LerQuadro(resposta, peso)) {
+    switch (terminou ? LerQuadro(resposta, peso) : Quadro::Invalido) {
       case Quadro::Peso: return peso;
       case Quadro::Negativo: return kPesoNegativo;
       case Quadro::Sobrecarga: return kPesoSobrecarga;
       case Quadro::Invalido: {
         // The frame's field, as the scale sent it, with its control characters shown as "?".
-        const size_t inicio = resposta.rfind(STX);
         FRespostaIlegivel = inicio == std::string::npos ? resposta : resposta.substr(inicio + 1);
-        if (!FRespostaIlegivel.empty() && FRespostaIlegivel.back() == ETX) FRespostaIlegivel.pop_back();
         for (char& c : FRespostaIlegivel)
           if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        FFalha = terminou ? TFalhaQuadroBAL::SemSentido : TFalhaQuadroBAL::Cortado;
         return kPesoErroLeitura;
       }
       case Quadro::Instavel:

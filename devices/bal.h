@@ -9,6 +9,7 @@
 // 1,235 kg); "IIIII" means the weight is not stable yet, "NNNNN" a negative weight, "SSSSS"
 // an overload. While the scale answers unstable, the driver asks again until the time-out.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,10 @@ inline constexpr double kPesoNegativo = -2;    // the scale shows a negative wei
 inline constexpr double kPesoErroLeitura = -9; // no answer within the time-out, or an answer that makes no sense
 inline constexpr double kPesoSobrecarga = -10; // more than the scale can weigh
 
+// Why the last reading gave kPesoErroLeitura: no frame began within the time, a whole frame made
+// no sense, or a frame began (STX) and did not end (ETX) within the time.
+enum class TFalhaQuadroBAL { SemResposta, SemSentido, Cortado };
+
 // A scale model's way of asking for one weight.
 class TOrvoBALClass {
  public:
@@ -37,13 +42,20 @@ class TOrvoBALClass {
   virtual void ConfigurarPorta();
   // One weight in kilograms, or a negative code, within `milissegundos`.
   virtual double LePeso(int32_t milissegundos);
-  // The frame of the last reading that made no sense (its code kPesoErroLeitura), as it came;
-  // empty when that reading got no whole frame at all, and after any other reading.
+  // The frame's field of the last reading that made no sense (its code kPesoErroLeitura), as it
+  // came after STX, also of a frame cut short; empty when that reading got no frame at all, and
+  // after any other reading.
   const std::string& RespostaIlegivel() const { return FRespostaIlegivel; }
+  // Why the last reading of code kPesoErroLeitura gave no weight.
+  TFalhaQuadroBAL Falha() const { return FFalha; }
 
  protected:
+  // What the scale sends up to its frame's ETX within the limit; `terminou` when the ETX came.
+  std::string LerResposta(std::chrono::steady_clock::time_point limite, bool& terminou);
+
   TOrvoDevice& FDevice;
   std::string FRespostaIlegivel;
+  TFalhaQuadroBAL FFalha = TFalhaQuadroBAL::SemResposta;
 };
 
 class TOrvoBAL : public foundation::TOrvoComponent {
@@ -70,9 +82,10 @@ class TOrvoBAL : public foundation::TOrvoComponent {
   double LePeso(int32_t MillisecTimeOut = 3000);
   // The last weight read in kilograms, or a negative code.
   double UltimoPesoLido() const { return FUltimoPesoLido; }
-  // When the last reading gave kPesoErroLeitura: the frame that made no sense, or empty when
-  // the scale sent no whole frame within the time.
+  // When the last reading gave kPesoErroLeitura: the field of the frame that made no sense or
+  // was cut short, and why no weight came.
   const std::string& UltimaRespostaIlegivel() const { return FBAL->RespostaIlegivel(); }
+  TFalhaQuadroBAL UltimaFalha() const { return FBAL->Falha(); }
   // After each reading, with the weight (or code) read.
   std::function<void(double Peso)> OnLePeso;
 

@@ -30,6 +30,7 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
     bool repetir;                        // the answers go on until the reading stops
     double esperado;
     std::string ilegivel = {};           // the frame kept as one that made no sense
+    TFalhaQuadroBAL falha = TFalhaQuadroBAL::SemResposta;  // why no weight, when none
   } casos[] = {
       {"estavel", {Quadro("01235")}, false, 1.235},
       {"zero", {Quadro("00000")}, false, 0},
@@ -38,8 +39,15 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
       {"instavel ate o fim do tempo", {Quadro("IIIII")}, true, kPesoInstavel},
       {"negativo", {Quadro("NNNNN")}, false, kPesoNegativo},
       {"sobrecarga", {Quadro("SSSSS")}, false, kPesoSobrecarga},
-      {"quadro sem sentido", {Quadro("12A45")}, false, kPesoErroLeitura, "12A45"},
-      {"quadro sem sentido com controle", {Quadro("1\x01" "345")}, false, kPesoErroLeitura, "1?345"},
+      {"quadro sem sentido", {Quadro("12A45")}, false, kPesoErroLeitura, "12A45", TFalhaQuadroBAL::SemSentido},
+      {"quadro sem sentido com controle", {Quadro("1\x01" "345")}, false, kPesoErroLeitura, "1?345",
+       TFalhaQuadroBAL::SemSentido},
+      // An empty frame, and a frame begun and never ended, are answers that make no sense, not a
+      // silent scale.
+      {"quadro vazio", {Quadro("")}, false, kPesoErroLeitura, "", TFalhaQuadroBAL::SemSentido},
+      {"quadro cortado", {"\x02" "01"}, false, kPesoErroLeitura, "01", TFalhaQuadroBAL::Cortado},
+      {"quadro cortado no STX", {"\xFF\x02"}, false, kPesoErroLeitura, "", TFalhaQuadroBAL::Cortado},
+      {"ruido sem quadro", {"\xFF\x00"}, false, kPesoErroLeitura},
       {"ruido antes do quadro", {"\xFF\x00" + Quadro("00750")}, false, 0.75},
       {"silencio", {}, false, kPesoErroLeitura},
   };
@@ -58,6 +66,9 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
     EXPECT_DOUBLE_EQ(bal.UltimoPesoLido(), c.esperado) << c.nome;
     EXPECT_EQ(bal.UltimaRespostaIlegivel(), c.ilegivel) << c.nome;
+    if (c.esperado == kPesoErroLeitura) {
+      EXPECT_EQ(bal.UltimaFalha(), c.falha) << c.nome;
+    }
     // A reading gives up at its time-out, not later.
     EXPECT_LT(ms.count(), 2000) << c.nome;
     EXPECT_FALSE(bal.Ativo()) << c.nome;

@@ -431,10 +431,9 @@ TEST(TOrvoDeviceTcp, ExchangeAndPeerClosing) {
 }
 
 TEST(TOrvoDeviceTcp, RefusedConnectionNamesHostAndPort) {
-  net::TcpSocket livre;
-  ASSERT_TRUE(livre.Bind("127.0.0.1", 0));
-  const std::string porta = std::to_string(livre.LocalPort());
-  livre.Close();
+  const orvo::testing::PortaRecusada recusada;
+  ASSERT_NE(recusada.Porta(), 0);
+  const std::string porta = std::to_string(recusada.Porta());
   TOrvoDevice device;
   device.SetPorta("TCP:127.0.0.1:" + porta);
   const std::string erro = ExceptionMessage([&] { device.Ativar(); });

@@ -340,7 +340,7 @@ void TOrvoTEFD::ExibirMensagemPinPad(const std::string& MsgPinPad) { TEF().Exibi
 // ---- Printer, screen and input services ----------------------------------------------------------
 
 void TOrvoTEFD::EsperarUmPasso() {
-  if (!Troca.Dormir(FEsperaSleep)) Troca.ExigirSemParada();
+  Troca.PausarOuParar(FEsperaSleep);
   if (OnProcessarMensagens) OnProcessarMensagens();
 }
 

@@ -154,9 +154,9 @@ void TOrvoTEFDBanese::EnviarConfirmacao() {
   GravaLog(Name() + " Enviando confirmação");
   Owner().Troca.GravarERenomear(ArqTemp(), ArqReq(), "CF0000TTTT00\r\n");
   // A stop during the pauses leaves the reply and status files as they are.
-  if (!Owner().Troca.Dormir(2000)) Owner().Troca.ExigirSemParada();
+  Owner().Troca.PausarOuParar(2000);
   Apagar(ArqResp());
-  if (!Owner().Troca.Dormir(2000)) Owner().Troca.ExigirSemParada();
+  Owner().Troca.PausarOuParar(2000);
   Apagar(ArqSTS());
 }
 

@@ -953,7 +953,7 @@ void TOrvoTEFDClass::AtivarGP() {
   const std::string programa = Local(fGPExeName);
   GravaLog(FName + " AtivarGP: " + programa);
   IniciarPrograma(programa, SepararArgumentos(fGPParametros));
-  if (!FOwner.Troca.Dormir(2000)) FOwner.Troca.ExigirSemParada();
+  FOwner.Troca.PausarOuParar(2000);
   FOwner.RestaurarFocoAplicacao();
 }
 

@@ -401,7 +401,7 @@ void TOrvoTEFDVeSPague::Transmitir() {
     // A connection the client dropped is made again once.
     if (tentativa == 0 && (erro == net::kErrorConnectionReset || erro == net::kErrorNotConnected)) {
       GravaLog("** Tentando Re-conexao");
-      if (!Owner().Troca.Dormir(1000)) Owner().Troca.ExigirSemParada();
+      Owner().Troca.PausarOuParar(1000);
       if (Conectar() == 0) continue;
     }
     throw EOrvoTEFDErro("Erro ao Transmitir Comando para V&SPague\r\nEndereço: " + EnderecoIP + "\r\n" + "Porta: " +
@@ -726,7 +726,7 @@ void TOrvoTEFDVeSPague::Inicializar() {
   if (erro == net::kErrorConnectionRefused && AutoAtivarGP && !GPExeName().empty() && !GPExeParams.empty()) {
     AtivarGP();
     for (int tentativa = 0; tentativa < 10 && erro == net::kErrorConnectionRefused; ++tentativa) {
-      if (!Owner().Troca.Dormir(1000)) Owner().Troca.ExigirSemParada();
+      Owner().Troca.PausarOuParar(1000);
       GravaLog("Tentativa de conexão " + std::to_string(tentativa));
       erro = Conectar();
     }
@@ -754,7 +754,7 @@ void TOrvoTEFDVeSPague::AtivarGP() {
   GravaLog("Ativando V&SPague Client: " + GPExeName() + " " + GPExeParams);
   // Started directly with its arguments: nothing in the configured texts reaches a shell.
   IniciarPrograma(Local(GPExeName()), SepararArgumentos(GPExeParams));
-  if (!Owner().Troca.Dormir(2000)) Owner().Troca.ExigirSemParada();
+  Owner().Troca.PausarOuParar(2000);
   Owner().RestaurarFocoAplicacao();
 }
 

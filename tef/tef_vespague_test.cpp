@@ -257,10 +257,10 @@ TEST_F(ManagerVeSPague, APortThatIsNoneIsRefused) {
 
 TEST_F(ManagerVeSPague, RefusedConnectionStartsTheClientProgram) {
   Montar();
-  net::TcpSocket livre;
-  ASSERT_TRUE(livre.Bind("127.0.0.1", 0));
-  const std::string porta = std::to_string(livre.LocalPort());
-  livre.Close();
+  // Refused for the whole test: a port merely freed may be taken by another test's stand-in.
+  const testing::PortaRecusada recusada;
+  ASSERT_NE(recusada.Porta(), 0);
+  const std::string porta = std::to_string(recusada.Porta());
   g->Porta = porta;
   const fs::path marca = dir.path() / "cliente ativado; rm -rf x";
   g->SetGPExeName("/usr/bin/touch");

@@ -88,4 +88,8 @@ void TTrocaDeArquivos::ExigirSemParada() const {
   if (rtl::WaitsInterrupted()) throw EOrvoTEFErro(kMsgEsperaTEFInterrompida);
 }
 
+void TTrocaDeArquivos::PausarOuParar(int Milissegundos) const {
+  if (!Dormir(Milissegundos)) ExigirSemParada();
+}
+
 }  // namespace orvo::tef

@@ -52,6 +52,8 @@ class TTrocaDeArquivos {
   bool Dormir(int Milissegundos) const;
   // Raises EOrvoTEFErro kMsgEsperaTEFInterrompida once the program is asked to stop.
   void ExigirSemParada() const;
+  // Pauses; a stop of the program during the pause (or before it) raises as ExigirSemParada.
+  void PausarOuParar(int Milissegundos) const;
 };
 
 // Resolves every part of the relative path below the folder without regard to letter case:

@@ -60,11 +60,20 @@ void TComandosBalancaEtiqueta::ProcessarComandoBAL(TOrvoNFeCTeCmd& cmd) {
     // A scale that did not answer, or whose answer makes no sense, gave no weight: that is told
     // as the failure it is, never as a weight of 0. The scale's own states (still unstable, a
     // negative weight, an overload) are answered "0", as the point-of-sale program expects.
+    // A frame begun and not ended is an answer cut short, not a silent scale.
     if (peso == devices::kPesoErroLeitura) {
       const std::string& quadro = FBalanca->UltimaRespostaIlegivel();
-      cmd.SetResposta(quadro.empty()
-                          ? "Erro:A balança não respondeu em " + std::to_string(kTempoLeituraBalancaMs) + " ms"
-                          : "Erro:Resposta da balança ilegível: \"" + quadro + "\"");
+      switch (FBalanca->UltimaFalha()) {
+        case devices::TFalhaQuadroBAL::SemResposta:
+          cmd.SetResposta("Erro:A balança não respondeu em " + std::to_string(kTempoLeituraBalancaMs) + " ms");
+          break;
+        case devices::TFalhaQuadroBAL::SemSentido:
+          cmd.SetResposta("Erro:Resposta da balança ilegível: \"" + quadro + "\"");
+          break;
+        case devices::TFalhaQuadroBAL::Cortado:
+          cmd.SetResposta("Erro:Resposta da balança ilegível: \"" + quadro + "\" (quadro interrompido antes do ETX)");
+          break;
+      }
       return;
     }
     cmd.SetResposta(std::trunc(peso) < 0 ? "0" : rtl::FloatToStr(peso, rtl::BrazilianFormatSettings()));

@@ -222,6 +222,15 @@ void TMonitorSAT::CarregarCFeDoArquivo(const std::string& arquivo) {
   cfe.Clear();
   cfe.LoadFromFile(arquivo);
   const std::string texto = Trim(cfe.XMLOriginal());
+  // A cancellation's file is no sale: it has no CF-e to print or cancel (its receipt is printed
+  // when the device accepts the cancellation).
+  if (texto.find("<CFeCanc") != std::string::npos) {
+    cfe.Clear();
+    throw orvo::foundation::EOrvoException(
+        "Arquivo " + arquivo +
+        " é o cancelamento de um CF-e (CFeCanc), não uma venda: o extrato do cancelamento é impresso pelo "
+        "SAT.cancelar quando o SAT aceita o cancelamento");
+  }
   if (texto.find("<CFe") != std::string::npos && !texto.ends_with("</CFe>")) {
     cfe.Clear();
     throw orvo::foundation::EOrvoException("Arquivo " + arquivo + " incompleto: o CF-e não termina em </CFe>");

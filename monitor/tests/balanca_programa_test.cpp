@@ -22,6 +22,7 @@
 #include "tests/support/local_print_service.h"
 #include "tests/support/resolvedor_parado.h"
 #include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -36,6 +37,23 @@ using orvo::testing::WriteFileBytes;
 
 const std::string kENQ = "\x05";
 std::string Quadro(const std::string& campo) { return "\x02" + campo + "\x03"; }
+
+// A socket listening on a loopback port of the system's choice, and that port; -1 on a failure.
+int EscutarEmLoopback(int& porta) {
+  const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (servidor < 0) return -1;
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  if (::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(servidor, 4) != 0 ||
+      ::getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+    ::close(servidor);
+    return -1;
+  }
+  porta = ntohs(endereco.sin_port);
+  return servidor;
+}
 
 // Sends the command and waits until the monitor has answered it, leaving the answer file where
 // it is (an answer not taken yet stays ahead of it), then takes the answer file.
@@ -71,6 +89,8 @@ TEST(BalancaPrograma, LerPesoPorRespostaDaBalanca) {
       {"sobrecarga", {Quadro("SSSSS")}, "OK: 0\r\n"},
       // No weight at all is the failure it is, never a weight of 0.
       {"quadro sem sentido", {Quadro("1x345")}, "OK: Erro:Resposta da balança ilegível: \"1x345\"\r\n"},
+      {"quadro cortado", {"\x02" "01"},
+       "OK: Erro:Resposta da balança ilegível: \"01\" (quadro interrompido antes do ETX)\r\n"},
       {"silencio", {}, "OK: Erro:A balança não respondeu em 1000 ms\r\n"},
   };
   ScriptedSerialDevice balanca;
@@ -183,15 +203,9 @@ TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaAberta) {
 // A scale on TCP that closes its connection after every reading (as converters between a serial
 // scale and the network do): the next reading connects again, every time.
 TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
-  const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+  int porta = 0;
+  const int servidor = EscutarEmLoopback(porta);
   ASSERT_GE(servidor, 0);
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t tamanho = sizeof endereco;
-  ASSERT_EQ(::bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
-  ASSERT_EQ(::listen(servidor, 4), 0);
-  ASSERT_EQ(::getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
   std::atomic<int> conexoes{0};
   std::thread balanca([&] {
     for (int i = 0; i < 10; ++i) {
@@ -208,7 +222,7 @@ TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
   });
 
   MonitorProgram monitor;
-  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)));
+  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(porta));
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   for (int i = 0; i < 10; ++i) {
     const std::string esperado = "OK: 1," + std::to_string(i) + "\r\n";
@@ -221,20 +235,46 @@ TEST(BalancaPrograma, BalancaTcpQueFechaAConexaoAposCadaLeitura) {
   EXPECT_EQ(conexoes.load(), 10);
 }
 
+// A scale on TCP that begins its frame and does not end it: first it falls silent, then it closes
+// the connection. Both readings are an answer cut short, naming what came, never a scale that did
+// not answer.
+TEST(BalancaPrograma, AFrameCutShortOnTcpIsAnUnreadableAnswer) {
+  int porta = 0;
+  const int servidor = EscutarEmLoopback(porta);
+  ASSERT_GE(servidor, 0);
+  // One connection: the first request's frame is cut and the scale falls silent; the second's is
+  // cut and the connection closed.
+  std::thread balanca([&] {
+    const int c = ::accept(servidor, nullptr, nullptr);
+    if (c < 0) return;
+    char pedido = 0;
+    for (const std::string& cortado : {std::string("\x02" "01"), std::string("\x02" "0\x01")})
+      if (::read(c, &pedido, 1) == 1 && pedido == kENQ[0]) (void)!::write(c, cortado.data(), cortado.size());
+    ::close(c);
+  });
+
+  MonitorProgram monitor;
+  monitor.Set("Geral", "PortaBalanca", "TCP:127.0.0.1:" + std::to_string(porta));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(rtl::Cp1252ToUtf8(monitor.Command("BAL.LerPeso").Answer),
+            "OK: Erro:Resposta da balança ilegível: \"01\" (quadro interrompido antes do ETX)\r\n")
+      << "silent after its start";
+  EXPECT_EQ(rtl::Cp1252ToUtf8(monitor.Command("BAL.LerPeso").Answer),
+            "OK: Erro:Resposta da balança ilegível: \"0?\" (quadro interrompido antes do ETX)\r\n")
+      << "closed after its start";
+  EXPECT_EQ(monitor.Stop(), "");
+  ::shutdown(servidor, SHUT_RDWR);
+  ::close(servidor);
+  balanca.join();
+}
+
 // A scale on TCP answering `peso` to every request, on its own loopback port, for as long as it
 // lives (each connection served until the peer closes it).
 class BalancaTcp {
  public:
   explicit BalancaTcp(std::string peso) : peso_(std::move(peso)) {
-    servidor_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    if (::bind(servidor_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(servidor_, 4) != 0 ||
-        ::getsockname(servidor_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
-      return;
-    porta_ = ntohs(endereco.sin_port);
+    servidor_ = EscutarEmLoopback(porta_);
+    if (servidor_ < 0) return;
     servico_ = std::thread([this] {
       for (;;) {
         const int c = ::accept(servidor_, nullptr, nullptr);
@@ -277,12 +317,11 @@ TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaTcp) {
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
   EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, "OK: 2\r\n") << "the new address is read";
 
-  // An address where nothing listens: a port just freed.
-  std::string livre;
-  {
-    BalancaTcp fechada("00000");
-    livre = fechada.Porta();
-  }
+  // An address where nothing listens for the rest of the test (a port merely freed may be taken
+  // by another test's stand-in).
+  const orvo::testing::PortaRecusada recusada;
+  ASSERT_NE(recusada.Porta(), 0);
+  const std::string livre = "TCP:127.0.0.1:" + std::to_string(recusada.Porta());
   TrocarPortaDaBalanca(monitor, livre);
   const std::string aviso = Texto(monitor.Command("NFE.LerIni").Answer);
   EXPECT_TRUE(aviso.starts_with("OK: Aviso: a balança na porta " + livre + " não pôde ser aberta: ")) << aviso;

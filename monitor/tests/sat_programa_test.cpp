@@ -37,6 +37,12 @@ using orvo::testing::WriteFileBytes;
 // The month's folder part "YYYYMM" by the local clock, as the program names it.
 std::string AnoMes() { return orvo::testing::HoraLocal("%Y%m"); }
 
+// What a command on a cancellation's file answers: it is no sale, and its receipt comes with the
+// cancellation.
+constexpr const char* kNaoEVenda =
+    " é o cancelamento de um CF-e (CFeCanc), não uma venda: o extrato do cancelamento é impresso pelo SAT.cancelar "
+    "quando o SAT aceita o cancelamento";
+
 // The monitor with the SAT library of the tests, the receipt printer "Cupons", two copies.
 class SATPrograma : public ::testing::Test {
  protected:
@@ -183,6 +189,14 @@ TEST_F(SATPrograma, CancelAndReprint) {
   EXPECT_EQ(r.Answer, "OK CFe\r\n");
   ASSERT_EQ(r.Jobs.size(), 1u);
   EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+
+  // The cancellation the program saved is no sale to print again.
+  const std::string cancelamento =
+      (monitor / ("NFs/" + AnoMes() + "/SAT/Cancelamentos/ADC35240511222333000181590009000040190000135.xml")).string();
+  ASSERT_TRUE(fs::exists(cancelamento));
+  r = monitor.Command("SAT.imprimir(" + cancelamento + ")");
+  EXPECT_EQ(Texto(r.Answer), "Erro:Arquivo " + cancelamento + kNaoEVenda);
+  EXPECT_TRUE(r.Jobs.empty());
 }
 
 // The console's SAT buttons on a CF-e file of the program folder: "Imprimir SAT" shows its receipt
@@ -317,6 +331,9 @@ TEST_F(SATPrograma, AFileWithoutAWholeCFeNeitherPrintsNorCancelsTheSaleBefore) {
       {"venda-de-novo.ini", IniDeVenda(), "CF-e sem chave de acesso no arquivo "},
       {"chave-cortada.xml", "<CFe><infCFe Id=\"CFe3524", "incompleto: o CF-e não termina em </CFe>"},
       {"cortado.xml", cfe.substr(0, cfe.find("<total")), "incompleto: o CF-e não termina em </CFe>"},
+      // A cancellation's file, whole or cut, is no sale.
+      {"cancelamento.xml", CFeCancDoAparelho(), kNaoEVenda},
+      {"cancelamento-cortado.xml", CFeCancDoAparelho().substr(0, 60), kNaoEVenda},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -237,6 +241,22 @@ void GravarCacheIBGE(const fs::path& arquivo) {
     texto += std::to_string(m.codigo) + "|" + Latin1(m.nome) + "|" + std::to_string(m.cUF) + "|" + m.UF + "|0|0\r\n";
   }
   WriteFileBytes(arquivo, texto);
+}
+
+PortaRecusada::PortaRecusada() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) return;
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0)
+    porta_ = ntohs(endereco.sin_port);
+}
+
+PortaRecusada::~PortaRecusada() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace orvo::testing

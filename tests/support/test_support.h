@@ -43,6 +43,23 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A loopback TCP port where every connection is refused for as long as the object lives: it is
+// bound and never listens, so no other program (a stand-in of a test running beside this one)
+// can take it meanwhile, as one can take a port merely freed.
+class PortaRecusada {
+ public:
+  PortaRecusada();
+  ~PortaRecusada();
+  PortaRecusada(const PortaRecusada&) = delete;
+  PortaRecusada& operator=(const PortaRecusada&) = delete;
+  // 0 when no port could be bound.
+  uint16_t Porta() const { return porta_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t porta_ = 0;
+};
+
 // The folder of the test PKI made by tests/support/make_test_pki.sh (CA, TLS server, e-CNPJ and
 // e-CPF client certificates, an expired one, PKCS#12 files with password "1234"). Under CTest it is
 // the one made for the run (ORVO_TEST_PKI); else it is made once per test program in a temporary

@@ -431,9 +431,8 @@ TEST(TOrvoDeviceTcp, ExchangeAndPeerClosing) {
 }
 
 TEST(TOrvoDeviceTcp, RefusedConnectionNamesHostAndPort) {
-  const orvo::testing::PortaRecusada recusada;
-  ASSERT_NE(recusada.Porta(), 0);
-  const std::string porta = std::to_string(recusada.Porta());
+  const orvo::testing::RefusingPort recusada;
+  const std::string porta = std::to_string(recusada.port());
   TOrvoDevice device;
   device.SetPorta("TCP:127.0.0.1:" + porta);
   const std::string erro = ExceptionMessage([&] { device.Ativar(); });

@@ -258,9 +258,8 @@ TEST_F(ManagerVeSPague, APortThatIsNoneIsRefused) {
 TEST_F(ManagerVeSPague, RefusedConnectionStartsTheClientProgram) {
   Montar();
   // Refused for the whole test: a port merely freed may be taken by another test's stand-in.
-  const testing::PortaRecusada recusada;
-  ASSERT_NE(recusada.Porta(), 0);
-  const std::string porta = std::to_string(recusada.Porta());
+  const testing::RefusingPort recusada;
+  const std::string porta = std::to_string(recusada.port());
   g->Porta = porta;
   const fs::path marca = dir.path() / "cliente ativado; rm -rf x";
   g->SetGPExeName("/usr/bin/touch");

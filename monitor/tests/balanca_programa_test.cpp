@@ -319,9 +319,8 @@ TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaTcp) {
 
   // An address where nothing listens for the rest of the test (a port merely freed may be taken
   // by another test's stand-in).
-  const orvo::testing::PortaRecusada recusada;
-  ASSERT_NE(recusada.Porta(), 0);
-  const std::string livre = "TCP:127.0.0.1:" + std::to_string(recusada.Porta());
+  const orvo::testing::RefusingPort recusada;
+  const std::string livre = "TCP:127.0.0.1:" + std::to_string(recusada.port());
   TrocarPortaDaBalanca(monitor, livre);
   const std::string aviso = Texto(monitor.Command("NFE.LerIni").Answer);
   EXPECT_TRUE(aviso.starts_with("OK: Aviso: a balança na porta " + livre + " não pôde ser aberta: ")) << aviso;

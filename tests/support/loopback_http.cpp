@@ -547,24 +547,4 @@ std::vector<RecordedRequest> LoopbackHttpProxy::Requests() const {
   return impl_->requests;
 }
 
-RefusingPort::RefusingPort() {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (fd_ >= 0) ::close(fd_);
-    throw std::runtime_error("RefusingPort: no loopback port could be bound");
-  }
-  port_ = ntohs(address.sin_port);
-}
-
-RefusingPort::~RefusingPort() { ::close(fd_); }
-
-std::string RefusingPort::Url(const std::string& scheme, const std::string& path) const {
-  return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
-}
-
 }  // namespace orvo::testing

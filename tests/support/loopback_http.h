@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 namespace orvo::testing {
 
 enum class LoopbackPort { Http, Https, HttpsClientCert };
@@ -124,25 +126,6 @@ class LoopbackHttpProxy {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-};
-
-// A loopback port bound but never listened on: every connection to it is refused, and no other
-// server (of a test running beside this one) can take it while this object lives. A port merely
-// closed again can be taken at once by such a server and answer what the test meant to refuse.
-class RefusingPort {
- public:
-  RefusingPort();
-  ~RefusingPort();
-  RefusingPort(const RefusingPort&) = delete;
-  RefusingPort& operator=(const RefusingPort&) = delete;
-
-  uint16_t port() const { return port_; }
-  // "<scheme>://127.0.0.1:<port><path>".
-  std::string Url(const std::string& scheme, const std::string& path = "/") const;
-
- private:
-  int fd_ = -1;
-  uint16_t port_ = 0;
 };
 
 }  // namespace orvo::testing

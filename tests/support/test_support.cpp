@@ -243,20 +243,24 @@ void GravarCacheIBGE(const fs::path& arquivo) {
   WriteFileBytes(arquivo, texto);
 }
 
-PortaRecusada::PortaRecusada() {
+RefusingPort::RefusingPort() {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd_ < 0) return;
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t tamanho = sizeof endereco;
-  if (::bind(fd_, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
-      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0)
-    porta_ = ntohs(endereco.sin_port);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (fd_ >= 0) ::close(fd_);
+    throw std::runtime_error("RefusingPort: no loopback port could be bound");
+  }
+  port_ = ntohs(address.sin_port);
 }
 
-PortaRecusada::~PortaRecusada() {
-  if (fd_ >= 0) ::close(fd_);
+RefusingPort::~RefusingPort() { ::close(fd_); }
+
+std::string RefusingPort::Url(const std::string& scheme, const std::string& path) const {
+  return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 }  // namespace orvo::testing

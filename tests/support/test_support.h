@@ -43,21 +43,23 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// A loopback TCP port where every connection is refused for as long as the object lives: it is
-// bound and never listens, so no other program (a stand-in of a test running beside this one)
-// can take it meanwhile, as one can take a port merely freed.
-class PortaRecusada {
+// A loopback port bound but never listened on: every connection to it is refused, and no other
+// server (of a test running beside this one) can take it while this object lives. A port merely
+// closed again can be taken at once by such a server and answer what the test meant to refuse.
+class RefusingPort {
  public:
-  PortaRecusada();
-  ~PortaRecusada();
-  PortaRecusada(const PortaRecusada&) = delete;
-  PortaRecusada& operator=(const PortaRecusada&) = delete;
-  // 0 when no port could be bound.
-  uint16_t Porta() const { return porta_; }
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+
+  uint16_t port() const { return port_; }
+  // "<scheme>://127.0.0.1:<port><path>".
+  std::string Url(const std::string& scheme, const std::string& path = "/") const;
 
  private:
   int fd_ = -1;
-  uint16_t porta_ = 0;
+  uint16_t port_ = 0;
 };
 
 // The folder of the test PKI made by tests/support/make_test_pki.sh (CA, TLS server, e-CNPJ and

@@ -532,42 +532,6 @@ void TfrmOrvoNfeMonitor::ResponderErroDeArquivo(const std::string& mensagem) {
   EscreverResposta("", "ERRO: " + mensagem + " (" + NomeDe(ArqEntTXT) + ")");
 }
 
-namespace {
-
-// Where the bytes of a command file whose byte-order mark names UTF-8 or UTF-16 stop following
-// that encoding (an ill-formed sequence, a lone surrogate, an odd last byte): the offset of
-// the first byte that does; nothing when they follow it or the file names no encoding.
-std::optional<size_t> ForaDaCodificacao(std::string_view bytes, TTextEncoding coding) {
-  if (coding == TTextEncoding::Utf8Bom) {
-    for (size_t pos = 3; pos < bytes.size();) {
-      const size_t inicio = pos;
-      if (orvo::rtl::NextCodePoint(bytes, pos) == 0xFFFD && bytes.substr(inicio, 3) != "\xEF\xBF\xBD") return inicio;
-    }
-    return std::nullopt;
-  }
-  if (coding != TTextEncoding::Utf16LE && coding != TTextEncoding::Utf16BE) return std::nullopt;
-  const bool big = coding == TTextEncoding::Utf16BE;
-  const auto unidade = [&](size_t i) -> uint32_t {
-    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-    return big ? (a << 8 | b) : (b << 8 | a);
-  };
-  size_t i = 2;
-  for (; i + 1 < bytes.size(); i += 2) {
-    const uint32_t u = unidade(i);
-    if (u >= 0xDC00 && u <= 0xDFFF) return i;
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 3 >= bytes.size()) return i;
-      const uint32_t baixa = unidade(i + 2);
-      if (baixa < 0xDC00 || baixa > 0xDFFF) return i;
-      i += 2;
-    }
-  }
-  if (i < bytes.size()) return i;
-  return std::nullopt;
-}
-
-}  // namespace
-
 // Takes the command file: renames it aside and reads it into the command pane. A file its
 // writer still holds open is left for a later tick. Nothing is read through a symbolic
 // link: a link under a command name is answered with an error and removed (the link only).
@@ -635,8 +599,9 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
     }
   }
   orvo::rtl::TTextEncoding coding;
-  std::string texto = orvo::rtl::DecodeTextFile(bytes, coding);
-  if (const std::optional<size_t> byte = ForaDaCodificacao(bytes, coding)) {
+  std::optional<size_t> byte;
+  std::string texto = orvo::rtl::DecodeTextFile(bytes, coding, byte);
+  if (byte) {
     // A character the file's byte-order mark does not allow (a file cut in the middle of
     // one): the command is not run with something else in its place.
     ResponderErroDeArquivo("Arquivo de comando ilegível (texto que não é " +

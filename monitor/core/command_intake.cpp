@@ -86,10 +86,6 @@ std::string NomeBase(std::string_view caminho) {
   return SubstituirTodos(NomeDe(caminho), ExtensaoDe(caminho), "");
 }
 
-std::string TrocarExtensao(const std::string& caminho, const char* extensao) {
-  return std::filesystem::path(caminho).replace_extension(extensao).string();
-}
-
 bool ComecaSemCaixa(std::string_view texto, std::string_view prefixo) {
   return texto.size() >= prefixo.size() &&
          orvo::rtl::SameText(texto.substr(0, prefixo.size()), prefixo);
@@ -476,9 +472,30 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
   return true;
 }
 
+namespace {
+
+// The temporary file of an answer, the answer's own: answer names that differ only in the case
+// of their extension (SAINFE_2.TXT and SAINFE_2.txt, two terminals) never share one. An answer
+// named in the configured extension as it was configured has "<name>.tmp" (SAINFE.tmp,
+// SAINFE_2.tmp); any other has its whole name, ending in the configured extension in whatever
+// case, followed by ".tmp" (SAINFE_2.txt.tmp). The name before ".tmp" ends in that extension in
+// the second form only, so no two answers meet under one temporary.
+std::string TemporarioDaResposta(const std::string& saida, std::string_view extensao) {
+  const auto termina_sem_caixa = [&](std::string_view nome) {
+    return nome.size() >= extensao.size() && orvo::rtl::SameText(nome.substr(nome.size() - extensao.size()), extensao);
+  };
+  if (!extensao.empty() && saida.ends_with(extensao)) {
+    const std::string_view antes = std::string_view(saida).substr(0, saida.size() - extensao.size());
+    if (!termina_sem_caixa(NomeDe(antes))) return std::string(antes) + ".tmp";
+  }
+  return (termina_sem_caixa(NomeDe(saida)) ? saida : saida + std::string(extensao)) + ".tmp";
+}
+
+}  // namespace
+
 void TfrmOrvoNfeMonitor::DefinirArquivosDeResposta(const std::string& nome_encontrado) {
   ArqSaiTXT = ArquivoDeResposta(nome_encontrado);
-  ArqSaiTMP = TrocarExtensao(ArqSaiTXT, ".tmp");
+  ArqSaiTMP = TemporarioDaResposta(ArqSaiTXT, ExtensaoDe(ArqSaiOrig));
 }
 
 // Whether the terminal that writes this command file still has an answer held: its commands
@@ -531,42 +548,6 @@ void TfrmOrvoNfeMonitor::AvisarUmaVez(const std::string& chave, const std::strin
 void TfrmOrvoNfeMonitor::ResponderErroDeArquivo(const std::string& mensagem) {
   EscreverResposta("", "ERRO: " + mensagem + " (" + NomeDe(ArqEntTXT) + ")");
 }
-
-namespace {
-
-// Where the bytes of a command file whose byte-order mark names UTF-8 or UTF-16 stop following
-// that encoding (an ill-formed sequence, a lone surrogate, an odd last byte): the offset of
-// the first byte that does; nothing when they follow it or the file names no encoding.
-std::optional<size_t> ForaDaCodificacao(std::string_view bytes, TTextEncoding coding) {
-  if (coding == TTextEncoding::Utf8Bom) {
-    for (size_t pos = 3; pos < bytes.size();) {
-      const size_t inicio = pos;
-      if (orvo::rtl::NextCodePoint(bytes, pos) == 0xFFFD && bytes.substr(inicio, 3) != "\xEF\xBF\xBD") return inicio;
-    }
-    return std::nullopt;
-  }
-  if (coding != TTextEncoding::Utf16LE && coding != TTextEncoding::Utf16BE) return std::nullopt;
-  const bool big = coding == TTextEncoding::Utf16BE;
-  const auto unidade = [&](size_t i) -> uint32_t {
-    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-    return big ? (a << 8 | b) : (b << 8 | a);
-  };
-  size_t i = 2;
-  for (; i + 1 < bytes.size(); i += 2) {
-    const uint32_t u = unidade(i);
-    if (u >= 0xDC00 && u <= 0xDFFF) return i;
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 3 >= bytes.size()) return i;
-      const uint32_t baixa = unidade(i + 2);
-      if (baixa < 0xDC00 || baixa > 0xDFFF) return i;
-      i += 2;
-    }
-  }
-  if (i < bytes.size()) return i;
-  return std::nullopt;
-}
-
-}  // namespace
 
 // Takes the command file: renames it aside and reads it into the command pane. A file its
 // writer still holds open is left for a later tick. Nothing is read through a symbolic
@@ -635,8 +616,9 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
     }
   }
   orvo::rtl::TTextEncoding coding;
-  std::string texto = orvo::rtl::DecodeTextFile(bytes, coding);
-  if (const std::optional<size_t> byte = ForaDaCodificacao(bytes, coding)) {
+  std::optional<size_t> byte;
+  std::string texto = orvo::rtl::DecodeTextFile(bytes, coding, byte);
+  if (byte) {
     // A character the file's byte-order mark does not allow (a file cut in the middle of
     // one): the command is not run with something else in its place.
     ResponderErroDeArquivo("Arquivo de comando ilegível (texto que não é " +
@@ -1140,6 +1122,23 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
       *presente = !RemoverEntrada(*nome);
     }
   }
+  // An earlier answer moved aside that cannot go back under the answer name (the folder no
+  // longer writable, an entry put under the name meanwhile) stays under ".anterior", said once
+  // with its cause: nothing but a delivery of this answer name touches that file, and the next
+  // one (the held answer's, or the next start's) gives it ahead of the new answer.
+  const auto anterior_retida = [&](int erro) {
+    const std::string aviso = "Resposta anterior não voltou para " + ArqSaiTXT + " (" +
+                              orvo::rtl::DescricaoErroDoSistema(erro) + ") e aguarda em " + anterior +
+                              ", à frente da nova";
+    AvisarUmaVez("anterior:" + anterior, aviso);
+    return aviso;
+  };
+  // Whether the earlier answer is back under the answer name.
+  const auto devolver_anterior = [&] {
+    if (RenomearSemSubstituir(anterior, ArqSaiTXT)) return true;
+    anterior_retida(errno);
+    return false;
+  };
   for (int tentativa = 0; tentativa < 100; ++tentativa) {
     // The first round starts from what was seen above: in it, nothing renames or removes the
     // temporary file before it is looked at.
@@ -1159,13 +1158,14 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
       }
     }
     if (!(tentativa == 0 ? tmp_presente : ExisteEntrada(ArqSaiTMP))) {
-      // Nothing waits (already delivered); an earlier answer moved aside goes back.
-      if (ExisteEntrada(anterior) && !RenomearSemSubstituir(anterior, ArqSaiTXT)) {
-        RenomearSemSubstituir(anterior, ArqSaiTMP);
-      } else {
+      // Nothing waits (already delivered); an earlier answer moved aside goes back, or, with
+      // the answer name taken meanwhile, waits behind what took it.
+      if (!ExisteEntrada(anterior) || RenomearSemSubstituir(anterior, ArqSaiTXT)) {
         concluida();
         return;
       }
+      if (!RenomearSemSubstituir(anterior, ArqSaiTMP))
+        throw std::runtime_error(anterior_retida(errno));
       continue;
     }
     if ((tentativa == 0 && sem_restos) || !ExisteEntrada(anterior)) {
@@ -1200,8 +1200,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
         // the answer name, and the answer waits until it is gone.
         if (!RemoverEntrada(anterior)) {
           const int erro = errno;
-          RenomearSemSubstituir(anterior, ArqSaiTXT);
-          throw std::runtime_error(ArquivoDeRespostaNaoRemovido(ArqSaiTXT, erro));
+          throw std::runtime_error(ArquivoDeRespostaNaoRemovido(devolver_anterior() ? ArqSaiTXT : anterior, erro));
         }
         AvisarUmaVez("resposta:" + ArqSaiTXT, "Arquivo de resposta não é um arquivo comum e foi removido: " + ArqSaiTXT);
         continue;
@@ -1211,8 +1210,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
         // An answer not taken yet that cannot be read now (an input/output error) is kept
         // where its caller looks for it: the new answer is held behind it, named by its cause.
         const int erro = errno;
-        RenomearSemSubstituir(anterior, ArqSaiTXT);
-        throw std::runtime_error("Erro ao ler: " + ArqSaiTXT + " (" + CausaDaFalha(erro) + ")");
+        throw std::runtime_error("Erro ao ler: " + (devolver_anterior() ? ArqSaiTXT : anterior) + " (" + CausaDaFalha(erro) + ")");
       }
     }
     if (LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova) != TLeituraArquivo::Lido)

@@ -7,11 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "foundation/net/tcp_server.h"
 #include "monitor/core/nfe_monitor.h"
+#include "platform/net/socket_error.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
@@ -92,18 +94,30 @@ void TfrmOrvoNfeMonitor::TcpServerDesConecta(orvo::net::TcpSocket* TCPBlockSocke
 
 // Sends only while the connection is still one of the server's: its socket is freed when
 // its connection ends, and holding the list keeps it alive during the send. An answer the
-// client does not take within the server's time-out ends the connection: what it read of it
-// has no byte 3 after it, and the rest would run into the next answer.
+// client does not take within the server's time-out, or before a stop of the monitor, ends the
+// connection, said on the pane: what it read of it has no byte 3 after it, and the rest would
+// run into the next answer.
 void TfrmOrvoNfeMonitor::EnviarParaConexao(const std::string& bytes) {
-  std::lock_guard lock(TcpServer->ThreadListLock());
-  for (const orvo::foundation::TOrvoTCPServerThread* conexao : TcpServer->ThreadList()) {
-    if (conexao->TCPBlockSocket() == Conexao) {
-      // (Safe from this thread: the connection's own thread sees the end and frees the socket.)
-      if (!Conexao->Send(bytes, TcpServer->TimeOut())) Conexao->Shutdown();
+  std::string falha;
+  {
+    std::lock_guard lock(TcpServer->ThreadListLock());
+    const auto& conexoes = TcpServer->ThreadList();
+    if (std::none_of(conexoes.begin(), conexoes.end(), [this](const orvo::foundation::TOrvoTCPServerThread* conexao) {
+          return conexao->TCPBlockSocket() == Conexao;
+        })) {
+      Conexao = nullptr;
       return;
     }
+    // A stop request ends the send at once: a client that does not read never holds the stop.
+    if (Conexao->SendUnlessInterrupted(bytes, TcpServer->TimeOut())) return;
+    falha = "ALERTA: Resposta não enviada para: " + Conexao->PeerAddress() + " (" +
+            (Conexao->LastError() == orvo::net::kErrorInterrupted ? std::string("o monitor está sendo encerrado")
+                                                                    : Conexao->LastErrorDesc()) +
+            ")";
+    // (Safe from this thread: the connection's own thread sees the end and frees the socket.)
+    Conexao->Shutdown();
   }
-  Conexao = nullptr;
+  AdicionarAoPainel(falha);
 }
 
 void TfrmOrvoNfeMonitor::FecharConexao() {

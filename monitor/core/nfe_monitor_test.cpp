@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -21,9 +23,11 @@
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/util_unit.h"
 #include "platform/net/tcp_socket.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/main_loop.h"
+#include "platform/rtl/scope_exit.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor {
@@ -790,6 +794,63 @@ TEST_F(MonitorTcpFixture, AClientThatDoesNotReadItsAnswerNeitherHoldsUpOthersNor
     EXPECT_TRUE(resposta == "OK: " + grande || resposta == "OK: feito b")
         << "an answer of " << resposta.size() << " bytes ending in \"" << resposta.substr(resposta.size() - std::min<size_t>(20, resposta.size())) << "\"";
   }
+}
+
+// A stop of the monitor while an answer is being sent to a client that does not read ends the
+// send at once, not at the server's time-out: that client loses its answer, and the pane says
+// the stop cut it. The stop is heard as the program hears it: SIGTERM taken by the loop, and a
+// descriptor readable while it waits ending the waits.
+TEST_F(MonitorTcpFixture, AStopEndsTheSendToAClientThatDoesNotRead) {
+  loop.HandleTerminationSignals();
+  sigset_t sinais;
+  sigemptyset(&sinais);
+  sigaddset(&sinais, SIGTERM);
+  const int pedido = signalfd(-1, &sinais, SFD_CLOEXEC | SFD_NONBLOCK);
+  ASSERT_GE(pedido, 0);
+  net::InterruptWaitsWhileReadable(pedido);
+  const rtl::ScopeExit sem_pedido([pedido]() noexcept {
+    net::InterruptWaitsWhileReadable(-1);
+    close(pedido);
+  });
+  Configurar();
+  Iniciar();
+  LigarModoTcp();
+  const std::string grande(32 << 20, 'x');
+  std::atomic<bool> respondendo{false}, terminado{false};
+  monitor.RegistrarExecutor("NFE", [&](TOrvoNFeCTeCmd& cmd) {
+    cmd.SetResposta(grande);
+    respondendo = true;
+  });
+  monitor.TcpServer->SetTimeOut(20000);
+  const uint16_t porta = AtivarServidor();
+
+  std::atomic<std::chrono::steady_clock::rep> parada{0};
+  std::thread cliente([&] {
+    net::TcpSocket c;
+    if (c.Connect("127.0.0.1", porta, 2000)) {
+      c.RecvTerminated("\x03", 5000);  // the greeting
+      c.Send("NFE.Grande\r\n.\r\n");
+      // The answer fills what the system holds for the connection, and the send waits.
+      for (int i = 0; i < 1000 && !respondendo; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    parada = std::chrono::steady_clock::now().time_since_epoch().count();
+    kill(getpid(), SIGTERM);
+    // Never reads; stays connected until the monitor has ended.
+    while (!terminado) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  loop.Run();
+  const auto ate_o_fim = std::chrono::steady_clock::now() -
+                         std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(parada.load()));
+  terminado = true;
+  cliente.join();
+  ASSERT_TRUE(respondendo.load());
+  // (the server's time-out is 20 s; the bound leaves room for a loaded machine)
+  EXPECT_LT(ate_o_fim, std::chrono::seconds(3));
+  std::string alertas;
+  for (const std::string& linha : monitor.mResp)
+    if (linha.starts_with("ALERTA: ")) alertas += linha + "\n";
+  EXPECT_TRUE(PainelContem("ALERTA: Resposta não enviada para: 127.0.0.1 (o monitor está sendo encerrado)")) << alertas;
 }
 
 // How clients send: a command cut short by the client's close is never run; one sent a byte at

@@ -3,6 +3,7 @@
 // always learns what became of its command, and nothing of the caller's is moved or lost.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,8 +45,10 @@ class ProgramaDeOutraConta : public ::testing::Test {
     monitor.emplace(programa.string());
     monitor->WriteSettings();
     MudarDonoDeTudo(monitor->Folder(), kNobody);
+    AntesDeIniciar(*monitor);
     ASSERT_TRUE(monitor->Start()) << monitor->Output();
   }
+  virtual void AntesDeIniciar(MonitorProgram&) {}
 
   orvo::testing::TempDir aparte;
   const fs::path programa = aparte / "monitor-nobody";
@@ -115,6 +118,44 @@ TEST_F(ProgramaDeOutraConta, AnUnreadAnswerTheMonitorMayNotReadStaysInPlaceAhead
   EXPECT_EQ(orvo::testing::ReadFileBytes(anterior), "OK: anterior\r\n");
   EXPECT_EQ(monitor.TakeAnswer("_8", 10s), "OK: anterior\r\n");
   EXPECT_EQ(monitor.TakeAnswer("_8", 10s), "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The monitor of another account, stopping itself each time it has moved a terminal's unread
+// answer aside to join the next one behind it.
+class ProgramaDeOutraContaAoJuntar : public ProgramaDeOutraConta {
+ protected:
+  void AntesDeIniciar(MonitorProgram& monitor) override {
+    monitor.SetEnvironment("ORVO_MONITOR_PAUSAR_EM", "resposta_anterior_retirada");
+  }
+};
+
+// An unread answer moved aside to be joined with the next, which then can neither be read nor go
+// back under its name (the folder made read-only to the monitor meanwhile), stays under its aside
+// name, and the monitor says where and why; the new answer waits with it. Once the folder is
+// writable again the terminal gets both in its answer file, the unread one first, once each.
+TEST_F(ProgramaDeOutraContaAoJuntar, AnUnreadAnswerThatCannotGoBackIsKeptAheadOfTheNewOne) {
+  MonitorProgram& monitor = *this->monitor;
+  const fs::path resposta = monitor / "SAINFE_8.TXT", anterior = monitor / "SAINFE_8.tmp.anterior";
+  orvo::testing::WriteFileBytes(resposta, "OK: anterior\r\n");
+  monitor.Send("NFE.Ativo", "_8");
+  ASSERT_TRUE(orvo::monitor::teste::PausadoNoPasso(monitor)) << monitor.Output();
+  ASSERT_TRUE(fs::exists(anterior));
+  ASSERT_EQ(::chmod(anterior.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(monitor.Folder().c_str(), 0555), 0);
+  kill(monitor.Pid(), SIGCONT);
+  EXPECT_TRUE(monitor.WaitForOutput("Resposta anterior não voltou para " + resposta.string() +
+                                    " (permissão negada) e aguarda em " + anterior.string() + ", à frente da nova"))
+      << monitor.Output();
+  EXPECT_TRUE(monitor.WaitForOutput("Resposta retida até poder ser gravada: " + resposta.string() + " (Erro ao ler: " +
+                                    anterior.string() + " (permissão negada))"))
+      << monitor.Output();
+  EXPECT_FALSE(fs::exists(resposta));
+  EXPECT_EQ(orvo::testing::ReadFileBytes(anterior), "OK: anterior\r\n");
+  ASSERT_EQ(::chmod(anterior.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(monitor.Folder().c_str(), 0755), 0);
+  EXPECT_EQ(monitor.TakeAnswer("_8", 10s), "OK: anterior\r\nOK: Ativo\r\n");
+  EXPECT_FALSE(fs::exists(anterior));
   EXPECT_EQ(monitor.Stop(), "");
 }
 
@@ -188,6 +229,32 @@ TEST(ProgramaArquivosDeComando, OddEntriesUnderTheCommandNamesHoldUpNoOtherTermi
   monitor.Send("NFE.Ativo", "_5");
   responde("an answer not taken");
   EXPECT_EQ(monitor.TakeAnswer("_5", 10s), "OK: anterior\r\nOK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// Two terminals whose command names differ only in case (ENTNFE_2.TXT, entnfe_2.txt) are answered
+// in SAINFE_2.TXT and SAINFE_2.txt, each through a temporary of its own: while one's answer waits
+// (a folder of its caller's under its answer name), the other's answer neither replaces it nor
+// takes it, and each terminal gets its own answer, once.
+TEST(ProgramaArquivosDeComando, TerminalsWhoseNamesDifferInCaseEachGetTheirOwnAnswer) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const fs::path pasta = monitor / "SAINFE_2.TXT";
+  fs::create_directory(pasta);
+  monitor.Send("NFE.Ativo", "_2");
+  ASSERT_TRUE(monitor.WaitForOutput("Resposta retida até poder ser gravada: " + pasta.string())) << monitor.Output();
+  orvo::testing::WriteFileBytes(monitor / "entnfe.part", "NFE.Versao");
+  fs::rename(monitor / "entnfe.part", monitor / "entnfe_2.txt");
+  const fs::path minusculas = monitor / "SAINFE_2.txt";
+  for (int i = 0; i < 1000 && !fs::exists(minusculas); ++i) std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(minusculas), "OK: 0.9.03.2\r\n");
+  fs::remove(minusculas);
+  fs::remove(pasta);
+  EXPECT_EQ(monitor.TakeAnswer("_2", 10s), "OK: Ativo\r\n") << monitor.Output();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(fs::exists(minusculas));
+  EXPECT_EQ(monitor.StrayAnswers(), "");
   EXPECT_EQ(monitor.Stop(), "");
 }
 

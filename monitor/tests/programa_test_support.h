@@ -3,10 +3,13 @@
 // shared samples, and parameters in double quotes.
 #pragma once
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -37,6 +40,20 @@ inline void UsarServidorDeEmail(orvo::testing::MonitorProgram& monitor, uint16_t
   monitor.Set("Email", "Pass", embaralhada.ReadString("Email", "Pass", ""));
   monitor.Set("Email", "TLS", "1");
   monitor.Set("Email", "ArquivoCA", (orvo::testing::TestPkiDir() / "ca.pem").string());
+}
+
+// Waits until the monitor, started with ORVO_MONITOR_PAUSAR_EM, has stopped itself at its step
+// (or has ended): whether it stopped. A monitor that neither stops nor ends within a minute is
+// ended.
+inline bool PausadoNoPasso(orvo::testing::MonitorProgram& monitor) {
+  const pid_t pid = monitor.Pid();
+  auto parada = std::async(std::launch::async, [pid] {
+    siginfo_t info{};
+    // WNOWAIT: the end, if it came, stays for the fixture to collect.
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 && info.si_code == CLD_STOPPED;
+  });
+  if (parada.wait_for(std::chrono::minutes(1)) != std::future_status::ready) kill(pid, SIGKILL);
+  return parada.get();
 }
 
 // Waits until the monitor has taken the command sent and written its answer file, which stays

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "monitor/tests/programa_test_support.h"
 #include "tests/support/monitor_program.h"
 
 namespace {
@@ -77,20 +78,6 @@ struct DiscoPequeno {
     return std::string("(sem resposta)");
   }
 };
-
-// Waits until the monitor, started with ORVO_MONITOR_PAUSAR_EM, has stopped itself at its step
-// (or has ended): whether it stopped. A monitor that neither stops nor ends within a minute is
-// ended.
-bool PausadoAposTomar(orvo::testing::MonitorProgram& monitor) {
-  const pid_t pid = monitor.Pid();
-  auto parada = std::async(std::launch::async, [pid] {
-    siginfo_t info{};
-    // WNOWAIT: the end, if it came, stays for the fixture to collect.
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 && info.si_code == CLD_STOPPED;
-  });
-  if (parada.wait_for(60s) != std::future_status::ready) kill(pid, SIGKILL);
-  return parada.get();
-}
 
 TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   // The blocked case: a folder with a file in it under the answer's temporary name.
@@ -164,11 +151,11 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   monitor.SetEnvironment("ORVO_MONITOR_PAUSAR_EM", "comando_tomado");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   monitor.Send("NFE.Ativo");
-  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  ASSERT_TRUE(orvo::monitor::teste::PausadoNoPasso(monitor)) << monitor.Output();
   kill(monitor.Pid(), SIGCONT);
   ASSERT_EQ(disco.Tomar(), "OK: Ativo\r\n") << monitor.Output();
   monitor.Send("NFE.Ativo");
-  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  ASSERT_TRUE(orvo::monitor::teste::PausadoNoPasso(monitor)) << monitor.Output();
   ASSERT_TRUE(fs::exists(pasta / "ENTNFE.TXT.processando"));
   // The file system filled up to its last byte.
   disco.Encher(0);
@@ -188,7 +175,7 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   EXPECT_EQ(Ocorrencias(log, "Erro: Timeout"), 0u) << log;
   EXPECT_FALSE(fs::exists(pasta / "ENTNFE.TXT.processando"));
   monitor.Send("NFE.Ativo");
-  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  ASSERT_TRUE(orvo::monitor::teste::PausadoNoPasso(monitor)) << monitor.Output();
   kill(monitor.Pid(), SIGCONT);
   EXPECT_EQ(disco.Tomar(), "OK: Ativo\r\n");
 }

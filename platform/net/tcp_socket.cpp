@@ -134,7 +134,7 @@ std::string TcpSocket::LastErrorDesc() const {
   return desc;
 }
 
-bool TcpSocket::WaitFor(short events, long long deadline_ms) {
+bool TcpSocket::WaitFor(short events, long long deadline_ms, bool interruptible) {
   for (;;) {
     if (fd_ < 0) return Fail(kErrorNotSocket);
     int wait = -1;
@@ -142,8 +142,8 @@ bool TcpSocket::WaitFor(short events, long long deadline_ms) {
       long long left = deadline_ms - NowMs();
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
-    if (Interruptible && WaitsInterrupted()) return Fail(kErrorInterrupted);
-    std::vector<pollfd> p = Interruptible ? WaitInterruptPollFds() : std::vector<pollfd>();
+    if (interruptible && WaitsInterrupted()) return Fail(kErrorInterrupted);
+    std::vector<pollfd> p = interruptible ? WaitInterruptPollFds() : std::vector<pollfd>();
     p.insert(p.begin(), pollfd{fd_, events, 0});
     int n = ::poll(p.data(), p.size(), wait);
     if (n < 0) {
@@ -315,7 +315,11 @@ bool TcpSocket::StartTls(const TlsContext& context, const std::string& peer_name
   return false;
 }
 
-bool TcpSocket::Send(std::string_view bytes, int timeout_ms) {
+bool TcpSocket::Send(std::string_view bytes, int timeout_ms) { return SendBytes(bytes, timeout_ms, Interruptible); }
+
+bool TcpSocket::SendUnlessInterrupted(std::string_view bytes, int timeout_ms) { return SendBytes(bytes, timeout_ms, true); }
+
+bool TcpSocket::SendBytes(std::string_view bytes, int timeout_ms, bool interruptible) {
   Succeed();
   long long deadline = Deadline(timeout_ms);
   while (!bytes.empty()) {
@@ -333,7 +337,7 @@ bool TcpSocket::Send(std::string_view bytes, int timeout_ms) {
       }
       int err = SSL_get_error(ssl_, n);
       if (err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) {
-        if (!WaitFor(err == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline)) return false;
+        if (!WaitFor(err == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline, interruptible)) return false;
         continue;
       }
       if (err == SSL_ERROR_SYSCALL && errno != 0) return Fail(SocketErrorFromErrno(errno));
@@ -346,7 +350,7 @@ bool TcpSocket::Send(std::string_view bytes, int timeout_ms) {
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return Fail(SocketErrorFromErrno(errno));
-    if (!WaitFor(POLLOUT, deadline)) return false;
+    if (!WaitFor(POLLOUT, deadline, interruptible)) return false;
   }
   return true;
 }

@@ -50,6 +50,10 @@ class TcpSocket {
 
   // Sends every byte.
   bool Send(std::string_view bytes, int timeout_ms = kWaitForever);
+  // Send whose waits also end when the program's waits are interrupted (kErrorInterrupted), on a
+  // socket that is otherwise not Interruptible: a thread sending to a connection another thread
+  // receives on, whose own waits go on until it is told to stop.
+  bool SendUnlessInterrupted(std::string_view bytes, int timeout_ms);
   // Waits until the peer has taken every byte sent (the system's send buffer, which may hold
   // megabytes, is empty), so that a reply's time can count from there: fails with
   // kErrorTimedOut when `timeout_ms` passes without the peer taking any of them.
@@ -98,7 +102,9 @@ class TcpSocket {
   bool Fail(int code, std::string detail = {});
   void Succeed();
   // Waits for the events (POLLIN/POLLOUT) until the deadline; false with 10060 after it.
-  bool WaitFor(short events, long long deadline_ms);
+  bool WaitFor(short events, long long deadline_ms) { return WaitFor(events, deadline_ms, Interruptible); }
+  bool WaitFor(short events, long long deadline_ms, bool interruptible);
+  bool SendBytes(std::string_view bytes, int timeout_ms, bool interruptible);
   // Appends what arrives to buffer_; false on a failure.
   bool Fill(long long deadline_ms);
   void Release();

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/descritor_io.h"
@@ -62,10 +63,15 @@ void AppendUtf16(std::string& out, char32_t c, bool big_endian) {
   }
 }
 
-std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
+// `first_undecoded`, when given and still empty, receives the offset in `bytes` of the first
+// unit that is not a character there (a lone surrogate, an odd last byte).
+std::string Utf16ToUtf8(std::string_view bytes, bool big_endian, std::optional<size_t>* first_undecoded = nullptr) {
   auto unit_at = [&](size_t i) -> uint32_t {
     auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
     return big_endian ? (a << 8 | b) : (b << 8 | a);
+  };
+  const auto undecoded = [&](size_t i) {
+    if (first_undecoded != nullptr && !*first_undecoded) *first_undecoded = i;
   };
   std::string out;
   out.reserve(bytes.size());
@@ -80,17 +86,28 @@ std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
         continue;
       }
     }
+    if (u >= 0xD800 && u <= 0xDFFF) undecoded(i);
     AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD there
   }
-  if (i < bytes.size()) AppendUtf8(out, 0xFFFD);  // an odd last byte
+  if (i < bytes.size()) {
+    undecoded(i);
+    AppendUtf8(out, 0xFFFD);  // an odd last byte
+  }
   return out;
 }
 
-// UTF-8 text whose ill-formed bytes become U+FFFD.
-std::string Utf8WithReplacement(std::string_view bytes) {
+// UTF-8 text whose ill-formed bytes become U+FFFD; `first_undecoded` as Utf16ToUtf8's (a
+// U+FFFD written out in the bytes is a character like any other).
+std::string Utf8WithReplacement(std::string_view bytes, std::optional<size_t>* first_undecoded = nullptr) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
   std::string out;
-  for (size_t pos = 0; pos < bytes.size();) AppendUtf8(out, NextCodePoint(bytes, pos));
+  for (size_t pos = 0; pos < bytes.size();) {
+    const size_t start = pos;
+    const char32_t c = NextCodePoint(bytes, pos);
+    if (c == 0xFFFD && first_undecoded != nullptr && !*first_undecoded && bytes.substr(start, 3) != "\xEF\xBF\xBD")
+      *first_undecoded = start;
+    AppendUtf8(out, c);
+  }
   return out;
 }
 
@@ -118,24 +135,35 @@ int CompareStringsLatin1(std::string_view a, std::string_view b, bool case_sensi
   return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
 }
 
-std::string DecodeTextFile(std::string_view bytes, TTextEncoding& found) {
+std::string DecodeTextFile(std::string_view bytes, TTextEncoding& found, std::optional<size_t>& undecoded) {
+  undecoded.reset();
   auto starts = [&](std::string_view bom) { return bytes.substr(0, bom.size()) == bom; };
+  // (the offsets the decoders give count from after the mark)
+  const auto after_mark = [&](size_t mark) {
+    if (undecoded) *undecoded += mark;
+  };
   if (starts("\xEF\xBB\xBF")) {
     found = TTextEncoding::Utf8Bom;
-    return Utf8WithReplacement(bytes.substr(3));
+    std::string text = Utf8WithReplacement(bytes.substr(3), &undecoded);
+    after_mark(3);
+    return text;
   }
-  if (starts("\xFF\xFE")) {
-    found = TTextEncoding::Utf16LE;
-    return Utf16ToUtf8(bytes.substr(2), false);
-  }
-  if (starts("\xFE\xFF")) {
-    found = TTextEncoding::Utf16BE;
-    return Utf16ToUtf8(bytes.substr(2), true);
+  if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+    const bool big = starts("\xFE\xFF");
+    found = big ? TTextEncoding::Utf16BE : TTextEncoding::Utf16LE;
+    std::string text = Utf16ToUtf8(bytes.substr(2), big, &undecoded);
+    after_mark(2);
+    return text;
   }
   bool ascii = std::all_of(bytes.begin(), bytes.end(),
                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   found = !ascii && IsValidUtf8(bytes) ? TTextEncoding::Utf8 : TTextEncoding::Cp1252;
   return InputToUtf8(bytes);
+}
+
+std::string DecodeTextFile(std::string_view bytes, TTextEncoding& found) {
+  std::optional<size_t> undecoded;
+  return DecodeTextFile(bytes, found, undecoded);
 }
 
 std::string EncodeTextFile(std::string_view utf8, TTextEncoding encoding) {

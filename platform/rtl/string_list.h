@@ -3,6 +3,7 @@
 // with or without duplicates, and loading and saving text files in their code page.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ enum class TTextEncoding {
 // Windows-1252 (plain ASCII counts as Windows-1252, so text added later is written the way
 // the Windows hosts write it). `found` receives the coding, to write the file back in it.
 std::string DecodeTextFile(std::string_view bytes, TTextEncoding& found);
+// As above; `undecoded` receives the offset in `bytes` of the first byte that does not follow the
+// UTF-8 or UTF-16 a byte order mark names (an ill-formed sequence, a lone surrogate, an odd last
+// byte), which the text holds as U+FFFD; nothing when every byte does or no mark names one.
+std::string DecodeTextFile(std::string_view bytes, TTextEncoding& found, std::optional<size_t>& undecoded);
 
 // The bytes of text (UTF-8) in a coding, byte order mark included; a character that
 // Windows-1252 lacks becomes "?".

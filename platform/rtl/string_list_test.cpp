@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -253,6 +254,29 @@ TEST(TextFiles, DecodingFollowsTheByteOrderMarkElseUtf8ElseCp1252) {
     if (c.text.find("\xEF\xBF\xBD") == std::string::npos) {
       EXPECT_EQ(EncodeTextFile(c.text, c.encoding), c.bytes) << c.bytes;
     }
+  }
+}
+
+// The first byte that does not follow the coding the mark names is given by its offset in the
+// file's bytes, mark included; a U+FFFD the file spells out, and any bytes without a mark, are no
+// such byte.
+TEST(TextFiles, DecodingNamesTheFirstByteThatDoesNotFollowTheMark) {
+  struct { std::string bytes; std::optional<size_t> undecoded; } cases[] = {
+      {"\xEF\xBB\xBF" "ab\xE7" "c\xFF", 5},
+      {"\xEF\xBB\xBF" "a\xC3", 4},                       // cut in the middle of a character
+      {"\xEF\xBB\xBF" "a\xEF\xBF\xBD" "b", std::nullopt},  // U+FFFD written out
+      {"a\xE7\xFF", std::nullopt},                       // no mark: Windows-1252
+      {std::string("\xFF\xFE" "a\0\x00\xDC" "b\0", 8), 4},     // a lone low surrogate
+      {std::string("\xFF\xFE" "a\0\x3D\xD8" "b\0", 8), 4},     // a high one without its pair
+      {std::string("\xFE\xFF\0a\xD8\x3D", 6), 4},              // a high one at the end
+      {std::string("\xFE\xFF\0a\0", 5), 4},                    // an odd last byte
+      {std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    TTextEncoding found;
+    std::optional<size_t> undecoded = 99;
+    DecodeTextFile(c.bytes, found, undecoded);
+    EXPECT_EQ(undecoded, c.undecoded) << ::testing::PrintToString(c.bytes);
   }
 }
 

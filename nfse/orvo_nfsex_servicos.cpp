@@ -58,6 +58,10 @@ void TOrvoNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
   emite.NumeroLote = aLote;
   emite.ModoEnvio = aModoEnvio;
   FEsperaInterrompida = false;
+  // The follow-up queries' responses hold this emission's batch, asked or not: never the last
+  // command's, whatever the provider queries.
+  FWebService->ConsultaSituacao().Clear();
+  FWebService->ConsultaLoteRps().Clear();
   // What the replies of this emission must name, kept before the provider reads any of them.
   FRpsEnviados.clear();
   const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
@@ -107,10 +111,8 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
   const bool consultaSituacao = provedor->ConfigGeral().ConsultaSitLote;
   const bool consultaLote = provedor->ConfigGeral().ConsultaLote;
 
-  // The batch query's response holds this batch, asked or not: never the last command's.
   TNFSeConsultaLoteRpsResponse& lote = FWebService->ConsultaLoteRps();
   if (consultaLote) {
-    lote.Clear();
     lote.Protocolo = emite.Protocolo;
     lote.NumeroLote = provedor->ConfigMsgDados().UsarNumLoteConsLote ? emite.NumeroLote : "";
   }
@@ -124,7 +126,6 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
 
   if (consultaSituacao) {
     TNFSeConsultaSituacaoResponse& situacao = FWebService->ConsultaSituacao();
-    situacao.Clear();
     situacao.Protocolo = emite.Protocolo;
     situacao.NumeroLote = emite.NumeroLote;
     if (!Esperar(ws.AguardarConsultaRet)) return interrompida(situacao);

@@ -3,6 +3,7 @@
 // the emission adds its follow-up queries and printing, the cancellation its NFS-e query.
 #include <memory>
 
+#include "dfe/dfe_web_service.h"
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_danfse_class.h"
@@ -29,12 +30,7 @@ IOrvoNFSeXProvider& TOrvoNFSeX::ProviderSelecionado() {
   return *FProvider;
 }
 
-bool TOrvoNFSeX::Esperar(uint32_t AMilissegundos) {
-  if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
-  if (rtl::WaitsInterrupted()) return false;
-  Espera.Dormir(static_cast<int>(AMilissegundos));
-  return !rtl::WaitsInterrupted();
-}
+bool TOrvoNFSeX::Esperar(uint32_t AMilissegundos) { return dfe::PausarAteParada(Espera, AMilissegundos); }
 
 // ---- Emission -----------------------------------------------------------------------------------
 
@@ -95,9 +91,7 @@ void MarcarEsperaInterrompida(TNFSeWebserviceResponse& R, const TNFSeEmiteRespon
   auto* m = R.Erros.New();
   m->Codigo = Cod218;
   m->Descricao = Desc218;
-  const std::string protocolo = rtl::Trim(AEmissao.Protocolo);
-  m->Correcao = "O lote " + rtl::Trim(AEmissao.NumeroLote) +
-                (protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")") +
+  m->Correcao = "O lote " + rtl::Trim(AEmissao.NumeroLote) + dfe::TrechoDoProtocolo(AEmissao.Protocolo) +
                 " foi enviado e não foi confirmado: consulte-o depois.";
   R.Sucesso = false;
 }

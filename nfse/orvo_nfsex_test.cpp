@@ -393,6 +393,7 @@ TEST_F(ComponenteNFSe, AStopDuringAPauseEndsTheFollowUpWithoutAnotherQuery) {
       if (++pausas == c.pausaCortada) [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1);
     };
     componente.Configuracoes().WebServices().SetTentativas(5);
+    componente.Configuracoes().WebServices().AguardarConsultaRet = 500;
 
     componente.Emitir("22", TmodoEnvio::meLoteAssincrono, false);
     EXPECT_EQ(p->Chamadas, c.chamadas);

@@ -34,6 +34,10 @@ std::string MensagemDeEsperaDoLoteInterrompida(const std::string& ALote, const s
          " e não foi confirmado: nenhuma nota foi registrada; consulte-o depois";
 }
 
+bool PedidoInterrompidoPelaParada(int32_t AInternalErrorCode) {
+  return AInternalErrorCode == net::kErrorInterrupted && rtl::WaitsInterrupted();
+}
+
 bool PausarAteParada(const TEsperaIntegrador& Espera, uint32_t AMilissegundos) {
   if (rtl::WaitsInterrupted()) return false;
   if (AMilissegundos == 0) return true;

@@ -43,6 +43,14 @@ std::string TrechoDoProtocolo(const std::string& AProtocolo);
 // interrompida: o monitor está sendo encerrado. O lote foi enviado (protocolo <protocol>) e não foi
 // confirmado: nenhuma nota foi registrada; consulte-o depois", so that the shop queries it later.
 std::string MensagemDeEsperaDoLoteInterrompida(const std::string& ALote, const std::string& AProtocolo);
+// What a request to the city's service answers when a stop of the program cut it before its reply
+// came: whether the service took it is unknown.
+inline constexpr const char* kPedidoInterrompidoPelaParada =
+    "Pedido ao provedor interrompido: o monitor está sendo encerrado. Não se sabe se o provedor o recebeu: o lote "
+    "ou o RPS pode ter sido enviado ou não; consulte-o depois";
+// Whether a transport failure with the internal code `AInternalErrorCode` is a stop of the program
+// cutting the request (net::kErrorInterrupted while rtl::WaitsInterrupted).
+bool PedidoInterrompidoPelaParada(int32_t AInternalErrorCode);
 
 // Hand the configuration's writing options (alert template, accent and blank removal,
 // indentation, line-break text) to a message writer's options, and the configuration's

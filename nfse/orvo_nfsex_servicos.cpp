@@ -127,6 +127,8 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
     int32_t tentativas = 0;
     for (;;) {
       provedor->ConsultaSituacao();
+      // A query the stop cut: the batch stays sent and not confirmed, as at a stop in a pause.
+      if (situacao.Erros.Count() > 0 && rtl::WaitsInterrupted()) return interrompida(situacao);
       ++tentativas;
       int32_t codigo = 0;
       if (!rtl::TryStrToInt(situacao.Situacao, codigo)) codigo = 0;
@@ -141,6 +143,7 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
     // A stop that came during the last situation query: the batch is not asked for either.
     if (rtl::WaitsInterrupted()) return interrompida(lote);
     provedor->ConsultaLoteRps();
+    if (lote.Erros.Count() > 0 && rtl::WaitsInterrupted()) return interrompida(lote);
   }
 }
 

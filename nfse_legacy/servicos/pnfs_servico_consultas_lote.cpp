@@ -219,7 +219,13 @@ bool TNFSeConsultarSituacaoLoteRPS::Executar() {
     FInterrompida = false;
     if (!dfe::ConsultarEnquantoEmProcessamento(FPConfiguracoesNFSe->WebServices(), Espera, [this] {
           if (ParadaPedida(FInterrompida)) return false;
-          return dfe::TDFeWebService::Executar();
+          try {
+            return dfe::TDFeWebService::Executar();
+          } catch (...) {
+            // A query the stop cut: the batch stays sent and not confirmed.
+            if (ParadaPedida(FInterrompida)) return false;
+            throw;
+          }
         }))
       FInterrompida = true;
   }

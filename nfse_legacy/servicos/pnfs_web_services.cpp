@@ -135,7 +135,14 @@ bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
     if (!dfe::ConsultarEnquantoEmProcessamento(FOrvoNFSe->Configuracoes().WebServices(), Espera,
                                                [this, ARepetir, &resultado, &interrompida] {
                                                  if (ParadaPedida(interrompida)) return false;
-                                                 resultado = FConsLote->Executar();
+                                                 try {
+                                                   resultado = FConsLote->Executar();
+                                                 } catch (...) {
+                                                   // A query the stop cut: the batch stays sent and
+                                                   // not confirmed, as at a stop in a pause.
+                                                   if (ParadaPedida(interrompida)) return false;
+                                                   throw;
+                                                 }
                                                  return ARepetir && FConsLote->LoteNaoProc();
                                                }))
       interrompida = true;

@@ -308,12 +308,7 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakin
   ASSERT_EQ(frente->Trocadas(), 1) << monitor.Log();
   // Now in the minute's pause before the next situation query.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const auto inicio = std::chrono::steady_clock::now();
-  ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
-  const int estado = monitor.WaitForExit(std::chrono::seconds(20));
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
-  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor.Output();
-  if (estado < 0) monitor.Kill();
+  EncerrarComSigterm(monitor);
   EXPECT_EQ(frente->Trocadas(), 1);
 
   const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
@@ -363,12 +358,7 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTh
     monitor.Send("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",31)");
     for (int i = 0; i < 3000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(chegou) << monitor.Log();
-    const auto inicio = std::chrono::steady_clock::now();
-    ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
-    const int estado = monitor.WaitForExit(std::chrono::seconds(20));
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
-    EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor.Output();
-    if (estado < 0) monitor.Kill();
+    EncerrarComSigterm(monitor);
     soltar = true;
 
     const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));

@@ -483,12 +483,7 @@ TEST_F(NFSeRespostasPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakingTh
   ASSERT_EQ(situacoes, 1) << monitor->Log();
   // Now in the minute's pause before the next situation query.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const auto inicio = std::chrono::steady_clock::now();
-  ASSERT_EQ(kill(monitor->Pid(), SIGTERM), 0);
-  const int estado = monitor->WaitForExit(std::chrono::seconds(20));
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
-  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor->Output();
-  if (estado < 0) monitor->Kill();
+  EncerrarComSigterm(*monitor);
   EXPECT_EQ(situacoes, 1);
   EXPECT_EQ(lotes, 0);
 
@@ -564,12 +559,7 @@ TEST_F(NFSeRespostasPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTheBa
     monitor->Send("NFSE.CriarEnviar(" + Aspas((*monitor / "rps.ini").string()) + ",1)");
     for (int i = 0; i < 3000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(chegou) << monitor->Log();
-    const auto inicio = std::chrono::steady_clock::now();
-    ASSERT_EQ(kill(monitor->Pid(), SIGTERM), 0);
-    const int estado = monitor->WaitForExit(std::chrono::seconds(20));
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
-    EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor->Output();
-    if (estado < 0) monitor->Kill();
+    EncerrarComSigterm(*monitor);
     soltar = true;
     prefeitura->AlterarRespostas(caminho, [](std::string corpo) { return corpo; });
 

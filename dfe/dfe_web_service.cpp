@@ -23,15 +23,32 @@
 
 namespace orvo::dfe {
 
+std::string TrechoDoProtocolo(const std::string& AProtocolo) {
+  const std::string protocolo = rtl::Trim(AProtocolo);
+  return protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")";
+}
+
+std::string MensagemDeEsperaDoLoteInterrompida(const std::string& ALote, const std::string& AProtocolo) {
+  return "Espera pela confirmação do lote " + rtl::Trim(ALote) + " interrompida: " + kMonitorSendoEncerrado +
+         ". O lote foi enviado" + TrechoDoProtocolo(AProtocolo) +
+         " e não foi confirmado: nenhuma nota foi registrada; consulte-o depois";
+}
+
+bool PedidoInterrompidoPelaParada(int32_t AInternalErrorCode) {
+  return AInternalErrorCode == net::kErrorInterrupted && rtl::WaitsInterrupted();
+}
+
+bool PausarAteParada(const TEsperaIntegrador& Espera, uint32_t AMilissegundos) {
+  if (rtl::WaitsInterrupted()) return false;
+  if (AMilissegundos == 0) return true;
+  if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
+  Espera.Dormir(static_cast<int>(AMilissegundos));
+  return !rtl::WaitsInterrupted();
+}
+
 bool ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
                                       const std::function<bool()>& Consultar) {
-  // False when a real pause was cut by a stop (or a stop was already asked for). A pause of the
-  // caller's own (Espera.Dormir) is the caller's to end: the polling goes on after it.
-  const auto dormir = [&Espera](uint32_t ms) {
-    if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(ms));
-    if (ms != 0) Espera.Dormir(static_cast<int>(ms));
-    return true;
-  };
+  const auto dormir = [&Espera](uint32_t ms) { return PausarAteParada(Espera, ms); };
   if (!dormir(ws.AguardarConsultaRet)) return false;
   const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);
   const int tentativas = std::max(ws.Tentativas(), 0);

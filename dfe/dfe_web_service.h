@@ -20,18 +20,37 @@ class TOrvoXmlWriterOptions;
 class TWebServicesConf;
 struct TEsperaIntegrador;
 
+// One pause of a wait that looks again at what it awaits: Espera.Dormir when set (tests count
+// them), else a real sleep that a stop request (rtl::InterruptWaits) cuts short; none for 0 ms.
+// False when the program is asked to stop before the pause or by its end, whichever pause it is:
+// what was to follow it is not done.
+bool PausarAteParada(const TEsperaIntegrador& Espera, uint32_t AMilissegundos);
+
 // Polls a batch receipt as every document family does: waits the configuration's
 // AguardarConsultaRet, asks, and while `Consultar` answers true (the batch still in process)
 // asks again after the retry interval (one second at the least), at most Tentativas() more
-// times. The pauses are Espera.Dormir when set (tests count them; the polling goes on after
-// them whatever they did), else real sleeps that a stop request (rtl::InterruptWaits) cuts short.
-// False when a stop ended a real pause: no query follows it; true when the polling ended by itself.
+// times, each pause through PausarAteParada. False when a stop came by the end of a pause: no
+// query follows it; true when the polling ended by itself.
 bool ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
                                       const std::function<bool()>& Consultar);
 
 // What a wait of the monitor cut short by its stop ends with: "… interrompida: o monitor está
 // sendo encerrado".
 inline constexpr const char* kMonitorSendoEncerrado = "o monitor está sendo encerrado";
+// " (protocolo <protocol>)" after a batch's mention; nothing for a batch without one.
+std::string TrechoDoProtocolo(const std::string& AProtocolo);
+// Why the confirmation of a sent batch was not waited for: "Espera pela confirmação do lote <batch>
+// interrompida: o monitor está sendo encerrado. O lote foi enviado (protocolo <protocol>) e não foi
+// confirmado: nenhuma nota foi registrada; consulte-o depois", so that the shop queries it later.
+std::string MensagemDeEsperaDoLoteInterrompida(const std::string& ALote, const std::string& AProtocolo);
+// What a request to the city's service answers when a stop of the program cut it before its reply
+// came: whether the service took it is unknown.
+inline constexpr const char* kPedidoInterrompidoPelaParada =
+    "Pedido ao provedor interrompido: o monitor está sendo encerrado. Não se sabe se o provedor o recebeu: o lote "
+    "ou o RPS pode ter sido enviado ou não; consulte-o depois";
+// Whether a transport failure with the internal code `AInternalErrorCode` is a stop of the program
+// cutting the request (net::kErrorInterrupted while rtl::WaitsInterrupted).
+bool PedidoInterrompidoPelaParada(int32_t AInternalErrorCode);
 
 // Hand the configuration's writing options (alert template, accent and blank removal,
 // indentation, line-break text) to a message writer's options, and the configuration's

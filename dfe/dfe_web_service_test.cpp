@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 
 #include "dfe/dfe.h"
 #include "dfe/exceptions.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/wait_interrupt.h"
 #include "tests/support/pedido_de_parada.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -239,6 +242,38 @@ TEST(ConsultaDoRecibo, AStopEndsThePausesBetweenQueriesAndNoQueryFollows) {
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2)) << c.aguardar << " " << c.intervalo;
     EXPECT_EQ(consultas, c.consultas) << c.aguardar << " " << c.intervalo;
   }
+}
+
+// A pause of the caller's own (a test's clock, a component's pause) ends the polling the same way
+// when the stop comes during it, or came before it: no query follows.
+TEST(ConsultaDoRecibo, AStopDuringTheCallersOwnPauseEndsThePollingToo) {
+  TOrvoDFe dfe;
+  TWebServicesConf& ws = dfe.Configuracoes().WebServices();
+  ws.AguardarConsultaRet = 3000;
+  ws.SetTentativas(5);
+  int parada[2];
+  ASSERT_EQ(pipe(parada), 0);
+  rtl::InterruptWaitsWhileReadable(parada[0]);
+  struct {
+    int pausaCortada;  // the pause (from 1) during which the stop comes; 0: asked before the polling
+    int consultas, pausas;
+  } const casos[] = {{1, 0, 1}, {3, 2, 3}, {0, 0, 0}};
+  for (const auto& c : casos) {
+    int consultas = 0, pausas = 0;
+    if (c.pausaCortada == 0) [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1);
+    TEsperaIntegrador espera;
+    espera.Dormir = [&](int) {
+      if (++pausas == c.pausaCortada) [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1);
+    };
+    EXPECT_FALSE(ConsultarEnquantoEmProcessamento(ws, espera, [&] { return ++consultas < 10; })) << c.pausaCortada;
+    EXPECT_EQ(consultas, c.consultas) << c.pausaCortada;
+    EXPECT_EQ(pausas, c.pausas) << c.pausaCortada;
+    char lido;
+    ASSERT_EQ(read(parada[0], &lido, 1), 1);
+  }
+  rtl::InterruptWaitsWhileReadable(-1);
+  close(parada[0]);
+  close(parada[1]);
 }
 
 // Without a stop the polling ends by itself: when the batch is done, or after the tries.

@@ -3,6 +3,7 @@
 // the emission adds its follow-up queries and printing, the cancellation its NFS-e query.
 #include <memory>
 
+#include "dfe/dfe_web_service.h"
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_danfse_class.h"
@@ -29,12 +30,7 @@ IOrvoNFSeXProvider& TOrvoNFSeX::ProviderSelecionado() {
   return *FProvider;
 }
 
-bool TOrvoNFSeX::Esperar(uint32_t AMilissegundos) {
-  if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
-  if (rtl::WaitsInterrupted()) return false;
-  Espera.Dormir(static_cast<int>(AMilissegundos));
-  return !rtl::WaitsInterrupted();
-}
+bool TOrvoNFSeX::Esperar(uint32_t AMilissegundos) { return dfe::PausarAteParada(Espera, AMilissegundos); }
 
 // ---- Emission -----------------------------------------------------------------------------------
 
@@ -58,6 +54,10 @@ void TOrvoNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
   emite.NumeroLote = aLote;
   emite.ModoEnvio = aModoEnvio;
   FEsperaInterrompida = false;
+  // The follow-up queries' responses hold this emission's batch, asked or not: never the last
+  // command's, whatever the provider queries.
+  FWebService->ConsultaSituacao().Clear();
+  FWebService->ConsultaLoteRps().Clear();
   // What the replies of this emission must name, kept before the provider reads any of them.
   FRpsEnviados.clear();
   const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
@@ -91,9 +91,7 @@ void MarcarEsperaInterrompida(TNFSeWebserviceResponse& R, const TNFSeEmiteRespon
   auto* m = R.Erros.New();
   m->Codigo = Cod218;
   m->Descricao = Desc218;
-  const std::string protocolo = rtl::Trim(AEmissao.Protocolo);
-  m->Correcao = "O lote " + rtl::Trim(AEmissao.NumeroLote) +
-                (protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")") +
+  m->Correcao = "O lote " + rtl::Trim(AEmissao.NumeroLote) + dfe::TrechoDoProtocolo(AEmissao.Protocolo) +
                 " foi enviado e não foi confirmado: consulte-o depois.";
   R.Sucesso = false;
 }
@@ -107,10 +105,8 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
   const bool consultaSituacao = provedor->ConfigGeral().ConsultaSitLote;
   const bool consultaLote = provedor->ConfigGeral().ConsultaLote;
 
-  // The batch query's response holds this batch, asked or not: never the last command's.
   TNFSeConsultaLoteRpsResponse& lote = FWebService->ConsultaLoteRps();
   if (consultaLote) {
-    lote.Clear();
     lote.Protocolo = emite.Protocolo;
     lote.NumeroLote = provedor->ConfigMsgDados().UsarNumLoteConsLote ? emite.NumeroLote : "";
   }
@@ -124,7 +120,6 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
 
   if (consultaSituacao) {
     TNFSeConsultaSituacaoResponse& situacao = FWebService->ConsultaSituacao();
-    situacao.Clear();
     situacao.Protocolo = emite.Protocolo;
     situacao.NumeroLote = emite.NumeroLote;
     if (!Esperar(ws.AguardarConsultaRet)) return interrompida(situacao);
@@ -132,6 +127,8 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
     int32_t tentativas = 0;
     for (;;) {
       provedor->ConsultaSituacao();
+      // A query the stop cut: the batch stays sent and not confirmed, as at a stop in a pause.
+      if (situacao.Erros.Count() > 0 && rtl::WaitsInterrupted()) return interrompida(situacao);
       ++tentativas;
       int32_t codigo = 0;
       if (!rtl::TryStrToInt(situacao.Situacao, codigo)) codigo = 0;
@@ -146,6 +143,7 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
     // A stop that came during the last situation query: the batch is not asked for either.
     if (rtl::WaitsInterrupted()) return interrompida(lote);
     provedor->ConsultaLoteRps();
+    if (lote.Erros.Count() > 0 && rtl::WaitsInterrupted()) return interrompida(lote);
   }
 }
 

@@ -393,6 +393,7 @@ TEST_F(ComponenteNFSe, AStopDuringAPauseEndsTheFollowUpWithoutAnotherQuery) {
       if (++pausas == c.pausaCortada) [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1);
     };
     componente.Configuracoes().WebServices().SetTentativas(5);
+    componente.Configuracoes().WebServices().AguardarConsultaRet = 500;
 
     componente.Emitir("22", TmodoEnvio::meLoteAssincrono, false);
     EXPECT_EQ(p->Chamadas, c.chamadas);
@@ -421,6 +422,51 @@ TEST_F(ComponenteNFSe, AStopDuringAPauseEndsTheFollowUpWithoutAnotherQuery) {
   rtl::InterruptWaitsWhileReadable(-1);
   close(parada[0]);
   close(parada[1]);
+}
+
+// The follow-up responses of an emission hold that emission's batch only: a provider without a
+// batch query (or an emission with no follow-up) leaves neither the last command's batch reply nor
+// its situation to be read as this one's, as a component made for the command would.
+TEST_F(ComponenteNFSe, AnEmissionNeverKeepsTheLastCommandsBatchReply) {
+  struct {
+    const char* caso;
+    bool situacao, lote;  // the provider's follow-up queries
+    TmodoEnvio modo;
+    std::vector<std::string> chamadas;
+  } const casos[] = {
+      {"situation query alone", true, false, TmodoEnvio::meLoteAssincrono, {"Emite 22", "ConsultaSituacao P1/22"}},
+      {"no follow-up query", false, false, TmodoEnvio::meLoteAssincrono, {"Emite 22"}},
+      {"synchronous send", true, true, TmodoEnvio::meLoteSincrono, {"Emite 22"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    provedor->Chamadas.clear();
+    provedor->ProtocoloRetornado = "P1";
+    provedor->ConfigGeral().ConsultaSitLote = c.situacao;
+    provedor->ConfigGeral().ConsultaLote = c.lote;
+    // The last command's batch query and situation, as they were left.
+    TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+    lote.Protocolo = "P0";
+    lote.NumeroLote = "21";
+    lote.NumeroNota = "900";
+    lote.Situacao = "4";
+    lote.Erros.New()->Codigo = "E10";
+    lote.Sucesso = true;
+    nfse.WebService().ConsultaSituacao().Protocolo = "P0";
+    nfse.WebService().ConsultaSituacao().Situacao = "4";
+
+    nfse.Emitir("22", c.modo, false);
+    EXPECT_EQ(provedor->Chamadas, c.chamadas);
+    EXPECT_EQ(lote.Protocolo, "");
+    EXPECT_EQ(lote.NumeroLote, "");
+    EXPECT_EQ(lote.NumeroNota, "");
+    EXPECT_EQ(lote.Situacao, "");
+    EXPECT_EQ(lote.Erros.Count(), 0);
+    EXPECT_FALSE(lote.Sucesso);
+    if (!c.situacao || c.modo == TmodoEnvio::meLoteSincrono) {
+      EXPECT_EQ(nfse.WebService().ConsultaSituacao().Protocolo, "");
+    }
+  }
 }
 
 TEST_F(ComponenteNFSe, WhenTheEmissionIsFollowedByQueries) {

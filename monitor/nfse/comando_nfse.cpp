@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/dfe_web_service.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/acoes_teste.h"
@@ -117,13 +118,8 @@ bool EsperaDoEnvioInterrompida(const TOrvoNFSeX& nfse) {
 // nothing says what the city made of it, so no note is taken; the batch and its protocol let the
 // shop query it later.
 std::string FalhaDeEsperaInterrompida(const orvo::nfse::TNFSeEmiteResponse& emissao) {
-  const std::string protocolo = Aparado(emissao.Protocolo);
-  const std::string lote = Aparado(emissao.NumeroLote);
-  return Falha(lote, protocolo, "999",
-               EOrvoException("Espera pela confirmação do lote " + lote +
-                              " interrompida: o monitor está sendo encerrado. O lote foi enviado" +
-                              (protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")") +
-                              " e não foi confirmado: nenhuma nota foi registrada; consulte-o depois"));
+  return Falha(Aparado(emissao.NumeroLote), Aparado(emissao.Protocolo), "999",
+               EOrvoException(orvo::dfe::MensagemDeEsperaDoLoteInterrompida(emissao.NumeroLote, emissao.Protocolo)));
 }
 
 bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse, bool RetCompleto);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,12 @@ class FormularioIniNFSe {
 // table: "[ser] cTribNac="1234": não é um código de tributação nacional (6 dígitos)".
 [[noreturn]] void RecusarValorDoFormulario(std::string_view secao, std::string_view chave, std::string_view valor,
                                            std::string_view motivo);
+
+// A code of the form read as `valor` (from the text `texto`) when it is one of its table's
+// `codigos`; any other raises "[ide] SimplesNacional="7": não é um código da tabela": a number
+// outside the table is no choice the shop made, never the table's last one.
+int32_t CodigoDaTabelaDoFormulario(std::string_view secao, std::string_view chave, int32_t valor,
+                                   std::string_view texto, std::initializer_list<int32_t> codigos);
 
 // The IBGE code of the state a form's party is in: its UF (blanks and case aside), else the state
 // its 7-digit municipality code opens with; 0 when the form names neither.

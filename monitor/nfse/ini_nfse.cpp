@@ -86,10 +86,7 @@ class Leitura {
   // no value the shop can have meant ("[ide] SimplesNacional="7": não é um código da tabela"),
   // never the table's last choice.
   int32_t Codigo(std::string_view chave, int32_t padrao, std::initializer_list<int32_t> codigos) const {
-    const int32_t valor = I("ide", chave, padrao);
-    if (std::find(codigos.begin(), codigos.end(), valor) == codigos.end())
-      orvo::foundation::ErroCodigoDoIni("ide", chave, orvo::rtl::Trim(S("ide", chave)));
-    return valor;
+    return CodigoDaTabelaDoFormulario("ide", chave, I("ide", chave, padrao), S("ide", chave), codigos);
   }
   // A yes/no flag of "ide": 1 yes, 2 no (0 too, as callers write a no); `padrao` when absent.
   bool Sim(std::string_view chave, int32_t padrao) const { return Codigo(chave, padrao, {0, 1, 2}) == 1; }

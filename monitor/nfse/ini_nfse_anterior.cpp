@@ -130,10 +130,7 @@ void LerEmitenteAnterior(const FormularioIniNFSe& f, pnfs::TGeralConfNFSe& geral
 // table's last one.
 int32_t CodigoDaTabelaAnterior(const FormularioRpsAnterior& f, const char* chave, int32_t padrao,
                                std::initializer_list<int32_t> codigos) {
-  const int32_t valor = f.Inteiro("ide", chave, padrao);
-  if (std::find(codigos.begin(), codigos.end(), valor) == codigos.end())
-    orvo::foundation::ErroCodigoDoIni("ide", chave, orvo::rtl::Trim(f.Texto("ide", chave)));
-  return valor;
+  return CodigoDaTabelaDoFormulario("ide", chave, f.Inteiro("ide", chave, padrao), f.Texto("ide", chave), codigos);
 }
 
 // A flag of "ide": yes when its key is 1, no when 2 (or 0, as callers write a no); `padrao` when
@@ -371,6 +368,8 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
 void LerIniConsultaNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto) {
   const FormularioIniNFSe formulario(Texto);
   nfse.NotasFiscais().Clear();
+  // A form cut in the middle of a key is refused before the issuer it names is taken.
+  formulario.RecusarLinhaSemChave();
   LerEmitenteAnterior(formulario, nfse.Configuracoes().Geral());
 }
 

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "dfe/dfe_web_service.h"
 #include "monitor/nfse/cidade_anterior_el_test_support.h"
 #include "monitor/nfse/cidade_anterior_equiplano_test_support.h"
 #include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
@@ -34,6 +35,7 @@
 #include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
 #include "monitor/tests/nfse_prefeitura_na_frente_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/scope_exit.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
@@ -306,12 +308,7 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakin
   ASSERT_EQ(frente->Trocadas(), 1) << monitor.Log();
   // Now in the minute's pause before the next situation query.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const auto inicio = std::chrono::steady_clock::now();
-  ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
-  const int estado = monitor.WaitForExit(std::chrono::seconds(20));
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
-  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor.Output();
-  if (estado < 0) monitor.Kill();
+  EncerrarComSigterm(monitor);
   EXPECT_EQ(frente->Trocadas(), 1);
 
   const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
@@ -324,6 +321,60 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakin
       << resposta;
   EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;
   EXPECT_TRUE(NotasEDanfses(monitor.Folder()).empty());
+}
+
+// A SIGTERM while a request of the send waits for the city's reply (the front holds it back): the
+// monitor ends at once and asks nothing more (the request used to fail with "Erro Interno: 10004");
+// the send's own request answers that whether the city took it is unknown, to query it later; a
+// situation query cut so answers that the batch was sent and not confirmed, with its protocol. No
+// note is taken as issued.
+TEST(NFSeAnteriorParadaPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTheBatch) {
+  const struct {
+    const char* caso;
+    const char* operacao;  // the request held back
+    bool protocolo;        // the batch's receipt came before the stop
+  } casos[] = {{"the batch send", "EnviarLoteRpsEnvio", false}, {"a situation query", "ConsultarSituacaoLoteRpsEnvio", true}};
+  const LinhaCidadeAnterior linha = CidadeAnteriorEL::Linha();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ServicoEMonitor local;
+    MonitorProgram& monitor = local.monitor;
+    local.servico.Municipio(linha.municipio);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    std::atomic<bool> chegou{false}, soltar{false};
+    const std::unique_ptr<PrefeituraNaFrente> frente = FrenteDaCidadeNaLista(monitor / "Cidades.ini", linha.municipio);
+    ASSERT_NE(frente, nullptr);
+    const orvo::rtl::ScopeExit liberar([&soltar]() noexcept { soltar = true; });
+    monitor.Set("NFSe", "MetodoEnvio", "1");
+    for (const auto& [chave, valor] : {std::pair{"Aguardar", "0"}, {"Intervalo", "1000"}, {"Tentativas", "5"}})
+      monitor.Set("WebService", chave, valor);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    frente->Trocar(c.operacao, [&](const std::string& resposta) {
+      chegou = true;
+      for (int i = 0; i < 3000 && !soltar; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return resposta;
+    });
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", RpsNumero(ReadFileBytes(local.servico.Exemplo(linha.exemplo)), 5043));
+    monitor.Send("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",31)");
+    for (int i = 0; i < 3000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(chegou) << monitor.Log();
+    EncerrarComSigterm(monitor);
+    soltar = true;
+
+    const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
+    EXPECT_TRUE(resposta.starts_with("Sucesso   = 0\r\n")) << resposta;
+    const std::string protocolo = Campo(resposta, "Protocolo");
+    EXPECT_EQ(protocolo.empty(), !c.protocolo) << resposta;
+    EXPECT_EQ(Campo(resposta, "Mensagem"),
+              c.protocolo ? "Espera pela confirmação do lote 31 interrompida: o monitor está sendo encerrado. O lote foi "
+                            "enviado (protocolo " + protocolo + ") e não foi confirmado: nenhuma nota foi registrada; "
+                            "consulte-o depois"
+                          : std::string(orvo::dfe::kPedidoInterrompidoPelaParada))
+        << resposta;
+    EXPECT_EQ(resposta.find("Erro Interno"), std::string::npos) << resposta;
+    EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;
+    EXPECT_TRUE(NotasEDanfses(monitor.Folder()).empty());
+  }
 }
 
 // The queries after a send: NFSE.Consultar of a batch asked by its protocol.

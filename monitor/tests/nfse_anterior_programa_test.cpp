@@ -344,6 +344,14 @@ TEST_F(NFSeAnteriorPrograma, AnUnreadableValueOfTheFormIsRefusedBeforeTheSend) {
   EXPECT_EQ(Texto(CriarEnviar(rps.substr(0, corte + 6), "3").Answer),
             "ERRO: [ser] \"Aliq\": linha sem \"=\": o formulário está cortado ou malformado");
   EXPECT_NE(Texto(CriarEnviar(Rps(41), "4").Answer).find("Numero    = 1001\r\n"), std::string::npos);
+  // The consult form cut the same way: the batch used to be asked for by an issuer without its name.
+  const std::string consulta =
+      Texto(monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARaz\",1,4)")
+                .Answer);
+  EXPECT_TRUE(consulta.starts_with("Sucesso   = 0\r\n")) << consulta;
+  EXPECT_NE(consulta.find("Mensagem  = [pre] \"Raz\": linha sem \"=\": o formulário está cortado ou malformado"),
+            std::string::npos)
+      << consulta;
 }
 
 // Both programs stopped and started again: the city still knows the note it issued — its batch

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "dfe/dfe_web_service.h"
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
@@ -33,6 +34,7 @@
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 #include "nfse/providers/issbarueri/cidade_issbarueri_test_support.h"
+#include "platform/rtl/scope_exit.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -481,12 +483,7 @@ TEST_F(NFSeRespostasPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakingTh
   ASSERT_EQ(situacoes, 1) << monitor->Log();
   // Now in the minute's pause before the next situation query.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const auto inicio = std::chrono::steady_clock::now();
-  ASSERT_EQ(kill(monitor->Pid(), SIGTERM), 0);
-  const int estado = monitor->WaitForExit(std::chrono::seconds(20));
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
-  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor->Output();
-  if (estado < 0) monitor->Kill();
+  EncerrarComSigterm(*monitor);
   EXPECT_EQ(situacoes, 1);
   EXPECT_EQ(lotes, 0);
 
@@ -525,6 +522,60 @@ TEST_F(NFSeRespostasPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakingTh
   ASSERT_EQ(componente.NotasFiscais().Count(), 1);
   EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().IdentificacaoRps.Numero, "41");
   EXPECT_FALSE(componente.NotasFiscais().Items(0)->NFSe().Numero.empty());
+}
+
+// A SIGTERM while a request of the asynchronous send waits for the city's reply (held back): the
+// monitor ends at once (the request used to answer "Erro Interno: 10004"); the send's own request
+// answers that whether the city took it is unknown, to query it later, and a situation query cut so
+// that the batch was sent and not confirmed, with its protocol, as the older component answers.
+TEST_F(NFSeRespostasPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTheBatch) {
+  const CidadeNFSeDaHomologacao* ginfes = CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false);
+  ASSERT_NE(ginfes, nullptr);
+  const struct {
+    const char* caso;
+    const char* servico;  // the request held back
+    bool protocolo;       // the batch's receipt came before the stop
+  } casos[] = {{"the batch send", "Recepcionar", false}, {"a situation query", "ConsultarSituacao", true}};
+  PrefeituraDeTeste* prefeitura = nullptr;
+  std::string caminho;
+  std::atomic<bool> chegou{false}, soltar{false};
+  const orvo::rtl::ScopeExit liberar([&]() noexcept {
+    soltar = true;
+    if (prefeitura != nullptr) prefeitura->AlterarRespostas(caminho, [](std::string corpo) { return corpo; });
+  });
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Iniciar(*ginfes, '1', {{"WebService", {{"Aguardar", "0"}, {"Intervalo", "1000"}, {"Tentativas", "5"}}}});
+    prefeitura = &cidades->ginfes.Prefeitura();
+    caminho = nfse::teste::ginfes_cidade::Caminho(c.servico);
+    chegou = false;
+    soltar = false;
+    prefeitura->AlterarRespostas(caminho, [&](std::string corpo) {
+      chegou = true;
+      for (int i = 0; i < 3000 && !soltar; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return corpo;
+    });
+    orvo::testing::WriteFileBytes(*monitor / "rps.ini", ComCrLf(nfse::teste::CidadeGinfes::kFormulario));
+    monitor->Send("NFSE.CriarEnviar(" + Aspas((*monitor / "rps.ini").string()) + ",1)");
+    for (int i = 0; i < 3000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(chegou) << monitor->Log();
+    EncerrarComSigterm(*monitor);
+    soltar = true;
+    prefeitura->AlterarRespostas(caminho, [](std::string corpo) { return corpo; });
+
+    const std::string resposta = Texto(monitor->TakeAnswer("", std::chrono::seconds(1)));
+    EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find("Erro Interno"), std::string::npos) << resposta;
+    std::smatch protocolo;
+    ASSERT_EQ(std::regex_search(resposta, protocolo, std::regex("Protocolo = ([0-9]+)")), c.protocolo) << resposta;
+    EXPECT_NE(resposta.find(c.protocolo ? "Espera pela confirmação do lote 1 interrompida: o monitor está sendo "
+                                          "encerrado. O lote foi enviado (protocolo " + protocolo.str(1) +
+                                              ") e não foi confirmado: nenhuma nota foi registrada; consulte-o depois"
+                                        : std::string(orvo::dfe::kPedidoInterrompidoPelaParada)),
+              std::string::npos)
+        << resposta;
+    EXPECT_EQ(NotasGravadas(monitor->Folder()), std::vector<std::string>{});
+  }
 }
 
 // A city whose reply carries the NFS-e of another RPS, well formed and in the city's own shape: on

@@ -73,6 +73,17 @@ inline void EsperarFimDoComando(orvo::testing::MonitorProgram& monitor) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+// A SIGTERM to the running monitor, which must end cleanly within ten seconds (a wait of its
+// command ended at the stop); one that hangs is killed after twenty.
+inline void EncerrarComSigterm(orvo::testing::MonitorProgram& monitor) {
+  const auto inicio = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
+  const int estado = monitor.WaitForExit(std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor.Output();
+  if (estado < 0) monitor.Kill();
+}
+
 // The program against a tax service in homologation: the service list written as
 // "servicos.ini" in its folder, the test PKI's CA trusted and its company certificate for
 // signing and the connection.

@@ -858,6 +858,47 @@ TEST_F(ComponenteServicos, CancellationIsFollowedByTheQueryTheProviderNeeds) {
       << consulta;
 }
 
+// A stop of the program in the pause before the query that shows a cancelled note ends the
+// cancellation there: the query does not go out (it used to meet the stop and fail with the
+// transport's error), and the failure says the cancellation was sent and not confirmed.
+TEST_F(ComponenteServicos, AStopInThePauseAfterACancellationEndsItWithoutTheQuery) {
+  SemValidar();
+  const struct {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+  } casos[] = {{"GINFES, the query by RPS", 4205407, "Ginfes"}, {"SystemPro, the query by number", 4300022, "SystemPro"}};
+  int parada[2];
+  ASSERT_EQ(pipe(parada), 0);
+  rtl::InterruptWaitsWhileReadable(parada[0]);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz.ClearRequests();
+    nfse.NotasFiscais().Clear();
+    Cidade(c.municipio, c.provedor);
+    Notas(1);
+    Respostas({SaidaComponente("<CancelarNfseResposta><Sucesso>true</Sucesso><DataHora>2026-12-17T09:00:00</DataHora>"
+                               "</CancelarNfseResposta>"),
+               CancelamentoComponente()});
+    int feitas = 0;
+    nfse.WebServices().Espera.Dormir = [&](int) {
+      ++feitas;
+      [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1);
+    };
+    resultado = true;
+    EXPECT_EQ(Rodar([&] { return nfse.CancelarNFSe("2", "15", "Erro na emissao"); }),
+              "Espera pela confirmação do cancelamento da NFS-e 15 interrompida: o monitor está sendo encerrado. "
+              "O cancelamento foi enviado e não foi confirmado; consulte a NFS-e depois");
+    EXPECT_EQ(Operacoes(), std::vector<std::string>{"CancelarNfseEnvio"});
+    EXPECT_EQ(feitas, 1);
+    char lido;
+    ASSERT_EQ(read(parada[0], &lido, 1), 1);
+  }
+  rtl::InterruptWaitsWhileReadable(-1);
+  close(parada[0]);
+  close(parada[1]);
+}
+
 // GINFES's query of the RPS of the first note after a cancellation.
 TEST_F(ComponenteServicos, GinfesQueriesTheFirstNotesRpsAfterACancellation) {
   SemValidar();

@@ -171,6 +171,16 @@ bool TNFSeWebService::Executar() {
   return resultado;
 }
 
+void TNFSeWebService::TransmitirEnvelope() {
+  try {
+    dfe::TDFeWebService::TransmitirEnvelope();
+  } catch (const std::exception&) {
+    if (dfe::PedidoInterrompidoPelaParada(FPDFeOwner->SSL().InternalErrorCode()))
+      throw dfe::EOrvoDFeException(dfe::kPedidoInterrompidoPelaParada);
+    throw;
+  }
+}
+
 std::string TNFSeWebService::MsgSemRetorno() const {
   constexpr size_t kInicioDaResposta = 500;
   std::string msg = "Nenhum retorno reconhecido na resposta do webservice";

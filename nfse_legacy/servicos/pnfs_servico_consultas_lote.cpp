@@ -217,15 +217,21 @@ bool TNFSeConsultarSituacaoLoteRPS::Executar() {
       }
     });
     FInterrompida = false;
-    const dfe::TEsperaIntegrador espera = EsperaAteParada(Espera, FInterrompida);
-    dfe::ConsultarEnquantoEmProcessamento(FPConfiguracoesNFSe->WebServices(), espera, [this] {
-      if (ParadaPedida(FInterrompida)) return false;
-      return dfe::TDFeWebService::Executar();
-    });
+    if (!dfe::ConsultarEnquantoEmProcessamento(FPConfiguracoesNFSe->WebServices(), Espera, [this] {
+          if (ParadaPedida(FInterrompida)) return false;
+          try {
+            return dfe::TDFeWebService::Executar();
+          } catch (...) {
+            // A query the stop cut: the batch stays sent and not confirmed.
+            if (ParadaPedida(FInterrompida)) return false;
+            throw;
+          }
+        }))
+      FInterrompida = true;
   }
   if (FInterrompida) {
     FaMsg.clear();
-    FPMsg = MensagemDeEsperaInterrompidaNFSe(FNumeroLote, FProtocolo);
+    FPMsg = dfe::MensagemDeEsperaDoLoteInterrompida(FNumeroLote, FProtocolo);
     return false;
   }
   return AvaliarSituacao();
@@ -375,26 +381,6 @@ bool TNFSeConsultarLoteRPS::TratarResposta() {
   const bool resultado = ExtrairNotasRetorno();
   if (FRetornoNFSe) FSituacao = FRetornoNFSe->Situacao;
   return resultado;
-}
-
-std::string MensagemDeEsperaInterrompidaNFSe(const std::string& ALote, const std::string& AProtocolo) {
-  const std::string lote = rtl::Trim(ALote), protocolo = rtl::Trim(AProtocolo);
-  return "Espera pela confirmação do lote " + lote + " interrompida: " + dfe::kMonitorSendoEncerrado +
-         ". O lote foi enviado" + (protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")") +
-         " e não foi confirmado: nenhuma nota foi registrada; consulte-o depois";
-}
-
-dfe::TEsperaIntegrador EsperaAteParada(const dfe::TEsperaIntegrador& AEspera, bool& AInterrompida) {
-  dfe::TEsperaIntegrador espera = AEspera;
-  espera.Dormir = [dormir = AEspera.Dormir, &AInterrompida](int ms) {
-    if (AInterrompida) return;
-    if (dormir)
-      dormir(ms);
-    else
-      rtl::PauseUnlessInterrupted(ms);
-    if (rtl::WaitsInterrupted()) AInterrompida = true;
-  };
-  return espera;
 }
 
 bool ParadaPedida(bool& AInterrompida) {

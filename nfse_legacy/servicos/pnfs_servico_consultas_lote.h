@@ -62,12 +62,6 @@ class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
   bool FInterrompida = false;
 };
 
-// Why the confirmation of a sent batch was not waited for: the program is being stopped. Names
-// the batch and its protocol, so that the shop can query it later.
-std::string MensagemDeEsperaInterrompidaNFSe(const std::string& ALote, const std::string& AProtocolo);
-// The pauses of `AEspera` (real sleeps when it has none) for a polling that a stop of the program
-// ends: a pause the stop cut, or that ended with a stop asked, sets `AInterrompida`.
-dfe::TEsperaIntegrador EsperaAteParada(const dfe::TEsperaIntegrador& AEspera, bool& AInterrompida);
 // Whether the polling is to end before its next query: a pause was cut or a stop is asked now
 // (`AInterrompida` set then too).
 bool ParadaPedida(bool& AInterrompida);

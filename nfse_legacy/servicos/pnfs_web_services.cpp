@@ -21,6 +21,7 @@
 #include "nfse_legacy/servicos/pnfs_servico_sessao.h"
 #include "nfse_legacy/servicos/pnfs_servico_substituir.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
 #include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::nfse_legacy {
@@ -71,6 +72,13 @@ bool FachadaExecutar(TCliente& ACliente, std::string& codigo) {
   return resultado;
 }
 
+// Why a sent cancellation was not confirmed: the program is being stopped before the query that
+// shows the cancelled note, which the shop makes later.
+std::string MensagemDeCancelamentoNaoConfirmado(const std::string& ANumeroNFSe) {
+  return "Espera pela confirmação do cancelamento da NFS-e " + rtl::Trim(ANumeroNFSe) + " interrompida: " +
+         dfe::kMonitorSendoEncerrado + ". O cancelamento foi enviado e não foi confirmado; consulte a NFS-e depois";
+}
+
 }  // namespace
 
 TWebServices::TWebServices(TOrvoNFSeDono* AOwner) : FOrvoNFSe(AOwner) {
@@ -96,12 +104,7 @@ TWebServices::TWebServices(TOrvoNFSeDono* AOwner) : FOrvoNFSe(AOwner) {
 
 TWebServices::~TWebServices() = default;
 
-bool TWebServices::Pausar(uint32_t AMilissegundos) const {
-  if (AMilissegundos == 0) return !rtl::WaitsInterrupted();
-  if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
-  Espera.Dormir(static_cast<int>(AMilissegundos));
-  return !rtl::WaitsInterrupted();
-}
+bool TWebServices::Pausar(uint32_t AMilissegundos) const { return dfe::PausarAteParada(Espera, AMilissegundos); }
 
 // ---- Batches ------------------------------------------------------------------------------------
 
@@ -129,21 +132,25 @@ bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
     // The configured wait, one query and, when asked, the query again while the municipality has
     // not processed the batch.
     // A stop of the program in a pause ends the polling: no query goes out after it.
-    dfe::TEsperaIntegrador espera;
-    espera.Dormir = [this, &interrompida](int ms) {
-      if (!interrompida && !Pausar(ms > 0 ? static_cast<uint32_t>(ms) : 0)) interrompida = true;
-    };
-    dfe::ConsultarEnquantoEmProcessamento(FOrvoNFSe->Configuracoes().WebServices(), espera,
-                                          [this, ARepetir, &resultado, &interrompida] {
-                                            if (ParadaPedida(interrompida)) return false;
-                                            resultado = FConsLote->Executar();
-                                            return ARepetir && FConsLote->LoteNaoProc();
-                                          });
+    if (!dfe::ConsultarEnquantoEmProcessamento(FOrvoNFSe->Configuracoes().WebServices(), Espera,
+                                               [this, ARepetir, &resultado, &interrompida] {
+                                                 if (ParadaPedida(interrompida)) return false;
+                                                 try {
+                                                   resultado = FConsLote->Executar();
+                                                 } catch (...) {
+                                                   // A query the stop cut: the batch stays sent and
+                                                   // not confirmed, as at a stop in a pause.
+                                                   if (ParadaPedida(interrompida)) return false;
+                                                   throw;
+                                                 }
+                                                 return ARepetir && FConsLote->LoteNaoProc();
+                                               }))
+      interrompida = true;
   }
   if (interrompida) {
     // The batch was sent and the wait for it cut: nothing of it is taken as issued.
     FCodigoDaFalha.clear();
-    FConsLote->DispararExcecao(MensagemDeEsperaInterrompidaNFSe(FConsLote->NumeroLote(), FConsLote->Protocolo()));
+    FConsLote->DispararExcecao(dfe::MensagemDeEsperaDoLoteInterrompida(FConsLote->NumeroLote(), FConsLote->Protocolo()));
   }
   if (!resultado) {
     // A batch the municipality has still not processed answers with no message of its own: the
@@ -362,8 +369,15 @@ bool TWebServices::CancelaNFSe(const std::string& ACodigoCancelamento, const std
   const TnfseProvedor provedor = FOrvoNFSe->Configuracoes().Geral().Provedor();
   if (kFachadaCancelaSoResultado.Contem(provedor)) return resultado;
   const uint32_t aguardar = FOrvoNFSe->Configuracoes().WebServices().AguardarConsultaRet;
+  // A stop of the program in the pause before the query that shows the cancelled note ends the
+  // cancellation there: the query does not go out, and the failure says it was not confirmed.
+  const auto interrompida = [&](TNFSeWebService& AConsulta) {
+    FCodigoDaFalha.clear();
+    AConsulta.DispararExcecao(MensagemDeCancelamentoNaoConfirmado(ANumeroNFSe));
+    return false;
+  };
   if (kFachadaCancelaConsultaNumero.Contem(provedor)) {
-    Pausar(aguardar);
+    if (!Pausar(aguardar)) return interrompida(*FConsNFSe);
     // The other criteria stay as the last NFS-e query left them.
     FConsNFSe->NumeroNFSe = ANumeroNFSe;
     FConsNFSe->Pagina = 1;
@@ -373,7 +387,7 @@ bool TWebServices::CancelaNFSe(const std::string& ACodigoCancelamento, const std
 
   TNotasFiscais& notas = FOrvoNFSe->NotasFiscais();
   if (notas.Count() == 0) return true;
-  Pausar(aguardar);
+  if (!Pausar(aguardar)) return interrompida(*FConsNFSeRps);
   const TIdentificacaoRps& rps = notas[0].NFSe().IdentificacaoRps;
   FConsNFSeRps->SetNumeroRps(rps.Numero);
   FConsNFSeRps->SetSerie(rps.Serie);

@@ -136,6 +136,9 @@ class Listener {
 
   void Stop() {
     stopping_ = true;
+    // The accept loop wakes at once, not at the end of its poll: a service of many cities stops
+    // in a moment instead of a pause for each of them.
+    if (socket_.IsOpen()) ::shutdown(socket_.Handle(), SHUT_RDWR);
     if (accepting_.joinable()) accepting_.join();
     std::vector<std::thread> threads;
     {

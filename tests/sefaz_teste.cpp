@@ -414,7 +414,12 @@ static int Servir(int argc, char** argv) {
     const std::string argumento = argv[i];
     if (argumento == "--configurar") configurar = true;
     else if (argumento == "--municipio" && i + 1 < argc) municipio = argv[++i];
-    else programa = argumento;
+    else if (argumento.starts_with('-')) {
+      // An option it does not know (or one without its value) is never taken for the program folder.
+      std::cerr << "Usage: " << (argc > 0 ? argv[0] : "orvo_sefaz_teste")
+                << " [PROGRAM_FOLDER] [--configurar] [--municipio CODE]\n";
+      return 2;
+    } else programa = argumento;
   }
   // The older NFS-e component's cities are none of the municipality table's (a municipality in both
   // would have its settings chosen by the order of a search, never by the user): one asked for, the
@@ -834,6 +839,9 @@ static int Servir(int argc, char** argv) {
             << "Ctrl+C ends the service." << std::endl;
   int sinal = 0;
   sigwait(&sinais, &sinal);
+  // Every server is asked to stop at once: each then ends in its own destruction without a wait of
+  // its own (one after another, the many authorities and cities took seconds).
+  orvo::testing::LoopbackHttpServer::BeginStoppingAll();
   vez.Saindo();
   return 0;
 }

@@ -445,12 +445,20 @@ TEST_F(CTeRecusadoAMao, EachFaultOfTheDocumentHasItsCode) {
                                   (dir / "proprio.key").string() + "' -out '" + (dir / "proprio.pem").string() + "'",
                                   true);
   ASSERT_EQ(proprio.status, 0) << proprio.output;
+  // The issuer's address in another state than the document's (the state it is sent to).
+  std::string outro_estado = base;
+  const size_t uf = outro_estado.find("<UF>", outro_estado.find("<enderEmit>"));
+  ASSERT_NE(uf, std::string::npos) << base;
+  outro_estado.replace(uf + 4, 2, outro_estado.compare(uf + 4, 2, "PR") == 0 ? "SC" : "PR");
 
   const struct {
     const char* caso;
     std::string documento;
     std::string cStat;
   } casos[] = {
+      {"sent to another state than that of its code",
+       Reassinar(std::regex_replace(base, std::regex("<UFEnv>[A-Z]{2}</UFEnv>"), "<UFEnv>PR</UFEnv>")), "226"},
+      {"the issuer's address in another state", Reassinar(outro_estado), "247"},
       {"changed after signing", std::regex_replace(base, std::regex("<xNome>[^<]*</xNome>"), "<xNome>OUTRO NOME</xNome>",
                                                   std::regex_constants::format_first_only),
        "297"},

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -346,6 +349,26 @@ class RecusasDaHomologacao : public ::testing::Test {
                   "retEvento");
   }
 
+  // The instant `segundos` from now, written in the zone `horas` hours off UTC.
+  static std::string DataHora(long segundos, int horas = -3) {
+    const std::time_t t = std::time(nullptr) + segundos + horas * 3600L;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char texto[32];
+    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
+    char fuso[16];
+    std::snprintf(fuso, sizeof fuso, "%c%02d:00", horas < 0 ? '-' : '+', std::abs(horas));
+    return std::string(texto) + fuso;
+  }
+  // The document issued at `dhEmi`, its first item's unit price `vUnCom`, signed again.
+  std::string Alterada(const std::string& nfe, const std::string& dhEmi, const std::string& vUnCom = "") {
+    std::string xml = std::regex_replace(nfe, std::regex("<dhEmi>[^<]*</dhEmi>"), "<dhEmi>" + dhEmi + "</dhEmi>");
+    if (!vUnCom.empty())
+      xml = std::regex_replace(xml, std::regex("<vUnCom>[^<]*</vUnCom>"), "<vUnCom>" + vUnCom + "</vUnCom>",
+                               std::regex_constants::format_first_only);
+    return Reassinar(xml);
+  }
+
   // The key of a document with its check digit made right again.
   static std::string ChaveCerta(const std::string& chave43) {
     return chave43 + std::to_string(HomologacaoNFe::DigitoDaChave(chave43));
@@ -395,6 +418,19 @@ TEST_F(RecusasDaHomologacao, EachRefusalIsAnsweredWithTheAuthorityCode) {
        "252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento"},
       {"wrong check digit of the key", Reassinar(digito),
        "253 Rejeicao: Digito Verificador da chave de acesso composta invalida"},
+      {"issued in 2018", Alterada(base, "2018-09-25T10:00:00-03:00"), "228 Rejeicao: Data de Emissao muito atrasada"},
+      {"issued 31 days ago", Alterada(base, DataHora(-31L * 86400)), "228 Rejeicao: Data de Emissao muito atrasada"},
+      {"issued ten minutes ahead", Alterada(base, DataHora(600)),
+       "703 Rejeicao: Data-Hora de Emissao posterior ao horario de recebimento"},
+      {"issued in 2099", Alterada(base, "2099-06-01T10:00:00-03:00"),
+       "703 Rejeicao: Data-Hora de Emissao posterior ao horario de recebimento"},
+      {"vProd is not qCom x vUnCom (2 x 100.50 against 200.00)", Alterada(base, DataHora(0), "100.5000000000"),
+       "629 Rejeicao: Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade Comercial"},
+      {"within the tolerances: 29 days old, vProd 0.008 off", Alterada(NFeAssinada(3), DataHora(-29L * 86400),
+                                                                       "100.0040000000"),
+       "100 Autorizado o uso da NF-e"},
+      {"within the tolerance: four minutes ahead, in Tokyo time", Alterada(NFeAssinada(4), DataHora(240, 9)),
+       "100 Autorizado o uso da NF-e"},
       {"the document authorised", base, "100 Autorizado o uso da NF-e"},
       {"the same document again", base, "204 Rejeicao: Duplicidade de NF-e"},
       {"the same number under another key", Reassinar(mesmo_numero),
@@ -827,6 +863,41 @@ TEST(HomologacaoConfigurada, OneServiceToAFolderAndARestartWaitsForTheLastToEnd)
   EXPECT_EQ(monitor.Stop(), "");
   terceiro.Parar();
   outro.Parar();
+}
+
+// Ctrl+C ends the whole service (every authority and city it serves) at once, not one server
+// after another; and an option it does not know is refused with its usage, never taken for the
+// program folder (nothing is made under a folder named after it).
+TEST(HomologacaoConfigurada, SigtermEndsItPromptlyAndAnUnknownOptionIsRefused) {
+  ServicoDeHomologacao servico;
+  ASSERT_FALSE(servico.Iniciar().empty()) << servico.Saida();
+  const auto antes = std::chrono::steady_clock::now();
+  servico.Parar();
+  const auto levou = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - antes);
+  EXPECT_LT(levou.count(), 3000) << "it took " << levou.count() << " ms to end";
+
+  TempDir pasta;
+  const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");
+  for (const std::vector<std::string>& argumentos :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"run", "--porta", "1"}, {"run", "--municipio"}}) {
+    std::vector<std::string> argv = {programa};
+    argv.insert(argv.end(), argumentos.begin(), argumentos.end());
+    const pid_t pid = orvo::testing::StartChild(argv, pasta.path(), pasta.path() / "saida.txt");
+    ASSERT_GT(pid, 0);
+    int estado = -1;
+    for (int i = 0; i < 2400 && waitpid(pid, &estado, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (!WIFEXITED(estado)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    const std::string saida = ReadFileBytes(pasta.path() / "saida.txt");
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 2) << argumentos.back() << ": " << estado << "\n" << saida;
+    EXPECT_NE(saida.find("Usage: "), std::string::npos) << saida;
+    EXPECT_EQ(saida.find("Ctrl+C ends the service."), std::string::npos) << saida;
+    EXPECT_FALSE(fs::exists(pasta.path() / argumentos.front())) << argumentos.front();
+    EXPECT_FALSE(fs::exists(pasta.path() / "run")) << argumentos.back();
+  }
 }
 
 // The service reads the elements of each request by hand: the element under any namespace

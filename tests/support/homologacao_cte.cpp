@@ -50,6 +50,17 @@ long Segundos(const std::string& instante) {
   return static_cast<long>(timegm(&tm)) + 3 * 3600;
 }
 
+// The state of an IBGE state code ("35" → "SP"); empty when it is none.
+std::string SiglaDaUF(const std::string& codigo) {
+  static const std::map<std::string, std::string> ufs = {
+      {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"}, {"17", "TO"},
+      {"21", "MA"}, {"22", "PI"}, {"23", "CE"}, {"24", "RN"}, {"25", "PB"}, {"26", "PE"}, {"27", "AL"},
+      {"28", "SE"}, {"29", "BA"}, {"31", "MG"}, {"32", "ES"}, {"33", "RJ"}, {"35", "SP"}, {"41", "PR"},
+      {"42", "SC"}, {"43", "RS"}, {"50", "MS"}, {"51", "MT"}, {"52", "GO"}, {"53", "DF"}};
+  const auto it = ufs.find(codigo);
+  return it == ufs.end() ? "" : it->second;
+}
+
 // The schema of a modal's data or of an event's detail, by the element's name.
 std::string EsquemaDoModal(const std::string& elemento) {
   static const std::map<std::string, std::string> modais = {
@@ -237,6 +248,12 @@ std::string HomologacaoCTe::ProtocoloDe(const Modelo& modelo, const PedidoLido& 
        chave.substr(34, 1) != Texto(ide, "tpEmis") || chave.substr(35, 8) != Preencher(Texto(ide, "cCT"), 8) ||
        chave.substr(43, 1) != Texto(ide, "cDV")))
     recusar(502, "Rejeicao: Erro na Chave de Acesso - Campo Id nao corresponde a concatenacao dos campos correspondentes");
+  // The document is sent to the authority of its issuer's state (UFEnv): the state of its code and
+  // of the issuer's address are that one.
+  const std::string ufEnv = Texto(ide, "UFEnv");
+  if (SiglaDaUF(Texto(ide, "cUF")) != ufEnv) recusar(226, "Rejeicao: Codigo da UF do Emitente diverge da UF autorizadora");
+  if (Texto(Filho(Filho(inf, "emit"), "enderEmit"), "UF") != ufEnv)
+    recusar(247, "Rejeicao: Sigla da UF do Emitente diverge da UF autorizadora");
   if (auto d = documentos_.find(chave); d != documentos_.end() && !d->second.nProt.empty())
     recusar(204, "Rejeicao: Duplicidade de CT-e [nProt:" + d->second.nProt + "][dhAut:" + d->second.dhRecbto + "]");
   if (auto n = numeros_.find({Preencher(cnpj, 14), mod, Numero(serie), Numero(nCT)});

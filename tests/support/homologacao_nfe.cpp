@@ -1,6 +1,10 @@
 #include "tests/support/homologacao_nfe.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 namespace orvo::testing {
 
@@ -14,6 +18,38 @@ constexpr const char* kVerAplic = "ORVO-HOM-1.0";
 
 std::string Resultado(const std::string& wsdl, const std::string& corpo) {
   return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + corpo + "</nfeResultMsg>";
+}
+
+// The seconds since the epoch of an instant written "YYYY-MM-DDThh:mm:ss+hh:mm"; empty when it
+// does not read so.
+std::optional<long> Instante(const std::string& texto) {
+  std::tm tm{};
+  const char* resto = texto.size() == 25 ? strptime(texto.c_str(), "%Y-%m-%dT%H:%M:%S", &tm) : nullptr;
+  if (resto == nullptr || (resto[0] != '+' && resto[0] != '-') || !SoDigitos(std::string(resto + 1, 2)) ||
+      resto[3] != ':' || !SoDigitos(std::string(resto + 4, 2)))
+    return std::nullopt;
+  const long fuso = (std::stol(std::string(resto + 1, 2)) * 60 + std::stol(std::string(resto + 4, 2))) * 60;
+  return static_cast<long>(timegm(&tm)) - (resto[0] == '+' ? fuso : -fuso);
+}
+
+// An issue date older than this is refused, and one later than the receipt by more than the
+// tolerance.
+constexpr long kAtrasoMaximoDeEmissao = 30L * 24 * 3600;
+constexpr long kToleranciaDeEmissaoFutura = 300;
+// The most an item's vProd may differ from qCom × vUnCom.
+constexpr double kToleranciaDoValorDoProduto = 0.01;
+
+// Whether some item's vProd differs from its qCom × vUnCom by more than the rounding allows.
+bool ValorDeProdutoDiverge(const std::string& nfe) {
+  std::string prefixo;
+  for (size_t de = TaxServiceStandIn::FindOpening(nfe, "det", 0, prefixo); de != std::string::npos;
+       de = TaxServiceStandIn::FindOpening(nfe, "det", de + 1, prefixo)) {
+    const std::string prod = Elemento(nfe.substr(de), "prod");
+    auto decimal = [](const std::string& t) { return std::strtod(t.c_str(), nullptr); };
+    const double q = decimal(Valor(prod, "qCom")), u = decimal(Valor(prod, "vUnCom")), v = decimal(Valor(prod, "vProd"));
+    if (std::fabs(q * u - v) > kToleranciaDoValorDoProduto + 1e-9) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -174,8 +210,17 @@ std::string HomologacaoNFe::ProtocoloDe(const std::string& nfe, bool assinatura_
   for (const Inutilizacao& i : inutilizacoes_)
     if (i.cnpj == cnpj && i.modelo == modelo && Numero(i.serie) == Numero(serie) && nNF >= i.inicio && nNF <= i.fim)
       recusar(206, "Rejeicao: NF-e ja esta inutilizada na Base de dados da SEFAZ");
+  const std::string recebimento = Agora();
+  if (const auto emissao = Instante(Valor(ide, "dhEmi")), agora = Instante(recebimento); emissao && agora) {
+    if (*agora - *emissao > kAtrasoMaximoDeEmissao) recusar(228, "Rejeicao: Data de Emissao muito atrasada");
+    if (*emissao - *agora > kToleranciaDeEmissaoFutura)
+      recusar(703, "Rejeicao: Data-Hora de Emissao posterior ao horario de recebimento");
+  }
+  if (ValorDeProdutoDiverge(nfe))
+    recusar(629,
+            "Rejeicao: Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade Comercial");
 
-  const std::string protocolo = dfe::Protocolo{"NFe", "4.00", kVerAplic, chave, Agora(),
+  const std::string protocolo = dfe::Protocolo{"NFe", "4.00", kVerAplic, chave, recebimento,
                                                cStat == 100 ? protocolos_.Novo() : "", Valor(nfe, "DigestValue"), cStat,
                                                xMotivo}
                                     .Xml();

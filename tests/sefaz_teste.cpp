@@ -839,9 +839,6 @@ static int Servir(int argc, char** argv) {
             << "Ctrl+C ends the service." << std::endl;
   int sinal = 0;
   sigwait(&sinais, &sinal);
-  // Every server is asked to stop at once: each then ends in its own destruction without a wait of
-  // its own (one after another, the many authorities and cities took seconds).
-  orvo::testing::LoopbackHttpServer::BeginStoppingAll();
   vez.Saindo();
   return 0;
 }

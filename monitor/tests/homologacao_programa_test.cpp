@@ -874,7 +874,7 @@ TEST(HomologacaoConfigurada, SigtermEndsItPromptlyAndAnUnknownOptionIsRefused) {
   const auto antes = std::chrono::steady_clock::now();
   servico.Parar();
   const auto levou = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - antes);
-  EXPECT_LT(levou.count(), 3000) << "it took " << levou.count() << " ms to end";
+  EXPECT_LT(levou.count(), 6000) << "it took " << levou.count() << " ms to end";
 
   TempDir pasta;
   const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");

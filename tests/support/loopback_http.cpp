@@ -134,14 +134,6 @@ class Listener {
     accepting_ = std::thread([this] { AcceptLoop(); });
   }
 
-  // Stops accepting and wakes every connection being answered, without waiting for any of them:
-  // many listeners asked first and joined after end together, in one accept timeout.
-  void RequestStop() {
-    stopping_ = true;
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (TcpSocket* s : live_) s->Shutdown();
-  }
-
   void Stop() {
     stopping_ = true;
     // The accept loop wakes at once, not at the end of its poll: a service of many cities stops
@@ -435,20 +427,6 @@ struct LoopbackHttpServer::Impl {
   }
 };
 
-namespace {
-
-// Every server alive in the process, for a program that ends them all at once.
-std::mutex& LiveServersMutex() {
-  static std::mutex* m = new std::mutex;
-  return *m;
-}
-std::vector<LoopbackHttpServer*>& LiveServers() {
-  static auto* v = new std::vector<LoopbackHttpServer*>;
-  return *v;
-}
-
-}  // namespace
-
 LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
   const std::filesystem::path pki = TestPkiDir();
   net::TlsSettings settings;
@@ -463,25 +441,12 @@ LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
     throw std::runtime_error(impl_->tls_client_cert.error());
   for (LoopbackPort which : {LoopbackPort::Http, LoopbackPort::Https, LoopbackPort::HttpsClientCert})
     impl_->listeners[static_cast<int>(which)].Start([this, which](TcpSocket& s) { impl_->Serve(s, which); });
-  std::lock_guard<std::mutex> lock(LiveServersMutex());
-  LiveServers().push_back(this);
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() {
-  Stop();
-  std::lock_guard<std::mutex> lock(LiveServersMutex());
-  std::erase(LiveServers(), this);
-}
+LoopbackHttpServer::~LoopbackHttpServer() { Stop(); }
 
 void LoopbackHttpServer::Stop() {
-  for (Listener& l : impl_->listeners) l.RequestStop();
   for (Listener& l : impl_->listeners) l.Stop();
-}
-
-void LoopbackHttpServer::BeginStoppingAll() {
-  std::lock_guard<std::mutex> lock(LiveServersMutex());
-  for (LoopbackHttpServer* s : LiveServers())
-    for (Listener& l : s->impl_->listeners) l.RequestStop();
 }
 
 uint16_t LoopbackHttpServer::port(LoopbackPort which) const { return impl_->listeners[static_cast<int>(which)].port(); }

@@ -87,9 +87,6 @@ class LoopbackHttpServer {
   // Stops listening and waits for every request being answered to end: an owner whose handlers
   // use its other members stops the server before those members go (again on destruction: no-op).
   void Stop();
-  // Asks every server of the process to stop, without waiting: a program that holds many ends
-  // them together, each then joined (by Stop or its destruction) at no further wait.
-  static void BeginStoppingAll();
 
   uint16_t port(LoopbackPort which) const;
   // "http://127.0.0.1:PORT/path" (https for the TLS ports); host may be "localhost" too.

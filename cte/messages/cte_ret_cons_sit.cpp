@@ -35,6 +35,7 @@ void LerProtocolo(const TOrvoXmlNode* inf, dfe::TProcDFe& p) {
     p.cMsg = Inteiro(fisco, "cMsg");
     p.xMsg = Texto(fisco, "xMsg");
   }
+  ExigirProtocoloDeAutorizacao(inf, p.cStat, p.nProt, p.digVal);
 }
 
 void LerCancelamento(const TOrvoXmlNode* inf, TRetCancCTe& c) {

@@ -263,6 +263,25 @@ void CampoInvalido(const TOrvoXmlNode* pai, std::string_view tag, std::string_vi
   Invalido(pai ? pai->LocalNameView() : std::string_view(), tag, texto);
 }
 
+namespace {
+
+// The field that keeps a protocol of that status from identifying an authorisation; empty when
+// the status is no authorisation or both fields do.
+std::string_view FaltaNaAutorizacao(int32_t cStat, std::string_view nProt, std::string_view digVal) {
+  if (cStat != 100 && cStat != 150) return {};
+  (void)digVal;
+  if (nProt.size() != 15 || !SoDigitos(nProt)) return "nProt";
+  return {};
+}
+
+}  // namespace
+
+void ExigirProtocoloDeAutorizacao(const TOrvoXmlNode* inf, int32_t cStat, std::string_view nProt,
+                                  std::string_view digVal) {
+  const std::string_view tag = FaltaNaAutorizacao(cStat, nProt, digVal);
+  if (!tag.empty()) CampoInvalido(inf, tag, tag == "nProt" ? nProt : digVal);
+}
+
 std::string Atributo(const TOrvoXmlNode* no, std::string_view nome) {
   return no ? ConteudoDoAtributo(no->Attributes().GetItem(nome)) : std::string();
 }
@@ -293,6 +312,11 @@ rtl::TDateTime DataHora(TLeitor& leitor, std::string_view tag, TOrvoTipoCampo ti
 
 TOrvoTipoAmbiente Ambiente(TLeitor& leitor) {
   return AmbienteDoTexto(NomeDoGrupo(leitor.Grupo), Texto(leitor, "tpAmb"));
+}
+
+void ExigirProtocoloDeAutorizacao(TLeitor& leitor, int32_t cStat, std::string_view nProt, std::string_view digVal) {
+  const std::string_view tag = FaltaNaAutorizacao(cStat, nProt, digVal);
+  if (!tag.empty()) Invalido(NomeDoGrupo(leitor.Grupo), tag, tag == "nProt" ? nProt : digVal);
 }
 
 }  // namespace orvo::dfe::resposta

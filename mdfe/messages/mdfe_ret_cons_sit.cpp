@@ -31,6 +31,7 @@ void LerProtocolo(const TOrvoXmlNode* inf, dfe::TProcDFe& p) {
     p.cMsg = Inteiro(fisco, "cMsg");
     p.xMsg = Texto(fisco, "xMsg");
   }
+  ExigirProtocoloDeAutorizacao(inf, p.cStat, p.nProt, p.digVal);
 }
 
 void LerInfraestrutura(const TOrvoXmlNode* no, TProcInfraSA& p) {

@@ -213,6 +213,18 @@ TEST_F(CTeNaHomologacao, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   // The field is named in the reply's own group.
   EXPECT_NE(envio.find(R"(Campo <retCTe/cStat> com conteúdo inválido: "1O0")"), std::string::npos) << envio;
   EXPECT_EQ(Valor(envio, "NProt"), "") << envio;
+  // An authorisation that names no protocol number or no digest is none.
+  const struct {
+    const char* alteracao;
+    const char* esperado;
+  } casos[] = {
+      {"/CTeRecepcaoSinc nProt ", R"(Campo <infProt/nProt> com conteúdo inválido: "")"},
+  };
+  int nCT = 921;
+  for (const auto& c : casos) {
+    WriteFileBytes(alteradas, std::string(c.alteracao) + "\n");
+    EXPECT_EQ(EnviarCTe({{"nCT", std::to_string(nCT++)}}), ilegivel + c.esperado) << c.alteracao;
+  }
   fs::remove(alteradas);
   EXPECT_EQ(Valor(Executar("CTE.StatusServico"), "CStat"), "107");
 }

@@ -111,14 +111,14 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   IniciarTudo();
   EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave_nfe + ")"), "CStat"), "100");
   EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave_nfce + ")"), "CStat"), "101");
-  // The same number again is a duplicate the service remembers.
+  // The same number again, built anew (another key), is a duplicate the service remembers: refused,
+  // naming the authorised key.
   const std::string de_novo =
       Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ",3)");
-  // It is answered with the document the service holds: its key, status and protocol.
-  EXPECT_EQ(Valor(de_novo, "ChNFe"), chave_nfe) << de_novo;
-  EXPECT_EQ(Valor(de_novo, "CStat"), "100") << de_novo;
+  EXPECT_NE(de_novo.find("[chNFe:" + chave_nfe + "]"), std::string::npos) << de_novo;
+  EXPECT_EQ(Valor(de_novo, "CStat"), "539") << de_novo;
   EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")),
-            RespostaDocumentada("NFE", "the same NF-e number sent again after its authorisation"));
+            RespostaDocumentada("NFE", "another NF-e under a number already authorised"));
 }
 
 // The guide's correction letter sent as it stands, its example key never authorised: the batch is
@@ -713,6 +713,98 @@ TEST_F(HomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   EXPECT_EQ(nfce, ilegivel + R"(Campo <retEnviNFe/dhRecbto> com conteúdo inválido: "2026-12-3")");
   EXPECT_EQ(Valor(nfce, "NProt"), "");
   fs::remove(alteradas);
+}
+
+// An authorisation is known by its protocol: a reply of 100 whose protocol number is empty or not
+// fifteen digits, or whose digest is empty, is a failure naming the field, at once and for later
+// processing; the document takes no protocol. A query of the authorised document answered so is a
+// failure too, and the stored document is not rewritten.
+TEST_F(HomologacaoPrograma, AnAuthorisationWithoutItsProtocolIsAFailureNamingTheField) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const auto alterar = [&](const std::string& linha) { WriteFileBytes(alteradas, linha + "\n"); };
+  const std::string ilegivel = "ERRO: Resposta do serviço ilegível: ";
+  const std::string nfce = FormularioDoLeiame("nfce.ini");
+  const size_t numero = nfce.find("\r\nNumero=1\r\n");
+  ASSERT_NE(numero, std::string::npos);
+  const struct {
+    const char* alteracao;
+    const char* esperado;
+  } casos[] = {
+      {"/NfeAutorizacao nProt ", R"(Campo <infProt/nProt> com conteúdo inválido: "")"},
+      {"/NfeAutorizacao nProt 13526000000001", R"(Campo <infProt/nProt> com conteúdo inválido: "13526000000001")"},
+      {"/NfeAutorizacao nProt 13526000000000A", R"(Campo <infProt/nProt> com conteúdo inválido: "13526000000000A")"},
+  };
+  int n = 40;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.alteracao);
+    std::string formulario = nfce;
+    formulario.replace(numero, 12, "\r\nNumero=" + std::to_string(n++) + "\r\n");
+    const std::string criada = Executar("NFE.CriarNFe(" + Formulario(formulario, "nfce.ini") + ")");
+    ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+    alterar(c.alteracao);
+    const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfce.ini") + ",1)");
+    fs::remove(alteradas);
+    EXPECT_EQ(resposta, ilegivel + c.esperado);
+  }
+
+  // For later processing: the receipt's protocol names no number.
+  std::string nfe = FormularioDoLeiame("nfe.ini");
+  const size_t numero_nfe = nfe.find("\r\nNumero=1\r\n");
+  ASSERT_NE(numero_nfe, std::string::npos);
+  nfe.replace(numero_nfe, 12, "\r\nNumero=41\r\n");
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(nfe, "nfe.ini") + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
+                                                                                        : criada.find("\r\n") - 4);
+  const std::string chave = fs::path(arquivo).filename().string().substr(0, 44);
+  alterar("/NfeRetAutorizacao nProt ");
+  EXPECT_EQ(Executar("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)"),
+            ilegivel + R"(Campo <infProt/nProt> com conteúdo inválido: "")");
+  EXPECT_EQ(ReadFileBytes(arquivo).find("<protNFe"), std::string::npos);
+  EXPECT_TRUE(Procurar(monitor.Folder(), chave + "-procNFe.xml").empty());
+
+  // The query of that document (the service authorised it) answered without its number.
+  alterar("/NfeConsultaProtocolo nProt ");
+  EXPECT_EQ(Executar("NFE.ConsultarNFe(" + chave + ")"), ilegivel + R"(Campo <infProt/nProt> com conteúdo inválido: "")");
+  alterar("/NfeConsultaProtocolo nProt 1352");
+  EXPECT_EQ(Executar("NFE.ConsultarNFeXML(" + Aspas(arquivo) + ")"),
+            ilegivel + R"(Campo <infProt/nProt> com conteúdo inválido: "1352")");
+  EXPECT_EQ(ReadFileBytes(arquivo).find("<protNFe"), std::string::npos);
+  fs::remove(alteradas);
+  const std::string consulta = Executar("NFE.ConsultarNFe(" + chave + ")");
+  EXPECT_EQ(Valor(consulta, "CStat"), "100") << consulta;
+  EXPECT_EQ(Valor(consulta, "NProt").size(), 15u) << consulta;
+}
+
+// A different NF-e sent under a number already authorised is refused: the answer is a failure
+// naming the authorised key (the authority's reason) and the key sent, never the earlier
+// document's authorisation, and the authorised document is not touched.
+TEST_F(HomologacaoPrograma, AnotherDocumentUnderAnAuthorisedNumberIsAFailureNamingBothKeys) {
+  std::string formulario = FormularioDoLeiame("nfe.ini");
+  const std::string autorizada = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfe.ini") + ",2)");
+  const std::string chave = Valor(autorizada, "ChNFe");
+  ASSERT_EQ(chave.size(), 44u) << autorizada;
+  const std::string protocolo = Valor(autorizada, "NProt");
+  const fs::path arquivo = Procurar(monitor.Folder(), chave + "-nfe.xml");
+  ASSERT_FALSE(arquivo.empty());
+  const std::string guardado = ReadFileBytes(arquivo);
+  ASSERT_NE(guardado.find("<protNFe"), std::string::npos);
+
+  const std::string mudada = std::regex_replace(formulario, std::regex("\r\nValorNota=[^\r\n]*"), "\r\nValorNota=999,99");
+  ASSERT_NE(mudada, formulario);
+  const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(mudada, "nfe-mudada.ini") + ",3)");
+  EXPECT_TRUE(resposta.starts_with("ERRO: Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" +
+                                   chave))
+      << resposta;
+  const std::string enviada = Valor(resposta, "ChNFe");
+  EXPECT_EQ(enviada.size(), 44u) << resposta;
+  EXPECT_NE(enviada, chave) << resposta;
+  EXPECT_EQ(Valor(resposta, "CStat"), "539") << resposta;
+  EXPECT_EQ(Valor(resposta, "NProt"), "") << resposta;
+  EXPECT_EQ(ReadFileBytes(arquivo), guardado);
+
+  // The query of the authorised key still gives its own protocol.
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "NProt"), protocolo);
 }
 
 // A reply about another document than the one asked, another receipt or another event batch is a

@@ -291,6 +291,19 @@ TEST_F(MDFeHomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingI
   EXPECT_TRUE(ilegido.starts_with(ilegivel)) << ilegido;
   EXPECT_NE(ilegido.find(R"(Campo <retMDFe/cStat> com conteúdo inválido: "1O0")"), std::string::npos) << ilegido;
   EXPECT_EQ(Valor(ilegido, "NProt"), "") << ilegido;
+  // An authorisation that names no protocol number or no digest is none.
+  const struct {
+    const char* alteracao;
+    int numero;
+    const char* placa;  // the service keeps one open manifest a vehicle
+    const char* esperado;
+  } casos[] = {
+      {"/MDFeRecepcaoSinc nProt ", 9002, "QWE4R57", R"(Campo <infProt/nProt> com conteúdo inválido: "")"},
+  };
+  for (const auto& c : casos) {
+    WriteFileBytes(alteradas, std::string(c.alteracao) + "\n");
+    EXPECT_EQ(Enviar(ManifestoDoLeiame(c.numero, "87654321", c.placa)), ilegivel + c.esperado) << c.alteracao;
+  }
   fs::remove(alteradas);
   const std::string enviado = Enviar(FormularioDoLeiame("mdfe.ini"));
   ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;

@@ -45,6 +45,35 @@ std::string Resposta(const std::string& cStat, const std::string& grupos) {
          kChave + "</chNFe>" + grupos + "</retConsSitNFe>";
 }
 
+// An authorisation (100, 150) is read only with its fifteen-digit protocol number;
+// a protocol of another status (a denial) is read as it comes.
+TEST(TRetConsSitNFe, AnAuthorisationNeedsItsProtocolNumberAndDigest) {
+  const std::string nProt = "<nProt>135250000000001</nProt>";
+  const struct {
+    const char* cStat;
+    std::string de, para;
+    const char* causa;  // empty: read
+  } casos[] = {
+      {"100", "", "", ""},
+      {"150", "", "", ""},
+      {"100", nProt, "<nProt></nProt>", R"(Campo <infProt/nProt> com conteúdo inválido: "")"},
+      {"150", nProt, "", R"(Campo <infProt/nProt> com conteúdo inválido: "")"},
+      {"100", nProt, "<nProt>13525000000001</nProt>", R"(Campo <infProt/nProt> com conteúdo inválido: "13525000000001")"},
+      {"100", nProt, "<nProt>1352500000000012</nProt>", R"(Campo <infProt/nProt> com conteúdo inválido: "1352500000000012")"},
+      {"100", nProt, "<nProt>13525000000000X</nProt>", R"(Campo <infProt/nProt> com conteúdo inválido: "13525000000000X")"},
+      {"110", nProt, "", ""},
+  };
+  for (const auto& c : casos) {
+    std::string protocolo = Protocolo(c.cStat);
+    if (!c.de.empty()) protocolo.replace(protocolo.find(c.de), c.de.size(), c.para);
+    TRetConsSitNFe ret("4.00");
+    ret.XmlRetorno = Resposta("104", protocolo);
+    const bool lida = ret.LerXml();
+    EXPECT_EQ(lida, std::string(c.causa).empty()) << c.cStat << " " << c.para;
+    EXPECT_EQ(dfe::resposta::CausaDaFalha(), c.causa) << c.cStat << " " << c.para;
+  }
+}
+
 TEST(TRetConsSitNFe, AuthorisedWithTwoEvents) {
   TRetConsSitNFe ret("4.00");
   EXPECT_EQ(ret.protNFe.Versao, "4.00");

@@ -35,7 +35,7 @@ void LerProtocolo(const TOrvoXmlNode* inf, dfe::TProcDFe& p) {
     p.cMsg = Inteiro(fisco, "cMsg");
     p.xMsg = Texto(fisco, "xMsg");
   }
-  ExigirProtocoloDeAutorizacao(inf, p.cStat, p.nProt, p.digVal);
+  ExigirProtocoloDeAutorizacao(inf, p.cStat, p.nProt);
 }
 
 void LerCancelamento(const TOrvoXmlNode* inf, TRetCancCTe& c) {

@@ -265,21 +265,16 @@ void CampoInvalido(const TOrvoXmlNode* pai, std::string_view tag, std::string_vi
 
 namespace {
 
-// The field that keeps a protocol of that status from identifying an authorisation; empty when
-// the status is no authorisation or both fields do.
-std::string_view FaltaNaAutorizacao(int32_t cStat, std::string_view nProt, std::string_view digVal) {
-  if (cStat != 100 && cStat != 150) return {};
-  (void)digVal;
-  if (nProt.size() != 15 || !SoDigitos(nProt)) return "nProt";
-  return {};
+// Whether a protocol of that status fails to identify an authorisation: its number is not
+// fifteen digits.
+bool FaltaNaAutorizacao(int32_t cStat, std::string_view nProt) {
+  return (cStat == 100 || cStat == 150) && (nProt.size() != 15 || !SoDigitos(nProt));
 }
 
 }  // namespace
 
-void ExigirProtocoloDeAutorizacao(const TOrvoXmlNode* inf, int32_t cStat, std::string_view nProt,
-                                  std::string_view digVal) {
-  const std::string_view tag = FaltaNaAutorizacao(cStat, nProt, digVal);
-  if (!tag.empty()) CampoInvalido(inf, tag, tag == "nProt" ? nProt : digVal);
+void ExigirProtocoloDeAutorizacao(const TOrvoXmlNode* inf, int32_t cStat, std::string_view nProt) {
+  if (FaltaNaAutorizacao(cStat, nProt)) CampoInvalido(inf, "nProt", nProt);
 }
 
 std::string Atributo(const TOrvoXmlNode* no, std::string_view nome) {
@@ -314,9 +309,8 @@ TOrvoTipoAmbiente Ambiente(TLeitor& leitor) {
   return AmbienteDoTexto(NomeDoGrupo(leitor.Grupo), Texto(leitor, "tpAmb"));
 }
 
-void ExigirProtocoloDeAutorizacao(TLeitor& leitor, int32_t cStat, std::string_view nProt, std::string_view digVal) {
-  const std::string_view tag = FaltaNaAutorizacao(cStat, nProt, digVal);
-  if (!tag.empty()) Invalido(NomeDoGrupo(leitor.Grupo), tag, tag == "nProt" ? nProt : digVal);
+void ExigirProtocoloDeAutorizacao(TLeitor& leitor, int32_t cStat, std::string_view nProt) {
+  if (FaltaNaAutorizacao(cStat, nProt)) Invalido(NomeDoGrupo(leitor.Grupo), "nProt", nProt);
 }
 
 }  // namespace orvo::dfe::resposta

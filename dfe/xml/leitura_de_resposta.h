@@ -94,8 +94,7 @@ TOrvoTipoAmbiente AmbienteExigido(const TOrvoXmlNode* pai);
 // An authorisation (a protocol's cStat 100 or 150) is known by its protocol number, fifteen
 // digits: raises naming the field of `inf` when nProt is not. Any other status is left as read.
 // (The digest is optional in the layouts; the document's own is compared where it is applied.)
-void ExigirProtocoloDeAutorizacao(const TOrvoXmlNode* inf, int32_t cStat, std::string_view nProt,
-                                  std::string_view digVal);
+void ExigirProtocoloDeAutorizacao(const TOrvoXmlNode* inf, int32_t cStat, std::string_view nProt);
 // The trimmed value of the element's attribute; empty when the element or the attribute is
 // missing.
 std::string Atributo(const TOrvoXmlNode* no, std::string_view nome);
@@ -109,6 +108,6 @@ rtl::TDateTime DataHora(TLeitor& leitor, std::string_view tag, TOrvoTipoCampo ti
 // As above: a missing or empty code is production, one outside the table raises.
 TOrvoTipoAmbiente Ambiente(TLeitor& leitor);
 // As ExigirProtocoloDeAutorizacao, naming the field of the reader's current group.
-void ExigirProtocoloDeAutorizacao(TLeitor& leitor, int32_t cStat, std::string_view nProt, std::string_view digVal);
+void ExigirProtocoloDeAutorizacao(TLeitor& leitor, int32_t cStat, std::string_view nProt);
 
 }  // namespace orvo::dfe::resposta

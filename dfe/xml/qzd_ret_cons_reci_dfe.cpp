@@ -52,7 +52,7 @@ bool TRetConsReciDFe::LerXML() {
         item.xMotivo = Texto(Leitor, "xMotivo");
         item.cMSg = Inteiro(Leitor, "cMsg");
         item.xMsg = Texto(Leitor, "xMsg");
-        ExigirProtocoloDeAutorizacao(Leitor, item.cStat, item.nProt, item.digVal);
+        ExigirProtocoloDeAutorizacao(Leitor, item.cStat, item.nProt);
       }
     }
     return true;

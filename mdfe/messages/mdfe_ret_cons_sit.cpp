@@ -31,7 +31,7 @@ void LerProtocolo(const TOrvoXmlNode* inf, dfe::TProcDFe& p) {
     p.cMsg = Inteiro(fisco, "cMsg");
     p.xMsg = Texto(fisco, "xMsg");
   }
-  ExigirProtocoloDeAutorizacao(inf, p.cStat, p.nProt, p.digVal);
+  ExigirProtocoloDeAutorizacao(inf, p.cStat, p.nProt);
 }
 
 void LerInfraestrutura(const TOrvoXmlNode* no, TProcInfraSA& p) {

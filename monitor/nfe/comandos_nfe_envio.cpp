@@ -157,7 +157,6 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
 
   // The outcome is the authority's status code: the reason's text varies (accented or not).
   int32_t situacao = envio.cStat;
-  std::string motivo = envio.Msg();
   std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
   if (envio.cStat == 103 && !orvo::rtl::Trim(envio.Recibo()).empty()) {
     // Taken for later processing although sent synchronously: the receipt is polled, its
@@ -168,28 +167,27 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
     orvo::dfe::TRetConsReciDFe& ret = retorno.NFeRetorno();
     completa += RespostaRetornoLote(retorno.Msg(), ret);
     situacao = ret.cStat;
-    motivo = ret.xMotivo;
     for (int i = 0; i < ret.ProtDFe().Count(); ++i)
-      if ("NFe" + ret.ProtDFe().Items(i)->chDFe == n.id) {
-        situacao = ret.ProtDFe().Items(i)->cStat;
-        motivo = ret.ProtDFe().Items(i)->xMotivo;
-      }
+      if ("NFe" + ret.ProtDFe().Items(i)->chDFe == n.id) situacao = ret.ProtDFe().Items(i)->cStat;
   }
-  if (situacao == kDuplicidadeComOutraChave) {
-    // The number is authorised under another key: the document sent is refused, whatever the
-    // register holds of an earlier attempt. The caller learns both keys (the authorised one is
-    // in the authority's reason); the authorised document is left as it is.
-    ExcluirNFeEmEnvioPorChave(monitor, n.cnpj, n.serie, n.numero, n.id, n.modelo);
-    throw EOrvoException(motivo + kQuebra + "CStat=" + std::to_string(situacao) + kQuebra + "ChNFe=" + chave);
-  }
-  if (situacao == kDuplicidadeDaMesmaNFe) {
-    // This very document was authorised before (its answer never reached the caller): the
-    // caller gets its situation now.
+  if (RejeicaoPorDuplicidade(situacao)) {
+    // The document was sent before: the same one (its own key), or an earlier attempt at the
+    // number still in the register, authorised although its answer never reached the caller,
+    // who gets that document's situation now.
     orvo::nfe::TNFeConsulta& consulta = componente.WebServices().Consulta();
     try {
       ExcluirNFeEmEnvioPorChave(monitor, n.cnpj, n.serie, n.numero, n.id, n.modelo);
+      const std::string anterior =
+          situacao == kDuplicidadeDaMesmaNFe
+              ? chave
+              : orvo::rtl::Trim(ConsultarChaveEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo));
+      if (anterior.empty()) {
+        ExcluirNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo);
+        cmd.SetResposta(completa);
+        return;
+      }
       notas.Clear();
-      consulta.SetNFeChave(chave);
+      consulta.SetNFeChave(anterior);
       consulta.Executar();
       cmd.SetResposta(RespostaEnvioDuplicada({consulta.Msg(), consulta.NFeChave(), consulta.Protocolo()},
                                              RetornoDaConsulta(consulta)));

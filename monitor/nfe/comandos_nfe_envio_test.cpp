@@ -311,12 +311,33 @@ TEST_F(EnvioFixture, BatchNumberIsTheParametersDigitsOrOne) {
   }
 }
 
-// A duplicate is answered with the earlier authorisation only when it is of the document sent:
-// the same key (204) gets its situation from a query; another key under the number (539) is a
-// failure naming the authorised key and the key sent, whatever the register holds of an earlier
-// attempt, and the attempt leaves the register without a query.
-TEST_F(EnvioFixture, ADuplicateIsAnsweredWithTheAuthorisationOnlyOfTheDocumentSent) {
-  const std::string autorizada = "35241211222333000181650020000005011999999990";
+// The first send of number 501 was authorised but its answer came too late for the client;
+// the caller sends the number again, the service refuses it as a duplicate, and the answer is
+// the situation of the earlier document.
+TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
+  // The first answer comes after the client's time-out (long enough for the request to reach the
+  // service on a busy machine); the later exchanges have a generous one.
+  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(5000);
+  std::atomic<int> envios{0};
+  std::string primeira_chave;
+  std::mutex mutex;
+  sefaz.server().Route("/NfeAutorizacao", [&](const RecordedRequest& r) {
+    const Documento d = DoPedido(r);
+    if (envios++ == 0) {
+      std::lock_guard<std::mutex> trava(mutex);
+      primeira_chave = d.chave;
+      CannedResponse tarde = CannedResponse::Text(
+          TaxServiceStandIn::SoapEnvelope(Sincrona(r, 100, "Autorizado o uso da NF-e")), "application/soap+xml");
+      tarde.delay_ms = 12000;
+      return tarde;
+    }
+    return CannedResponse::Text(
+        TaxServiceStandIn::SoapEnvelope(RetEnvi(
+            Protocolo(d, 539, "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso [chNFe: " +
+                                  primeira_chave + "]"),
+            104, "Lote processado")),
+        "application/soap+xml");
+  });
   sefaz.ReplyScripted("/NfeConsultaProtocolo", {[&](const RecordedRequest& r) {
                         const std::string chave = Trecho(r.body, "<chNFe>(\\d{44})</chNFe>");
                         return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\">"
@@ -326,53 +347,33 @@ TEST_F(EnvioFixture, ADuplicateIsAnsweredWithTheAuthorisationOnlyOfTheDocumentSe
                                "</dhRecbto><chNFe>" + chave + "</chNFe>" +
                                Protocolo({chave, "ZGlnZXN0"}, 100) + "</retConsSitNFe></nfeResultMsg>";
                       }});
-  std::string enviada;
-  sefaz.server().Route("/NfeAutorizacao", [&](const RecordedRequest& r) {
-    const Documento d = DoPedido(r);
-    enviada = d.chave;
-    return CannedResponse::Text(
-        TaxServiceStandIn::SoapEnvelope(RetEnvi(
-            Protocolo(d, 539, "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + autorizada + "]"),
-            104, "Lote processado")),
-        "application/soap+xml");
-  });
-  const std::string formulario = Formulario(FormularioNFCe(501));
-  for (const bool com_tentativa_anterior : {true, false}) {
-    SCOPED_TRACE(com_tentativa_anterior);
-    if (com_tentativa_anterior) {
-      monitor.AbrirBD().Executar("INSERT INTO NFE (DEST_CNPJ, SERIE, NNF, MOD, CHNFE, REFER) VALUES "
-                                 "('11222333000181', '2', 501, 65, 'NFe" + autorizada + "', 'ENVIO')");
-      monitor.ConexaoDB.Fechar();
-    }
-    const std::string falha = Falha("NFE.CriarEnviarNFe(\"" + formulario + "\",1)");
-    ASSERT_EQ(enviada.size(), 44u);
-    EXPECT_EQ(falha, "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + autorizada +
-                         "]\r\nCStat=539\r\nChNFe=" + enviada);
-    EXPECT_EQ(Registro(), com_tentativa_anterior ? "501|NFe" + autorizada + "\n" : "");
-    EXPECT_TRUE(Pedidos("/NfeConsultaProtocolo").empty());
-    monitor.AbrirBD().Executar("DELETE FROM NFE");
-    monitor.ConexaoDB.Fechar();
-  }
 
-  // The same document again: its own situation, from a query of its key.
-  sefaz.server().Route("/NfeAutorizacao", [&](const RecordedRequest& r) {
-    const Documento d = DoPedido(r);
-    enviada = d.chave;
-    return CannedResponse::Text(
-        TaxServiceStandIn::SoapEnvelope(RetEnvi(Protocolo(d, 204, "Rejeicao: Duplicidade de NF-e"), 104,
-                                                "Lote processado")),
-        "application/soap+xml");
-  });
+  const std::string formulario = Formulario(FormularioNFCe(501));
+  EXPECT_NE(Falha("NFE.CriarEnviarNFe(\"" + formulario + "\",1)"), "");
+  ASSERT_EQ(primeira_chave.size(), 44u);
+  EXPECT_EQ(Registro(), "501|NFe" + primeira_chave + "\n");
+  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(60000);
+
   const std::string resposta = Executar("NFE.CriarEnviarNFe(\"" + formulario + "\",1)");
+  ASSERT_EQ(envios, 2);
   EXPECT_EQ(resposta, "Autorizado o uso da NF-e\r\n[ENVIO]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\n"
                       "VerAplic=SP_NFE_PL009_V4\r\nCStat=100\r\nXMotivo=Autorizado o uso da NF-e\r\nCUF=35\r\nChNFe=" +
-                          enviada +
+                          primeira_chave +
                           "\r\nDhRecbto=14/12/2026 10:00:05\r\nNProt=135260000000001\r\nDigVal=ZGlnZXN0\r\n"
                           "Msg=Autorizado o uso da NF-e");
-  const auto consultas = Pedidos("/NfeConsultaProtocolo");
-  ASSERT_EQ(consultas.size(), 1u);
-  EXPECT_EQ(Trecho(consultas[0].body, "<chNFe>(\\d{44})</chNFe>"), enviada);
+  EXPECT_EQ(Registro(), "501|NFe" + primeira_chave + "\n");
+  EXPECT_EQ(Pedidos("/NfeConsultaProtocolo").size(), 1u);
+
+  // Without an earlier attempt in the register: the send's own answer, and the number leaves
+  // the register.
+  monitor.AbrirBD().Executar("DELETE FROM NFE");
+  monitor.ConexaoDB.Fechar();
+  const std::string sem_anterior = Executar("NFE.CriarEnviarNFe(\"" + formulario + "\",1)");
+  EXPECT_TRUE(sem_anterior.starts_with("Rejeição: Duplicidade de NF-e")) << sem_anterior;
+  EXPECT_NE(sem_anterior.find("\r\nCStat=539\r\n"), std::string::npos);
+  EXPECT_TRUE(sem_anterior.ends_with("\r\n"));
   EXPECT_EQ(Registro(), "");
+  EXPECT_EQ(Pedidos("/NfeConsultaProtocolo").size(), 1u);
 }
 
 // Any other rejection, by its status code whatever the service writes (letter case, accents),

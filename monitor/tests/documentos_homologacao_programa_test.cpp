@@ -82,15 +82,15 @@ TEST_F(DocumentosNaHomologacao, ADuplicateAnswersTheEarlierDocumentAndKeepsItsFi
     const std::string autorizado = ReadFileBytes(xml);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(autorizado, m, std::regex("<nProt>(\\d{15})</nProt>"))) << xml;
-    EXPECT_EQ(m.str(1).size(), 15u);
+    const std::string nProt = m.str(1);
 
-    // The form sent again is built anew under another key: refused, naming the authorised one.
     const std::string segunda = Executar(comando);
-    EXPECT_TRUE(segunda.starts_with("ERRO: ")) << segunda;
-    EXPECT_NE(segunda.find("[chNFe:" + chave + "]"), std::string::npos) << segunda;
-    EXPECT_NE(Valor(segunda, "ChNFe"), chave) << segunda;
-    EXPECT_EQ(Valor(segunda, "CStat"), "539") << segunda;
-    EXPECT_EQ(Protocolo(segunda), "") << segunda;
+    EXPECT_TRUE(segunda.starts_with("OK: ")) << segunda;
+    EXPECT_EQ(Valor(segunda, "ChNFe"), chave) << segunda;
+    EXPECT_EQ(Valor(segunda, "CStat"), "100") << segunda;
+    EXPECT_EQ(Protocolo(segunda), nProt) << segunda;
+    EXPECT_EQ(segunda.find("CStat=0\r\n"), std::string::npos) << segunda;
+    EXPECT_EQ(segunda.find("DhRecbto=30/12/1899"), std::string::npos) << segunda;
     EXPECT_EQ(ReadFileBytes(xml), autorizado);
   }
 }

@@ -111,14 +111,14 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   IniciarTudo();
   EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave_nfe + ")"), "CStat"), "100");
   EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave_nfce + ")"), "CStat"), "101");
-  // The same number again, built anew (another key), is a duplicate the service remembers: refused,
-  // naming the authorised key.
+  // The same number again is a duplicate the service remembers.
   const std::string de_novo =
       Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ",3)");
-  EXPECT_NE(de_novo.find("[chNFe:" + chave_nfe + "]"), std::string::npos) << de_novo;
-  EXPECT_EQ(Valor(de_novo, "CStat"), "539") << de_novo;
+  // It is answered with the document the service holds: its key, status and protocol.
+  EXPECT_EQ(Valor(de_novo, "ChNFe"), chave_nfe) << de_novo;
+  EXPECT_EQ(Valor(de_novo, "CStat"), "100") << de_novo;
   EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")),
-            RespostaDocumentada("NFE", "another NF-e under a number already authorised"));
+            RespostaDocumentada("NFE", "the same NF-e number sent again after its authorisation"));
 }
 
 // The guide's correction letter sent as it stands, its example key never authorised: the batch is
@@ -716,7 +716,7 @@ TEST_F(HomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
 }
 
 // An authorisation is known by its protocol: a reply of 100 whose protocol number is empty or not
-// fifteen digits, or whose digest is empty, is a failure naming the field, at once and for later
+// fifteen digits is a failure naming the field, at once and for later
 // processing; the document takes no protocol. A query of the authorised document answered so is a
 // failure too, and the stored document is not rewritten.
 TEST_F(HomologacaoPrograma, AnAuthorisationWithoutItsProtocolIsAFailureNamingTheField) {
@@ -774,37 +774,6 @@ TEST_F(HomologacaoPrograma, AnAuthorisationWithoutItsProtocolIsAFailureNamingThe
   const std::string consulta = Executar("NFE.ConsultarNFe(" + chave + ")");
   EXPECT_EQ(Valor(consulta, "CStat"), "100") << consulta;
   EXPECT_EQ(Valor(consulta, "NProt").size(), 15u) << consulta;
-}
-
-// A different NF-e sent under a number already authorised is refused: the answer is a failure
-// naming the authorised key (the authority's reason) and the key sent, never the earlier
-// document's authorisation, and the authorised document is not touched.
-TEST_F(HomologacaoPrograma, AnotherDocumentUnderAnAuthorisedNumberIsAFailureNamingBothKeys) {
-  std::string formulario = FormularioDoLeiame("nfe.ini");
-  const std::string autorizada = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfe.ini") + ",2)");
-  const std::string chave = Valor(autorizada, "ChNFe");
-  ASSERT_EQ(chave.size(), 44u) << autorizada;
-  const std::string protocolo = Valor(autorizada, "NProt");
-  const fs::path arquivo = Procurar(monitor.Folder(), chave + "-nfe.xml");
-  ASSERT_FALSE(arquivo.empty());
-  const std::string guardado = ReadFileBytes(arquivo);
-  ASSERT_NE(guardado.find("<protNFe"), std::string::npos);
-
-  const std::string mudada = std::regex_replace(formulario, std::regex("\r\nValorNota=[^\r\n]*"), "\r\nValorNota=999,99");
-  ASSERT_NE(mudada, formulario);
-  const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(mudada, "nfe-mudada.ini") + ",3)");
-  EXPECT_TRUE(resposta.starts_with("ERRO: Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" +
-                                   chave))
-      << resposta;
-  const std::string enviada = Valor(resposta, "ChNFe");
-  EXPECT_EQ(enviada.size(), 44u) << resposta;
-  EXPECT_NE(enviada, chave) << resposta;
-  EXPECT_EQ(Valor(resposta, "CStat"), "539") << resposta;
-  EXPECT_EQ(Valor(resposta, "NProt"), "") << resposta;
-  EXPECT_EQ(ReadFileBytes(arquivo), guardado);
-
-  // The query of the authorised key still gives its own protocol.
-  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "NProt"), protocolo);
 }
 
 // A reply about another document than the one asked, another receipt or another event batch is a

@@ -30,7 +30,7 @@ void LerProtocolo(const TOrvoXmlNode* inf, TProcNFe& p) {
   p.xMotivo = Texto(inf, "xMotivo");
   p.cMsg = Inteiro(inf, "cMsg");
   p.xMsg = Texto(inf, "xMsg");
-  ExigirProtocoloDeAutorizacao(inf, p.cStat, p.nProt, p.digVal);
+  ExigirProtocoloDeAutorizacao(inf, p.cStat, p.nProt);
 }
 
 void LerCancelamento(const TOrvoXmlNode* inf, TRetCancNFe& c) {

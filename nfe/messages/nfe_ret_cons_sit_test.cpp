@@ -47,7 +47,7 @@ std::string Resposta(const std::string& cStat, const std::string& grupos) {
 
 // An authorisation (100, 150) is read only with its fifteen-digit protocol number;
 // a protocol of another status (a denial) is read as it comes.
-TEST(TRetConsSitNFe, AnAuthorisationNeedsItsProtocolNumberAndDigest) {
+TEST(TRetConsSitNFe, AnAuthorisationNeedsItsProtocolNumber) {
   const std::string nProt = "<nProt>135250000000001</nProt>";
   const struct {
     const char* cStat;

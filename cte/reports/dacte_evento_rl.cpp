@@ -285,7 +285,7 @@ void TfrmCTeDAEventoRLRetrato::PreencherParte(const std::string& prefixo, const 
   FBandas.L(p + "CNPJ").Caption = foundation::MascararCNPJouCPF(CNPJCPF);
   FBandas.L(p + "Endereco").Caption = xLgr + ", " + nro;
   FBandas.L(p + "Bairro").Caption = xBairro;
-  FBandas.L(p + "CEP").Caption = foundation::MascararCEPNumerico(CEP);
+  FBandas.L(p + "CEP").Caption = foundation::MascararCEPSeHouver(CEP);
   FBandas.L(p + "Municipio").Caption = xMun + " - " + UF;
   FBandas.L(p + "Fone").Caption = foundation::MascararTelefone(fone);
   FBandas.L(p + "IE").Caption = IE;

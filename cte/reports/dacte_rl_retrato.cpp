@@ -1221,7 +1221,7 @@ void TfrmDACTeRLRetrato::PreencherParte(const std::string& prefixo, const std::s
     L(p + "Endereco1").Caption = reports::JuntarPartesPreenchidas({e.xLgr, e.nro}, ", ");
     L(p + "Endereco2").Caption = reports::JuntarPartesPreenchidas({e.xCpl, e.xBairro}, " - ");
   }
-  L(p + "CEP").Caption = foundation::MascararCEPNumerico(e.CEP);
+  L(p + "CEP").Caption = foundation::MascararCEPSeHouver(e.CEP);
   L(p + "Municipio").Caption = e.xMun + " - " + e.UF;
   L(p + "CNPJCPF").Caption = foundation::MascararCNPJouCPF(CNPJCPF);
   L(p + "Pais").Caption = e.xPais;

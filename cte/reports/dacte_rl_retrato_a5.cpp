@@ -831,7 +831,7 @@ void TfrmDACTeRLRetratoA5::PreencherParte(const std::string& prefixo, const std:
   L(p + "Endereco1").Caption = reports::JuntarPartesPreenchidas({e.xLgr, e.nro}, ", ");
   L(p + "Endereco2").Caption = reports::JuntarPartesPreenchidas({e.xCpl, e.xBairro}, " - ");
   L(p + "Municipio").Caption = e.xMun + " - " + e.UF;
-  L(p + "CEP").Caption = foundation::MascararCEPNumerico(e.CEP);
+  L(p + "CEP").Caption = foundation::MascararCEPSeHouver(e.CEP);
   L(p + "CNPJCPF").Caption = foundation::MascararCNPJouCPF(CNPJCPF);
   L(p + "IE").Caption = IE;
   L(p + "Pais").Caption = e.xPais;

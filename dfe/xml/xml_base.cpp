@@ -60,6 +60,11 @@ std::string ConteudoDoAtributo(const TOrvoXmlAttribute* AAttribute) {
   return AAttribute ? rtl::Trim(AAttribute->Content()) : std::string();
 }
 
+bool ChaveDoDocumento(std::string_view chave, std::string_view id) {
+  const std::string digitos = foundation::FiltrarDigitos(chave);
+  return !digitos.empty() && digitos == foundation::FiltrarDigitos(id);
+}
+
 std::string CNPJouCPFDoNo(const TOrvoXmlNode* ANode) {
   if (!ANode) return {};
   std::string documento = TextoAparadoDoNo(ANode->Childrens().Find("CNPJ"));

@@ -52,6 +52,10 @@ class TSignature {
 rtl::Variant ConteudoTipadoDoNo(const TOrvoXmlNode* ANode, TOrvoTipoCampo Tipo);
 // The attribute's trimmed value; empty for null.
 std::string ConteudoDoAtributo(const TOrvoXmlAttribute* AAttribute);
+// Whether a protocol or event naming the access key `chave` is about the document whose
+// infXXX Id attribute is `id`: both carry the same digits, and some. A processed file may join a
+// document with another one's protocol; that protocol is not this document's.
+bool ChaveDoDocumento(std::string_view chave, std::string_view id);
 // The trimmed text of the child named exactly "CNPJ", or when that is empty of "CPF".
 std::string CNPJouCPFDoNo(const TOrvoXmlNode* ANode);
 // Fills the signature from a Signature element (children looked up by local name); missing

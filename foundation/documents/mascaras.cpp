@@ -93,6 +93,8 @@ std::string MascararCEP(std::string_view cep) {
 
 std::string MascararCEPNumerico(int cep) { return MascararCEP(std::to_string(cep)); }
 
+std::string MascararCEPSeHouver(int cep) { return cep > 0 ? MascararCEPNumerico(cep) : std::string(); }
+
 std::string MascararSuframa(std::string_view inscricao) { return std::string(inscricao); }
 
 std::string MascaraDaInscricaoEstadual(std::string_view inscricao, std::string_view uf) {

@@ -34,6 +34,8 @@ std::string MascararPIS(std::string_view numero);
 std::string MascararCEP(std::string_view cep);
 // A postal code kept as a number (its leading zero lost): MascararCEP of its decimal text.
 std::string MascararCEPNumerico(int cep);
+// The same for a printed form: a party with no postal code (0) prints none rather than "00000-000".
+std::string MascararCEPSeHouver(int cep);
 // The SUFRAMA registration unchanged.
 std::string MascararSuframa(std::string_view inscricao);
 // The display mask ("*" for each character) of the state's registration; it may depend on

@@ -379,7 +379,7 @@ void TfrlDAMDFeRLRetrato::rlb_1_DadosManifestoBeforePrint() {
     dados.Clear();
     dados.AddLine(e.xLgr + (e.xBairro.empty() ? "" : ", " + e.xBairro) + (e.nro == "0" ? "" : ", " + e.nro));
     if (!e.xCpl.empty()) dados.AddLine(e.xCpl);
-    dados.AddLine(e.xMun + " - " + e.UF + "   CEP: " + foundation::MascararCEPNumerico(e.CEP));
+    dados.AddLine(e.xMun + " - " + e.UF + (e.CEP > 0 ? "   CEP: " + foundation::MascararCEPNumerico(e.CEP) : std::string()));
     dados.AddLine(std::string(foundation::FiltrarDigitos(mdfe.emit.CNPJCPF).size() < 12 ? "CPF: " : "CNPJ: ") +
                   foundation::MascararCNPJouCPF(mdfe.emit.CNPJCPF) + "   IE: " + mdfe.emit.IE);
     dados.AddLine("TEL.: " + foundation::MascararTelefone(e.fone));

@@ -309,7 +309,7 @@ void TfrmMDFeDAEventoRLRetrato::rlb_03_EmitenteBeforePrint(bool& PrintIt) {
   FBandas.L("rllCNPJ").Caption = foundation::MascararCNPJouCPF(emit.CNPJCPF);
   FBandas.L("rllEndereco").Caption = e.xLgr + ", " + e.nro;
   FBandas.L("rllBairro").Caption = e.xBairro;
-  FBandas.L("rllCEP").Caption = foundation::MascararCEPNumerico(e.CEP);
+  FBandas.L("rllCEP").Caption = foundation::MascararCEPSeHouver(e.CEP);
   FBandas.L("rllMunicipio").Caption = e.xMun + " - " + e.UF;
   FBandas.L("rllFone").Caption = foundation::MascararTelefone(e.fone);
   FBandas.L("rllInscEstadual").Caption = emit.IE;

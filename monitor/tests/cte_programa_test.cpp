@@ -535,6 +535,18 @@ std::string AmostraCTe(const std::string& nome) {
   return (orvo::testing::SharedDataDir() / "samples" / "cte" / "sped-da" / nome).string();
 }
 
+// A party with no postal code prints none on the DACTE, never "CEP 00000-000" (the sender of this
+// sample has no CEP).
+TEST_F(CTePrograma, TheDACTePrintsNoPostalCodeAPartyHasNot) {
+  Iniciar();
+  const auto r = monitor.Command("CTE.ImprimirDACTe(" + Aspas(AmostraCTe("24210231626841000132570010000007811746401259.xml")) + ")");
+  ASSERT_EQ(Texto(r.Answer), "OK: Dacte Impresso com sucesso");
+  ASSERT_EQ(r.Previews.size(), 1u);
+  const std::string pdf = TextoDoPdf(r.Previews[0].Pdf);
+  EXPECT_NE(pdf.find("REMETENTE"), std::string::npos) << pdf;
+  EXPECT_EQ(pdf.find("00000-000"), std::string::npos) << pdf;
+}
+
 // The sample of another system (a CT-e 3.00 taxed under ICMS20), as a file and as escaped text:
 // the answer has no blank line, "cte.ini" keeps them; the ICMS20 section carries its values, and
 // the emission keeps its time as the form takes it.

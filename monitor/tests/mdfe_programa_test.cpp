@@ -722,6 +722,36 @@ TEST_F(MDFePrograma, PDFOfTheDAMDFE) {
   EXPECT_NE(Texto(r.Log).find("Erro ao criar o arquivo PDF: "), std::string::npos) << Texto(r.Log);
 }
 
+// An issuer with no postal code prints none on the DAMDFE, never "CEP: 00000-000".
+TEST_F(MDFePrograma, TheDAMDFEPrintsNoPostalCodeTheIssuerHasNot) {
+  Iniciar();
+  const std::string amostra =
+      ReadFileBytes((orvo::testing::SharedDataDir() / "samples" / "mdfe" / "sped-da" / "mdfe1.xml").string());
+  const std::string chave = "24201201243220000109580010000010891973448530";
+  ASSERT_NE(amostra.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos);
+  const size_t cep = amostra.find("<CEP>59603330</CEP>", amostra.find("<enderEmit>"));
+  ASSERT_NE(cep, std::string::npos);
+  std::string semCep = amostra;
+  semCep.erase(cep, std::string("<CEP>59603330</CEP>").size());
+  struct {
+    const char* nome;
+    std::string texto;
+    std::vector<std::string> presentes, ausentes;
+  } casos[] = {
+      {"proprio.xml", amostra, {"924200000006190", "59603-330"}, {"NÃO ENVIADO"}},
+      {"emitente-sem-cep.xml", semCep, {"MOSSORO - RN"}, {"00000-000"}},
+  };
+  for (const auto& c : casos) {
+    const std::string arquivo = (monitor / c.nome).string();
+    WriteFileBytes(arquivo, c.texto);
+    const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
+    ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
+    const std::string pdf = TextoDoPdf(ReadFileBytes(resposta.substr(23)));
+    for (const std::string& t : c.presentes) EXPECT_NE(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
+    for (const std::string& t : c.ausentes) EXPECT_EQ(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
+  }
+}
+
 // A manifest never sent, with an observation of several lines: the "not sent" message and every
 // word of the observation lie apart on the page, so that both read.
 TEST_F(MDFePrograma, TheNotSentMessageLeavesTheObservationReadable) {

@@ -356,11 +356,12 @@ TEST_F(ConfiguracaoPrograma, ReadNFeAnswersTheIniFormOfSamples) {
   const struct {
     const char* arquivo;
     const char* versao;
+    bool protocoloDaNota;  // false: the protocol names another key (this sample's was anonymised apart)
   } casos[] = {
-      {"sped-nfe/2017protocoled.xml", "3,1"},
-      {"sped-nfe/nfe_layout4_com_prot.xml", "4"},
-      {"sped-da/nfe_2025_anonimizada.xml", "4"},
-      {"sped-da/nfce111.xml", "4"},
+      {"sped-nfe/2017protocoled.xml", "3,1", true},
+      {"sped-nfe/nfe_layout4_com_prot.xml", "4", true},
+      {"sped-da/nfe_2025_anonimizada.xml", "4", false},
+      {"sped-da/nfce111.xml", "4", true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo);
@@ -374,7 +375,11 @@ TEST_F(ConfiguracaoPrograma, ReadNFeAnswersTheIniFormOfSamples) {
       EXPECT_NE(resposta.find(std::string("\r\nVersao=") + c.versao + "\r\n[Identificacao]\r\n"), std::string::npos);
       EXPECT_EQ(resposta.find("\r\n\r\n"), std::string::npos);
       EXPECT_TRUE(r.Answer.ends_with("\r\n\r\n")) << "the form's last line break, then the answer's";
-      EXPECT_NE(resposta.find("\r\ncStat=100\r\nxMotivo="), std::string::npos);
+      if (c.protocoloDaNota) {
+        EXPECT_NE(resposta.find("\r\ncStat=100\r\nxMotivo="), std::string::npos);
+      } else if (parametro != Aspas(xml)) {
+        EXPECT_EQ(resposta.find("\r\ncStat=100\r\n"), std::string::npos) << "another key's protocol";
+      }
       char ultimo[32];
       std::snprintf(ultimo, sizeof ultimo, "[Produto%03d]", itens);
       EXPECT_NE(resposta.find(ultimo), std::string::npos);

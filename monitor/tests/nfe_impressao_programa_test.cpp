@@ -445,6 +445,51 @@ TEST_F(ImpressaoPrograma, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {
   EXPECT_NE(Texto(r.Log).find("Erro ao criar o arquivo PDF: Erro ao gerar PDF"), std::string::npos) << Texto(r.Log);
 }
 
+// A file from another system prints what it says of this note only: a protocol about another key
+// is no authorisation of it (the form of a note never sent, without that protocol), and the
+// registered cancellation of its own key after the protocol prints "CANCELADA" on each A4 form and
+// on the NFC-e receipt; a cancellation of another key changes nothing.
+TEST_F(ImpressaoPrograma, TheDANFeShowsOnlyTheProtocolAndCancellationOfItsOwnKey) {
+  Iniciar();
+  const std::string outra = "43180906929383000163550010000000991000010309";
+  const std::string nfe = ReadFileBytes(kNFe);
+  const std::string cancelada = ReadFileBytes(AmostraNFe("sped-da/cancelada_55_new.xml"));
+  const std::string chaveCancelada = "35210258716523000119550000000573661346317847";
+  ASSERT_NE(nfe.find("<chNFe>" + kChaveNFe + "</chNFe>"), std::string::npos);
+  const size_t evento = cancelada.find("<retEvento");
+  ASSERT_NE(evento, std::string::npos);
+  std::string cancelamentoDeOutra = cancelada;
+  cancelamentoDeOutra.replace(cancelada.find(chaveCancelada, evento), chaveCancelada.size(), outra);
+  auto tpImp = [&](const char* tipo) {
+    return std::regex_replace(cancelada, std::regex("<tpImp>1</tpImp>"), std::string("<tpImp>") + tipo + "</tpImp>");
+  };
+  const std::vector<std::string> semProtocolo = {"NF-E NÃO ENVIADA PARA SEFAZ", "NF-e NÃO PROTOCOLADA NA SEFAZ"};
+  struct {
+    const char* nome;
+    std::string texto;
+    std::vector<std::string> presentes, ausentes;
+  } casos[] = {
+      {"protocolo-de-outra.xml",
+       std::regex_replace(nfe, std::regex("<chNFe>" + kChaveNFe + "</chNFe>"), "<chNFe>" + outra + "</chNFe>"),
+       semProtocolo,
+       {"143180006932433", "PROTOCOLO DE AUTORIZAÇÃO"}},
+      {"cancelada-retrato.xml", cancelada, {"NF-e CANCELADA", "135210128765156"}, {}},
+      {"cancelada-paisagem.xml", tpImp("2"), {"NF-e CANCELADA"}, {}},
+      {"cancelada-simplificado.xml", tpImp("3"), {"NF-e CANCELADA"}, {}},
+      {"cancelamento-de-outra.xml", cancelamentoDeOutra, {"135210128765156"}, {"CANCELADA"}},
+      {"nfce-cancelada.xml", ReadFileBytes(AmostraNFe("sped-da/nfce111.xml")), {"NFC-e CANCELADA"}, {}},
+  };
+  for (const auto& c : casos) {
+    const std::string arquivo = (monitor / c.nome).string();
+    WriteFileBytes(arquivo, c.texto);
+    const std::string resposta = Texto(Executar("NFE.ImprimirDANFePDF(" + Aspas(arquivo) + ")").Answer);
+    ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
+    const std::string pdf = TextoDoPdf(ReadFileBytes(resposta.substr(23)));
+    for (const std::string& t : c.presentes) EXPECT_NE(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
+    for (const std::string& t : c.ausentes) EXPECT_EQ(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
+  }
+}
+
 // The event's PDF is written under the name answered, in the NF-e DANFE's PDF folder.
 TEST_F(ImpressaoPrograma, EventPDFIsWrittenUnderTheNameAnswered) {
   Iniciar();

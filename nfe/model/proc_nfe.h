@@ -54,6 +54,9 @@ class TProcNFe {
   std::string XML_prot;  // the protocol part
   // The Id attribute of infProt in a protocol read from XML ("ID135..."); empty otherwise.
   std::string IdProt;
+  // Set by the reader when the processed file carries, after protNFe, the registered
+  // cancellation event of this document's key; the forms then print it as cancelled.
+  bool CanceladaNoArquivo = false;
 
   // Builds the processed file into Gerador().ArquivoFormatoXML. With XML_NFe and XML_prot
   // both empty the two parts are gathered first: the document from PathNFe (its key goes to

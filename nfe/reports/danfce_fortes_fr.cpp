@@ -799,9 +799,10 @@ void TOrvoNFeDANFCeFortesFr::rlbChaveDeAcessoBeforePrint(Band& Sender, bool& Pri
     chave.Lines = kNaoEnviada;
     chave.Font.Color = report::clRed;
   }
-  // Cancelled when printed as such or when the NFC-e's status says so (the query keeps it): every
-  // print of a cancelled NFC-e carries the mark.
-  M("lCancelada").Visible = d.Cancelada || nfe::TOrvoNFe::CstatCancelada(nota.procNFe.cStat);
+  // Cancelled when printed as such, when the NFC-e's status says so (the query keeps it) or when
+  // its file carries the registered cancellation: every print of a cancelled NFC-e carries the mark.
+  M("lCancelada").Visible =
+      d.Cancelada || nfe::TOrvoNFe::CstatCancelada(nota.procNFe.cStat) || nota.procNFe.CanceladaNoArquivo;
 
   if (&Sender == rlbChaveDeAcesso)
     Empilhar({Controle("lTitConsulteChave"), &url, &chave});

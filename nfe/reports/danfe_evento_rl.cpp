@@ -426,7 +426,7 @@ void TfrlDANFeEventoRLRetrato::PreencherParte(const char* prefixo, const std::st
   FBandas.L(p + "CNPJ").Caption = foundation::MascararCNPJouCPF(documento);
   FBandas.L(p + "Endereco").Caption = e.xLgr + ", " + e.nro + (e.xCpl.empty() ? "" : " " + e.xCpl);
   FBandas.L(p + "Bairro").Caption = e.xBairro;
-  FBandas.L(p + "CEP").Caption = foundation::MascararCEPNumerico(e.CEP);
+  FBandas.L(p + "CEP").Caption = foundation::MascararCEPSeHouver(e.CEP);
   FBandas.L(p + "Cidade").Caption = e.xMun;
   FBandas.L(p + "Fone").Caption = foundation::MascararTelefone(e.fone);
   FBandas.L(p + "UF").Caption = e.UF;

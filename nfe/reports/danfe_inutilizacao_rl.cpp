@@ -166,7 +166,7 @@ void TfrmNFeDAInutRLRetrato::PreencherDados() {
     FBandas.L("rllCNPJEmitente").Caption = foundation::MascararCNPJouCPF(emit.CNPJCPF);
     FBandas.L("rllEnderecoEmitente").Caption = e.xLgr + ", " + e.nro + (e.xCpl.empty() ? "" : " " + e.xCpl);
     FBandas.L("rllBairroEmitente").Caption = e.xBairro;
-    FBandas.L("rllCEPEmitente").Caption = foundation::MascararCEPNumerico(e.CEP);
+    FBandas.L("rllCEPEmitente").Caption = foundation::MascararCEPSeHouver(e.CEP);
     FBandas.L("rllMunEmitente").Caption = e.xMun;
     FBandas.L("rllFoneEmitente").Caption = foundation::MascararTelefone(e.fone);
     FBandas.L("rllInscEstEmitente").Caption = emit.IE;

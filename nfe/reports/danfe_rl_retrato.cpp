@@ -801,7 +801,8 @@ void TfrlDANFeRLRetrato::PreencherStatus() {
     faixa.Caption = texto;
     rlbCanceladaDenegada->Visible = true;
   };
-  if (fpDANFe->Cancelada) {
+  // Printed as cancelled, or a file that carries the registered cancellation of this note.
+  if (fpDANFe->Cancelada || nota.procNFe.CanceladaNoArquivo) {
     mostrarFaixa("NF-e CANCELADA");
     return;
   }
@@ -1040,7 +1041,7 @@ void TfrlDANFeRLRetrato::PreencherEnderecoPadrao(const char* antesDoCep) {
   endereco.Top = nome.Bottom();
   const std::string complemento = rtl::Trim(e.xCpl);
   endereco.AddLine(rtl::Trim(e.xLgr) + ParteNumero(e.nro) + " " + (complemento.empty() ? "" : complemento) + " - " +
-                   rtl::Trim(e.xBairro) + antesDoCep + foundation::MascararCEPNumerico(e.CEP) + " - " + e.xMun +
+                   rtl::Trim(e.xBairro) + (e.CEP > 0 ? antesDoCep + foundation::MascararCEPNumerico(e.CEP) : std::string()) + " - " + e.xMun +
                    " - " + e.UF);
   endereco.AddLine("TEL: " + foundation::MascararTelefone(e.fone));
   if (!danfe.Site.empty()) endereco.AddLine(danfe.Site);
@@ -1068,7 +1069,7 @@ void TfrlDANFeRLRetrato::PreencherEmitente() {
     nome.AutoSize = endereco.AutoSize = true;
     nome.Lines = nota.Emit.xNome;
     endereco.AddLine(e.xLgr + ParteNumero(e.nro) + " " + e.xCpl + " - " + e.xBairro + " - " + e.xMun + " - " + e.UF +
-                     " - " + foundation::MascararCEP(std::to_string(e.CEP)) + " - " +
+                     (e.CEP > 0 ? " - " + foundation::MascararCEPNumerico(e.CEP) : std::string()) + " - " +
                      foundation::MascararTelefone(e.fone) + " " + danfe.Site + " " + danfe.Email);
     logo.Left = 4, logo.Top = 3, logo.Width = danfe.TamanhoLogoWidth, logo.Height = danfe.TamanhoLogoHeight;
     nome.Top = 3;
@@ -1119,7 +1120,7 @@ void TfrlDANFeRLRetrato::PreencherDestinatario() {
   L("rllDestBairro").Caption = e.xBairro;
   L("rllDestCidade").Caption = e.xMun;
   L("rllDestUF").Caption = e.UF;
-  L("rllDestCEP").Caption = foundation::MascararCEPNumerico(e.CEP);
+  L("rllDestCEP").Caption = foundation::MascararCEPSeHouver(e.CEP);
   L("rllDestFone").Caption = foundation::MascararTelefone(e.fone);
 }
 
@@ -1137,7 +1138,7 @@ void TfrlDANFeRLRetrato::PreencherLocal(const nfe::TNFe& nota, bool entrega) {
   L(p + "Bairro").Caption = local.xBairro;
   L(p + "Cidade").Caption = local.xMun;
   L(p + "UF").Caption = local.UF;
-  L(p + "CEP").Caption = foundation::MascararCEPNumerico(local.CEP);
+  L(p + "CEP").Caption = foundation::MascararCEPSeHouver(local.CEP);
   L(p + "Fone").Caption = foundation::MascararTelefone(local.fone);
 }
 

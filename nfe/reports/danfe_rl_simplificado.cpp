@@ -109,7 +109,7 @@ void PreencherDestinatarioSimplificado(const BandasDoFormulario& bandas, const T
   if (nota.Ide.tpAmb == dfe::TOrvoTipoAmbiente::taHomologacao) mostrar("HOMOLOGAÇÂO - SEM VALOR FISCAL");
   const int cStat = nota.procNFe.cStat;
   if (cStat > 0) {
-    if (danfe.Cancelada || cStat == 101 || cStat == 151 || cStat == 155) mostrar("NF-e CANCELADA");
+    if (danfe.Cancelada || nota.procNFe.CanceladaNoArquivo || cStat == 101 || cStat == 151 || cStat == 155) mostrar("NF-e CANCELADA");
     if (cStat == 110) mostrar("NF-e DENEGADA");
     if (cStat != 100 && cStat != 101 && cStat != 110 && cStat != 151 && cStat != 155) mostrar(nota.procNFe.xMotivo);
   }

@@ -99,10 +99,14 @@ bool TNFeXmlReader::LerXml() {
 
   TNode documento = Document().Root();
   const std::string raiz = documento->Name();
+  TNode processado = nullptr;
   if (raiz == "nfeProc" || raiz == "procNFe") {
-    LerProtNFe(Filho(documento, "protNFe"));
+    processado = documento;
     documento = Filho(documento, "NFe");
-    if (!documento) return true;
+    if (!documento) {
+      LerProtNFe(Filho(processado, "protNFe"));
+      return true;
+    }
   }
 
   TNode infNFe = Filho(documento, "infNFe");
@@ -114,6 +118,13 @@ bool TNFeXmlReader::LerXml() {
   const dfe::TOrvoXmlAttribute* versao = infNFe->Attributes().GetItem("versao");
   if (!versao) throw std::runtime_error("Não encontrei o atributo: versao");
   NFe->infNFe.Versao = CamposDaNFe::AtributoDecimal(infNFe, "versao", dfe::ConteudoDoAtributo(versao));
+  if (processado) {
+    // A protocol about another key is not this document's: the document reads as one without
+    // protocol, so no form prints another note's authorisation as its own.
+    TNode protocolo = Filho(processado, "protNFe");
+    if (dfe::ChaveDoDocumento(Texto(FilhoAnyNs(protocolo, "infProt"), "chNFe"), NFe->infNFe.ID)) LerProtNFe(protocolo);
+  }
+  NFe->procNFe.CanceladaNoArquivo = processado && CancelamentoNoArquivo(processado);
 
   LerInfNFe(infNFe);
   LerInfNFeSupl(Filho(documento, "infNFeSupl"));
@@ -141,6 +152,17 @@ void TNFeXmlReader::LerProtNFe(TNode ANode) {
   proc.xMotivo = Texto(infProt, "xMotivo");
   proc.cMsg = Inteiro(infProt, "cMsg");
   proc.xMsg = Texto(infProt, "xMsg");
+}
+
+bool TNFeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
+  for (TNode evento : AProcessado->Childrens().FindAll("retEvento")) {
+    TNode inf = FilhoAnyNs(evento, "infEvento");
+    const std::string cStat = Texto(inf, "cStat");
+    if (Texto(inf, "tpEvento") == "110111" && (cStat == "135" || cStat == "155") &&
+        dfe::ChaveDoDocumento(Texto(inf, "chNFe"), NFe->infNFe.ID))
+      return true;
+  }
+  return false;
 }
 
 void TNFeXmlReader::LerInfNFe(TNode ANode) {

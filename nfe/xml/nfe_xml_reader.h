@@ -48,6 +48,9 @@ class TNFeXmlReader : public dfe::TOrvoXmlReader {
 
   // Frame
   void LerProtNFe(TNode ANode);
+  // Whether the processed file carries, after its protocol, the registered cancellation of this
+  // document (retEvento of type 110111 with status 135 or 155 naming its key).
+  bool CancelamentoNoArquivo(TNode AProcessado);
   void LerInfNFe(TNode ANode);
   void LerInfNFeSupl(TNode ANode);
   void LerInfPAA(TNode ANode);

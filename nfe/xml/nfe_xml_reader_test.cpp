@@ -147,6 +147,44 @@ TEST(LeitorNFeQuadro, ProcessedFileGivesTheSameDocumentAndItsProtocol) {
   EXPECT_EQ(simples.procNFe.nProt, "");
 }
 
+// The protocol is the document's only when it names the document's key; the cancellation a file
+// carries after it marks the document only when registered (135, 155) for that key.
+TEST(LeitorNFeQuadro, ProtocolAndCancellationCountOnlyForTheDocumentsKey) {
+  const std::string chave = "35240512345678000195550010000012341000012340";
+  const std::string outra = "35240512345678000195550010000099991000012349";
+  const std::string doc = Documento(kIde);
+  auto evento = [](const std::string& tipo, const std::string& cStat, const std::string& ch) {
+    return "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cOrgao>35</cOrgao><cStat>" + cStat +
+           "</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + ch + "</chNFe><tpEvento>" + tipo +
+           "</tpEvento><nSeqEvento>1</nSeqEvento><nProt>135240000099999</nProt></infEvento></retEvento>";
+  };
+  struct {
+    const char* caso;
+    std::string protocoloDe, depois;
+    bool protocolado, cancelada;
+  } casos[] = {
+      {"own protocol", chave, "", true, false},
+      {"another key's protocol", outra, "", false, false},
+      {"protocol naming no key", "", "", false, false},
+      {"registered cancellation", chave, evento("110111", "135", chave), true, true},
+      {"cancellation registered out of time", chave, evento("110111", "155", chave), true, true},
+      {"cancellation refused", chave, evento("110111", "573", chave), true, false},
+      {"correction letter", chave, evento("110110", "135", chave), true, false},
+      {"cancellation of another key", chave, evento("110111", "135", outra), true, false},
+      {"cancellation beside another key's protocol", outra, evento("110111", "135", chave), false, true},
+  };
+  for (const auto& c : casos) {
+    std::string xml = Processado(doc);
+    xml.replace(xml.find("<chNFe>" + chave), chave.size() + 7, "<chNFe>" + c.protocoloDe);
+    xml.insert(xml.rfind("</nfeProc>"), c.depois);
+    TNFe nfe;
+    Ler(nfe, xml);
+    EXPECT_EQ(nfe.procNFe.nProt, c.protocolado ? "135240000012345" : "") << c.caso;
+    EXPECT_EQ(nfe.procNFe.cStat, c.protocolado ? 100 : 0) << c.caso;
+    EXPECT_EQ(nfe.procNFe.CanceladaNoArquivo, c.cancelada) << c.caso;
+  }
+}
+
 TEST(LeitorNFeQuadro, ProcessedFileWithoutDocumentReadsOnlyTheProtocol) {
   TNFe nfe;
   nfe.Ide.nNF = 77;
@@ -1049,8 +1087,11 @@ TEST(LeitorNFeExemplos, EveryNFeSampleReadsAsItsXmlSays) {
     for (int i = 1; i <= nfe.Det.Count(); ++i)
       somaXml += x.Valor(inf + "/n:det[" + std::to_string(i) + "]/n:prod/n:vProd");
     EXPECT_EQ(somaItens, somaXml);
-    EXPECT_EQ(nfe.procNFe.nProt, x.Texto("/n:nfeProc/n:protNFe/n:infProt/n:nProt"));
-    EXPECT_EQ(nfe.procNFe.chNFe, x.Texto("/n:nfeProc/n:protNFe/n:infProt/n:chNFe"));
+    // A protocol naming another key (an anonymised sample's) is not read.
+    const std::string chaveDoProtocolo = x.Texto("/n:nfeProc/n:protNFe/n:infProt/n:chNFe");
+    const bool daNota = !chaveDoProtocolo.empty() && "NFe" + chaveDoProtocolo == nfe.infNFe.ID;
+    EXPECT_EQ(nfe.procNFe.nProt, daNota ? x.Texto("/n:nfeProc/n:protNFe/n:infProt/n:nProt") : "");
+    EXPECT_EQ(nfe.procNFe.chNFe, daNota ? chaveDoProtocolo : "");
     EXPECT_EQ(nfe.signature.DigestValue, x.Texto("//n:NFe/ds:Signature/ds:SignedInfo/ds:Reference/ds:DigestValue"));
     EXPECT_EQ(nfe.infNFeSupl.qrCode, x.Texto("//n:NFe/n:infNFeSupl/n:qrCode"));
     EXPECT_EQ(nfe.pag.Count(), nfe.infNFe.Versao >= 4.0 ? x.Contagem(inf + "/n:pag/n:detPag") : x.Contagem(inf + "/n:pag"));

@@ -78,26 +78,24 @@ double StrToFloatHost(std::string_view text) {
   return value;
 }
 
-// The text with every "." and "," as the host decimal separator, only the last one kept.
+// The text in the host's form: its digits and separators read by NumeroComSeparadores, the
+// decimal one as the host decimal separator, an exponent after them kept as written. Empty
+// when the separators make no number.
 std::string NormaliseSeparators(std::string_view texto) {
   const char decimal = rtl::FormatSettings().DecimalSeparator;
   const std::string_view s = rtl::TrimView(texto);
-  size_t last = s.find_last_of(".,");
+  const size_t expoente = std::min(s.find_first_of("eE"), s.size());
   std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '.' || s[i] == ',') {
-      if (i == last) out += decimal;
-    } else {
-      out += s[i];
-    }
-  }
+  if (!NumeroComSeparadores(s.substr(0, expoente), out)) return {};
+  for (char& c : out)
+    if (c == '.') c = decimal;
+  out.append(s.substr(expoente));
   return out;
 }
 
 // The usual number of a form, read without the general path: blanks around it, an optional
-// sign, then only digits and "." or "," separators (the last one the decimal separator), at
-// most 15 digits. The digits make an integer below 2^53 and the powers of ten up to 10^15 are
+// sign, then only digits and at most one "." or "," (the decimal separator), at most 15 digits
+// (thousands marks go the general path). The digits make an integer below 2^53 and the powers of ten up to 10^15 are
 // exact, so the one division rounds as reading the whole text does. False for anything else.
 bool LerDecimalSimples(std::string_view texto, double& valor) {
   static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -107,7 +105,7 @@ bool LerDecimalSimples(std::string_view texto, double& valor) {
   bool negativo = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) negativo = s[i++] == '-';
   uint64_t mantissa = 0;
-  int digitos = 0, decimais = 0;  // the decimals: the digits after the last separator
+  int digitos = 0, decimais = 0;  // the decimals: the digits after the separator
   bool separador = false;
   for (; i < s.size(); ++i) {
     const char c = s[i];
@@ -115,9 +113,8 @@ bool LerDecimalSimples(std::string_view texto, double& valor) {
       if (++digitos > 15) return false;
       mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
       if (separador) ++decimais;
-    } else if (c == '.' || c == ',') {
+    } else if ((c == '.' || c == ',') && !separador) {
       separador = true;
-      decimais = 0;
     } else {
       return false;
     }
@@ -179,7 +176,50 @@ std::string FloatParaTextoComSeparador(double valor, char32_t separador, std::st
   return out;
 }
 
-double ConverterTextoEmFloat(std::string_view texto) { return StrToFloatHost(NormaliseSeparators(texto)); }
+bool NumeroComSeparadores(std::string_view texto, std::string& numero) {
+  numero.clear();
+  size_t i = 0;
+  if (!texto.empty() && (texto[0] == '-' || texto[0] == '+')) numero.push_back(texto[i++]);
+  const std::string_view corpo = texto.substr(i);
+  if (corpo.empty() || corpo.find_first_not_of("0123456789.,") != std::string_view::npos) return false;
+  const size_t ultimo = corpo.find_last_of(".,");
+  if (ultimo == std::string_view::npos) {
+    numero.append(corpo);
+    return true;
+  }
+  const char separador = corpo[ultimo];
+  const char outro = separador == '.' ? ',' : '.';
+  // The last separator is the decimal one when it is there once; a kind seen more than once,
+  // without the other after it, marks thousands only.
+  const bool decimal = corpo.find(separador) == ultimo;
+  const std::string_view inteira = decimal ? corpo.substr(0, ultimo) : corpo;
+  const char milhar = decimal ? outro : separador;
+  // The integer part: groups split by the thousands mark, the first of one to three digits and
+  // every other of three.
+  size_t inicio = 0;
+  for (bool primeiro = true;; primeiro = false) {
+    const size_t fim = std::min(inteira.find(milhar, inicio), inteira.size());
+    const std::string_view grupo = inteira.substr(inicio, fim - inicio);
+    if (grupo.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const bool so_um = primeiro && fim == inteira.size();
+    if (!so_um && (primeiro ? grupo.empty() || grupo.size() > 3 : grupo.size() != 3)) return false;
+    numero.append(grupo);
+    if (fim == inteira.size()) break;
+    inicio = fim + 1;
+  }
+  if (decimal) {
+    numero.push_back('.');
+    numero.append(corpo.substr(ultimo + 1));
+  }
+  return numero.find_first_of("0123456789") != std::string::npos;
+}
+
+double ConverterTextoEmFloat(std::string_view texto) {
+  double value = 0;
+  if (!ParseHostFloat(NormaliseSeparators(texto), value))
+    throw rtl::EConvertError("'" + std::string(texto) + "' is not a valid floating point value");
+  return value;
+}
 double ConverterTextoEmFloatEstrito(std::string_view texto) { return StrToFloatHost(texto); }
 
 double TextoParaFloatOuPadrao(std::string_view texto, double padrao) {

@@ -36,10 +36,17 @@ std::string MontarMascaraDecimal(int decimais, bool agrupar);
 // with the mask "0.00" and "," it gives "1234,50".
 std::string FloatParaTextoComSeparador(double valor, char32_t separador = U'.', std::string_view mascara = "");
 
-// A decimal text written with either separator: trimmed, and the last "." or "," is the
-// decimal point while every earlier one is a thousands mark ("1.234,56" and "1,234.56" give
-// 1234.56, "1.234" gives 1.234). A text that is not a number, the empty text included,
-// raises rtl::EConvertError.
+// A number as people write it, with either separator: an optional sign, digits, at most one
+// decimal separator ("," or "."; one separator alone is the decimal one, so "1.234" is 1.234),
+// and thousands marks of the other kind each before a group of three digits ("1.234,56",
+// "1,234.56"), or two or more marks of one kind with no decimals ("1.234.567"). `numero` is the
+// number with its thousands marks taken out and a "." as decimal point ("1234.56"). False for
+// anything else ("2,5,1", "1.200,5,3", "1,500,00", "1234.567,00", "1e3", "R$ 10"): read by its
+// last separator alone, such a text would be another number.
+bool NumeroComSeparadores(std::string_view texto, std::string& numero);
+// A decimal text written with either separator, read by NumeroComSeparadores after trimming,
+// with an optional exponent after it ("1e3", "0,5E-1"). A text that is not a number, the empty
+// text included, raises rtl::EConvertError.
 double ConverterTextoEmFloat(std::string_view texto);
 // A decimal text written with the program's decimal separator and no thousands marks
 // (blanks and control characters around it allowed): "199,90" gives 199.9 under the

@@ -67,13 +67,15 @@ TEST(Leitura, EitherSeparator) {
   } casos[] = {
       {" 1.234.567,89 ", 1234567.89}, {"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"1.234", 1.234},
       {"-3,5", -3.5},                 {"+2", 2},              {"1e3", 1000},         {"0,5E-1", 0.05},
-      {",5", 0.5},
+      {",5", 0.5},                    {"1.234.567", 1234567}, {"1,234,567.5", 1234567.5},
   };
   for (const auto& c : casos) {
     EXPECT_DOUBLE_EQ(ConverterTextoEmFloat(c.texto), c.esperado) << c.texto;
     EXPECT_DOUBLE_EQ(ConverterTextoEmFloatCompat(c.texto), c.esperado) << c.texto;
   }
-  for (const char* invalido : {"", "  ", "abc", "1,2x", "--1", "1e", ".", "1 2"}) {
+  // Separators that group no thousands: read by the last one alone, each would be another number.
+  for (const char* invalido : {"", "  ", "abc", "1,2x", "--1", "1e", ".", "1 2", "2,5,1", "2.5.1", "1.200,5,3",
+                               "1,500,00", "1.2.3,45", "1234.567,00", ".234,5", "1,234.567.890", "1.234,5e2,1"}) {
     EXPECT_THROW(ConverterTextoEmFloat(invalido), rtl::EConvertError) << invalido;
     EXPECT_EQ(TextoParaFloatOuPadrao(invalido, 7), 7) << invalido;
   }
@@ -110,31 +112,32 @@ TEST(Leitura, StrictReadingTakesOnlyTheProgramsDecimalSeparator) {
   settings = saved;
 }
 
-// A form's number of digits and separators gives the same double as reading its last
-// separator as the decimal point and dropping the others (the correctly rounded value),
+// A form's number of digits with one separator, or thousands marks before it, gives the same
+// double as reading its digits with a decimal point there (the correctly rounded value),
 // however many digits and decimals it has; blanks around it and a sign are allowed.
 TEST(Leitura, FormNumbersGiveTheCorrectlyRoundedValue) {
-  const auto lido_como_c = [](std::string texto) {  // the other separators dropped, the last one a point
-    const size_t ultimo = texto.find_last_of(".,");
-    std::string c;
-    for (size_t i = 0; i < texto.size(); ++i)
-      if (i == ultimo)
-        c += '.';
-      else if (texto[i] != '.' && texto[i] != ',')
-        c += texto[i];
-    double valor = 0;
-    std::from_chars(c.data(), c.data() + c.size(), valor);
-    return valor;
-  };
   std::mt19937 gerador(35);
   for (int n = 0; n < 4000; ++n) {
-    std::string texto = n % 3 == 0 ? "-" : "";
+    std::string sinal = n % 3 == 0 ? "-" : "";
     const int digitos = 1 + static_cast<int>(gerador() % 18);  // past the 15 digits of an exact integer too
+    const int ponto = static_cast<int>(gerador() % (digitos + 1));  // digitos: none
+    const char separador = gerador() % 2 ? '.' : ',';
+    // Thousands marks of the other kind in the integer part, before a decimal separator (one
+    // mark alone would be the decimal one).
+    const bool milhares = n % 4 == 0 && ponto > 0 && ponto < digitos;
+    std::string texto = sinal, c = sinal;
     for (int d = 0; d < digitos; ++d) {
-      texto += static_cast<char>('0' + gerador() % 10);
-      if (d + 1 < digitos && gerador() % 5 == 0) texto += gerador() % 2 ? '.' : ',';
+      if (d == ponto && d > 0) {
+        texto += separador;
+        c += '.';
+      }
+      const char digito = static_cast<char>('0' + gerador() % 10);
+      texto += digito;
+      c += digito;
+      if (milhares && d + 1 < ponto && (ponto - d - 1) % 3 == 0) texto += separador == '.' ? ',' : '.';
     }
-    const double esperado = lido_como_c(texto);
+    double esperado = 0;
+    std::from_chars(c.data(), c.data() + c.size(), esperado);
     EXPECT_EQ(TextoParaFloatOuPadrao(texto, 7), esperado) << texto;
     EXPECT_EQ(TextoParaFloatOuPadrao(" " + texto + "\t", 7), esperado) << texto;
   }
@@ -143,12 +146,12 @@ TEST(Leitura, FormNumbersGiveTheCorrectlyRoundedValue) {
     double esperado;
   } casos[] = {
       {"0,123456789", 0.123456789}, {"999999999999999", 999999999999999.0}, {"0000000000000000001,5", 1.5},
-      {"1.234", 1.234},             {"1.2.3,45", 123.45},                   {"+3", 3},
+      {"1.234", 1.234},             {"1.234.567,45", 1234567.45},           {"+3", 3},
       {"5,", 5},                    {",25", 0.25},                          {"0,1", 0.1},
   };
   for (const auto& c : casos) EXPECT_EQ(TextoParaFloatOuPadrao(c.texto, 7), c.esperado) << c.texto;
   EXPECT_TRUE(std::signbit(TextoParaFloatOuPadrao("-0,00", 7)));
-  for (const char* invalido : {",", "-", "+,", "1-2", "1 000", "0x10", "1..e"})
+  for (const char* invalido : {",", "-", "+,", "1-2", "1 000", "0x10", "1..e", "1.2.3,45", "2,5,1", "12,34.5"})
     EXPECT_EQ(TextoParaFloatOuPadrao(invalido, 7), 7) << invalido;
 }
 

@@ -70,6 +70,26 @@ bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor) {
   return DecimalDoTextoValido(ACampo->Content(), valor);
 }
 
+bool TextoDecimalXml(std::string_view Texto) {
+  std::string_view c = rtl::TrimView(Texto);
+  if (!c.empty() && (c.front() == '-' || c.front() == '+')) c.remove_prefix(1);
+  bool digito = false, ponto = false;
+  for (const char ch : c) {
+    if (ch >= '0' && ch <= '9')
+      digito = true;
+    else if (ch == '.' && !ponto)
+      ponto = true;
+    else
+      return false;
+  }
+  return digito;
+}
+
+bool DecimalXmlValido(std::string_view Texto, double valor) {
+  if (!std::isfinite(valor)) return false;
+  return rtl::TrimView(Texto).empty() || TextoDecimalXml(Texto);
+}
+
 bool DecimalDoTextoValido(std::string_view Texto, double valor) {
   if (!std::isfinite(valor)) return false;
   if (valor != 0) return true;

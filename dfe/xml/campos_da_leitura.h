@@ -36,6 +36,13 @@ std::optional<int> CepEstritoDoCampo(const TOrvoXmlNode* ACampo);
 // text that is no number reads as 0 there, and NaN or an infinity is no amount either.
 bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor);
 
+// A trimmed text in the one form of a decimal of the NF-e's layouts: an optional sign, digits and at most one
+// "." ("-12.50", ".5"); no ",", thousands marks or exponent ("238.643,07" and "1e3" are none).
+bool TextoDecimalXml(std::string_view Texto);
+// The same check over the text of a field and what the lenient conversion read from it: an
+// empty text is the empty value.
+bool DecimalXmlValido(std::string_view Texto, double valor);
+
 // DecimalDoCampoValido over the field's text.
 bool DecimalDoTextoValido(std::string_view Texto, double valor);
 

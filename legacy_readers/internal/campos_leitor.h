@@ -46,8 +46,13 @@ class CamposLeitor {
     if (!valor) dfe::CampoInvalidoDoLeitor(L, tag, texto);
     return std::llround(*valor);
   }
+  // A decimal in the layouts' one form (digits and one "."): the lenient conversion would also
+  // take "238.643,07".
   double De(std::string_view tag, dfe::TOrvoTipoCampo tipo = dfe::TOrvoTipoCampo::tcDe2) {
-    return dfe::DecimalDoLeitor(L, tipo, tag);
+    const double valor = dfe::DecimalDoLeitor(L, tipo, tag);
+    const std::string texto = Esp(tag);
+    if (!dfe::DecimalXmlValido(texto, valor)) dfe::CampoInvalidoDoLeitor(L, tag, texto);
+    return valor;
   }
   double De4(std::string_view tag) { return De(tag, dfe::TOrvoTipoCampo::tcDe4); }
   rtl::TDateTime Dat(std::string_view tag) { return dfe::DataDoLeitor(L, dfe::TOrvoTipoCampo::tcDat, tag); }

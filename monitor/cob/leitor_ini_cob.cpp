@@ -178,7 +178,9 @@ class TSecao {
     if (!v) return padrao;
     double valor = 0;
     std::string numero;
-    if (!NumeroEscrito(orvo::rtl::TrimView(*v), numero)) Recusar(chave.Name(), *v, "não é um número");
+    // The written form alone (thousands marks before groups of three digits): an exponent is
+    // no amount of a slip.
+    if (!orvo::foundation::NumeroComSeparadores(orvo::rtl::TrimView(*v), numero)) Recusar(chave.Name(), *v, "não é um número");
     try {
       valor = orvo::foundation::ConverterTextoEmFloat(numero);
     } catch (const std::exception&) {
@@ -213,48 +215,6 @@ class TSecao {
   std::optional<std::string_view> Preenchido(const TChave& chave) const {
     const std::optional<std::string_view> v = Valor(chave);
     return !v || orvo::rtl::TrimView(*v).empty() ? std::nullopt : v;
-  }
-  // An amount or a rate as people write it: digits with a sign before them, one decimal separator
-  // ("," or "."), and thousands marks of the other kind (or of the same kind when there are two or
-  // more, with no decimals: "1.234.567") each before a group of three digits. `numero` is the text
-  // with its thousands marks taken out. Anything else ("12,3,4", "1e3", "R$ 10") is no number: read
-  // by the last separator alone, "1.234.567" would be 1.234,57.
-  static bool NumeroEscrito(std::string_view t, std::string& numero) {
-    numero.clear();
-    size_t i = 0;
-    if (!t.empty() && (t[0] == '-' || t[0] == '+')) numero.push_back(t[i++]);
-    const std::string_view corpo = t.substr(i);
-    if (corpo.empty() || corpo.find_first_not_of("0123456789.,") != std::string_view::npos) return false;
-    const size_t ultimo = corpo.find_last_of(".,");
-    if (ultimo == std::string_view::npos) {
-      numero.append(corpo);
-      return true;
-    }
-    const char separador = corpo[ultimo];
-    const char outro = separador == '.' ? ',' : '.';
-    // The last separator is the decimal one when it is there once; a kind seen more than once,
-    // without the other after it, marks thousands only.
-    const bool decimal = corpo.find(separador) == ultimo;
-    const std::string_view inteira = decimal ? corpo.substr(0, ultimo) : corpo;
-    const char milhar = decimal ? outro : separador;
-    // The integer part: groups split by the thousands mark, the first of one to three digits and
-    // every other of three.
-    size_t inicio = 0;
-    for (bool primeiro = true;; primeiro = false) {
-      const size_t fim = std::min(inteira.find(milhar, inicio), inteira.size());
-      const std::string_view grupo = inteira.substr(inicio, fim - inicio);
-      if (grupo.find_first_not_of("0123456789") != std::string_view::npos) return false;
-      const bool so_um = primeiro && fim == inteira.size();
-      if (!so_um && (primeiro ? grupo.empty() || grupo.size() > 3 : grupo.size() != 3)) return false;
-      numero.append(grupo);
-      if (fim == inteira.size()) break;
-      inicio = fim + 1;
-    }
-    if (decimal) {
-      numero.push_back('.');
-      numero.append(corpo.substr(ultimo + 1));
-    }
-    return numero.find_first_of("0123456789") != std::string::npos;
   }
   // "dd/mm/yyyy" exactly, a day of the calendar: read here without the general date reader, which
   // gives the same day (any other form goes to it).

@@ -39,7 +39,9 @@ TCampos CamposNFe(const orvo::nfe::TNFe& nfe) {
           {"[ValorNF]", orvo::rtl::FormatFloat("0.00", nfe.Total.ICMSTot.vNF.ToDouble())},
           {"[dtEmissao]", Data(nfe.Ide.dEmi)},
           {"[dtSaida]", Data(nfe.Ide.dSaiEnt)},
-          {"[hrSaida]", orvo::rtl::FormatDateTime("hh:mm:ss", nfe.Ide.hSaiEnt)}};
+          // The older layouts' own exit time, else the time of the exit date-time.
+          {"[hrSaida]", orvo::rtl::FormatDateTime("hh:mm:ss", nfe.Ide.hSaiEnt != 0 ? nfe.Ide.hSaiEnt
+                                                                                 : orvo::rtl::TimeOf(nfe.Ide.dSaiEnt))}};
 }
 
 // The placeholders of a CT-e, in the order they are filled.

@@ -86,6 +86,10 @@ TEST_F(CamposEmailTest, AnNFeFillsItsOwnPlaceholders) {
   for (const auto& c : casos) EXPECT_EQ(SubstituirCamposEmail(c.modelo, monitor), c.esperado) << c.modelo;
   nota.procNFe.chNFe = "35240311222333000181550120000045671000045670";
   EXPECT_EQ(SubstituirCamposEmail("[ChaveNFe]", monitor), nota.procNFe.chNFe);
+  // A layout 3.00 or later document: the time is that of the exit date-time.
+  nota.Ide.hSaiEnt = 0;
+  nota.Ide.dSaiEnt = rtl::EncodeDateTime(2024, 3, 6, 15, 14, 0, 0);
+  EXPECT_EQ(SubstituirCamposEmail("[dtSaida] [hrSaida]", monitor), "06/03/2024 15:14:00");
 }
 
 // Without an NF-e the CT-e's placeholders are filled; without either nothing is.

@@ -123,7 +123,9 @@ class TEscritaIni final : public TEscritaIniNFe {
     Inteiro(s, "Numero", ide.nNF);
     Data(s, "Emissao", ide.dEmi);
     Data(s, "Saida", ide.dSaiEnt);
-    Hora(s, "hSaiEnt", ide.hSaiEnt);
+    // A layout 3.00 or later document has its exit time in dSaiEnt; hSaiEnt is the older
+    // layouts' field.
+    Hora(s, "hSaiEnt", ide.hSaiEnt != 0 ? ide.hSaiEnt : rtl::TimeOf(ide.dSaiEnt));
     Texto(s, "Tipo", dfe::TipoNFeParaCodigo(ide.tpNF));
     Inteiro(s, "CidadeCod", ide.cMunFG);
     Texto(s, "tpAmb", dfe::TipoAmbienteParaCodigo(ide.tpAmb));

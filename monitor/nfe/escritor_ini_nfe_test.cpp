@@ -91,6 +91,15 @@ TEST(EscreverIniNFe, IdentificationProductAndValues) {
   EXPECT_NE(texto.find("\r\nValorNota=20\r\nvTotTrib=5,45\r\nValorServicos=0\r\n"), std::string::npos);
 }
 
+// A layout 3.00 or later document has its exit time in the exit date-time, not in hSaiEnt:
+// that time is the one written, so that the form sent back leaves at the same moment.
+TEST(EscreverIniNFe, TheExitTimeOfTheExitDateTimeIsWrittenWhenTheOlderFieldIsEmpty) {
+  TNFe nfe = Documento();
+  nfe.Ide.dSaiEnt = rtl::EncodeDateTime(2018, 9, 25, 15, 14, 0, 0);
+  nfe.Ide.hSaiEnt = 0;
+  EXPECT_NE(EscreverIniNFe(nfe).find("\r\nSaida=25/09/2018\r\nhSaiEnt=15:14:00\r\n"), std::string::npos);
+}
+
 // Which sections an item writes, and with which keys.
 TEST(EscreverIniNFe, ItemSectionsByWhatTheItemHolds) {
   struct Caso {

@@ -20,6 +20,8 @@
 #include "nfe/model/nfe_classes.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
@@ -206,6 +208,12 @@ class TLeitura {
     ide.natOp = ini.Texto(s, {"NaturezaOperacao", "natOp"});
     ide.indPag = ini.Codigo(TextToIndPag, s, {"FormaPag", "indPag"}, "0");
     ide.modelo = ini.Inteiro(s, {"Modelo", "mod"}, 55);
+    // Only the NF-e and the NFC-e are written from this form; another model would take the
+    // NFC-e's road and fail later on a message about another field.
+    if (ide.modelo != 55 && ide.modelo != 65)
+      for (const std::string_view chave : {"Modelo", "mod"})  // the key the number came from
+        if (const std::string* v = ini.Valor(s, {chave}); v != nullptr && !orvo::rtl::TrimView(*v).empty())
+          orvo::foundation::ErroCodigoDoIni(s, chave, *v);
     ide.serie = ini.Inteiro(s, {"Serie"}, 1);
     ide.nNF = ini.Inteiro(s, {"Numero", "nNF"}, 0);
     ide.cNF = dfe::CodigoNumericoAleatorio(ide.nNF, 8);
@@ -213,6 +221,7 @@ class TLeitura {
     if (ide.modelo == 55) {
       ide.dEmi = DataHoraOuAgora(s, {"Emissao", "dEmi", "dhEmi"});
       ide.dSaiEnt = DataHoraOuAgora(s, {"Saida", "dSaiEnt"});
+      JuntarHoraDeSaida(s);
     } else {
       ide.dEmi = orvo::rtl::Now();
       ide.dSaiEnt = ide.dEmi;
@@ -257,6 +266,20 @@ class TLeitura {
   }
 
   // A date-time key of model 55: absent or blank is the current moment, "0" no date.
+  // The exit time the form writes apart (hSaiEnt, as NFE.LerNFe gives it) completes an exit
+  // date given without a time; a time that does not read is refused naming the key.
+  void JuntarHoraDeSaida(std::string_view s) {
+    const std::string* data = ini.Valor(s, {"Saida", "dSaiEnt"});
+    const std::string* hora = ini.Valor(s, {"hSaiEnt"});
+    if (data == nullptr || orvo::rtl::TrimView(*data).empty() || hora == nullptr) return;
+    const std::string_view texto = orvo::rtl::TrimView(*hora);
+    if (texto.empty()) return;
+    orvo::rtl::TDateTime tempo = 0;
+    if (!orvo::rtl::TryStrToTime(texto, tempo, orvo::rtl::BrazilianFormatSettings()) || tempo < 0 || tempo >= 1)
+      orvo::foundation::ErroDataDoIni(s, "hSaiEnt", *hora);
+    if (NFe.Ide.dSaiEnt > 0 && orvo::rtl::TimeOf(NFe.Ide.dSaiEnt) == 0) NFe.Ide.dSaiEnt += tempo;
+  }
+
   orvo::rtl::TDateTime DataHoraOuAgora(std::string_view s, Nomes chaves) const {
     const std::string* v = ini.Valor(s, chaves);
     if (v == nullptr || orvo::rtl::TrimView(*v).empty()) return orvo::rtl::Now();

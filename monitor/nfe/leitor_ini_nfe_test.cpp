@@ -127,6 +127,7 @@ TEST_F(LerIniNFeTest, DecimalsAndDates) {
   } decimais[] = {
       {"1,234.56", 1234.56}, {"1.234,56", 1234.56}, {"1.000", 1}, {"1.000,5", 1000.5},
       {"2,5", 2.5},          {" -3 ", -3},          {"1e3", 1000},  {"", 0}, {" \t", 0},
+      {"1.234.567", 1234567}, {",5", 0.5},          {"2,", 2},
   };
   for (const auto& c : decimais) {
     TNFe& nfe = Ler(std::string("[Produto001]\nCodigo=1\nQuantidade=") + c.quantidade);
@@ -150,6 +151,21 @@ TEST_F(LerIniNFeTest, DecimalsAndDates) {
   TNFe& semChave = Ler("[Identificacao]\nModelo=55\ndhEmi=02/01/2020\n");
   EXPECT_DOUBLE_EQ(semChave.Ide.dEmi, EncodeDate(2020, 1, 2));
   EXPECT_DOUBLE_EQ(semChave.Ide.dSaiEnt, kAgora);
+  // The exit time NFE.LerNFe writes apart completes an exit date given without one.
+  struct {
+    const char* identificacao;
+    TDateTime esperado;
+  } saidas[] = {
+      {"Saida=25/09/2018\nhSaiEnt=15:14:00", EncodeDate(2018, 9, 25) + EncodeTime(15, 14, 0, 0)},
+      {"dSaiEnt=25/09/2018\nhSaiEnt= 08:05 ", EncodeDate(2018, 9, 25) + EncodeTime(8, 5, 0, 0)},
+      {"Saida=25/09/2018 10:00:00\nhSaiEnt=15:14:00", EncodeDate(2018, 9, 25) + EncodeTime(10, 0, 0, 0)},
+      {"Saida=25/09/2018\nhSaiEnt=", EncodeDate(2018, 9, 25)},
+      {"Saida=0\nhSaiEnt=15:14:00", 0},
+  };
+  for (const auto& c : saidas) {
+    TNFe& nfe = Ler(std::string("[Identificacao]\nModelo=55\n") + c.identificacao);
+    EXPECT_DOUBLE_EQ(nfe.Ide.dSaiEnt, c.esperado) << c.identificacao;
+  }
   // An NFC-e is issued now whatever the form says.
   TNFe& nfce = Ler("[Identificacao]\nModelo=65\nEmissao=25/12/2024\nSaida=26/12/2024\n");
   EXPECT_DOUBLE_EQ(nfce.Ide.dEmi, kAgora);
@@ -171,6 +187,12 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
       {"[Emitente]\nCEP=01310-100", "[Emitente] CEP=\"01310-100\": não é um número inteiro"},
       {"[Identificacao]\nSerie=abc\nNumero=$10", "[Identificacao] Serie=\"abc\": não é um número inteiro"},
       {"[Identificacao]\nModelo=abc\nmod=65", "[Identificacao] Modelo=\"abc\": não é um número inteiro"},
+      // Only the NF-e and the NFC-e are written from the form.
+      {"[Identificacao]\nModelo=99", "[Identificacao] Modelo=\"99\": não é um código da tabela"},
+      {"[Identificacao]\nModelo=\nmod=57", "[Identificacao] mod=\"57\": não é um código da tabela"},
+      {"[Identificacao]\nModelo=55\nSaida=25/09/2018\nhSaiEnt=25:00:00",
+       "[Identificacao] hSaiEnt=\"25:00:00\": não é uma data válida"},
+      {"[Identificacao]\nModelo=55\nSaida=25/09/2018\nhSaiEnt=tarde", "[Identificacao] hSaiEnt=\"tarde\": não é uma data válida"},
       {"[Produto001]\nCodigo=1\nnItemPed=x", "[Produto001] nItemPed=\"x\": não é um número inteiro"},
       {"[Produto001]\nCodigo=1\n[Combustivel001]\ncProdANP=abc", "[Combustivel001] cProdANP=\"abc\": não é um número inteiro"},
       {"[Volume001]\nQuantidade=2,5", "Valor inválido na chave Quantidade da seção [Volume001]: '2,5' não é um número inteiro"},
@@ -198,6 +220,12 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
       {"[Total]\nValorNota=-", "[Total] ValorNota=\"-\": não é um número"},
       {"[ISSQNtot]\nvServ=1O", "[ISSQNtot] vServ=\"1O\": não é um número"},
       {"[Transportador]\nAliquota=12.0.0,x", "[Transportador] Aliquota=\"12.0.0,x\": não é um número"},
+      // Separators that group no thousands: read by the last one alone each is another number.
+      {"[Produto001]\nCodigo=1\nQuantidade=2,5,1", "[Produto001] Quantidade=\"2,5,1\": não é um número"},
+      {"[Produto001]\nCodigo=1\nqCom=2.5.1", "[Produto001] qCom=\"2.5.1\": não é um número"},
+      {"[Produto001]\nCodigo=1\nValorUnitario=1.200,5,3", "[Produto001] ValorUnitario=\"1.200,5,3\": não é um número"},
+      {"[Total]\nValorNota=1,500,00", "[Total] ValorNota=\"1,500,00\": não é um número"},
+      {"[Total]\nvProd=1234.567,00", "[Total] vProd=\"1234.567,00\": não é um número"},
       {"[Volume001]\nQuantidade=1\nPesoBruto=1kg", "[Volume001] PesoBruto=\"1kg\": não é um número"},
       {"[Duplicata001]\nNumero=1\nValor=1 2", "[Duplicata001] Valor=\"1 2\": não é um número"},
       {"[Fatura]\nValorDesconto=x", "[Fatura] ValorDesconto=\"x\": não é um número"},

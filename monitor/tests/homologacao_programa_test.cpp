@@ -29,6 +29,7 @@
 #include "monitor/tests/descargas_programa_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/date_time.h"
 #include "tests/support/homologacao_nfe.h"
 #include "tests/support/tax_service.h"
 
@@ -849,27 +850,74 @@ std::map<std::string, std::string> ArquivosDaPasta(const fs::path& pasta) {
 TEST_F(HomologacaoPrograma, AnAmountThatDoesNotReadIsRefusedAndNothingIsSent) {
   const std::string formulario = FormularioDoLeiame("nfce.ini");
   ASSERT_NE(formulario.find("\r\nValorUnitario=15,00\r\n"), std::string::npos);
-  std::string ruim = formulario;
-  ruim.replace(ruim.find("\r\nValorUnitario=15,00\r\n"), 24, "\r\nValorUnitario=15,0O\r\n");
   Executar("NFE.StatusServico");
   const auto servicoAntes = ArquivosDaPasta(servico.Registros());
   const auto monitorAntes = ArquivosDaPasta(monitor.Folder());
 
-  EXPECT_EQ(Executar("NFE.CriarEnviarNFe(" + Formulario(ruim, "ruim.ini") + ",1,1)"),
-            R"(ERRO: [Produto001] ValorUnitario="15,0O": não é um número)");
-  EXPECT_EQ(ArquivosDaPasta(servico.Registros()), servicoAntes);
-  auto monitorDepois = ArquivosDaPasta(monitor.Folder());
-  monitorDepois.erase("ruim.ini");
-  std::vector<std::string> mudados;
-  for (const auto& [nome, bytes] : monitorDepois)
-    if (!monitorAntes.contains(nome) || monitorAntes.at(nome) != bytes) mudados.push_back(nome);
-  for (const auto& [nome, bytes] : monitorAntes)
-    if (!monitorDepois.contains(nome)) mudados.push_back(nome);
-  for (const std::string& nome : mudados) EXPECT_TRUE(nome == "LOG.TXT" || nome == "SAINFE.TXT") << nome;
+  // A letter for a digit, and separators that group no thousands (read by the last one alone,
+  // each would be another amount).
+  for (const std::string valor : {"15,0O", "1,500,00", "1.5.00", "15,00,0"}) {
+    std::string ruim = formulario;
+    ruim.replace(ruim.find("\r\nValorUnitario=15,00\r\n"), 24, "\r\nValorUnitario=" + valor + "\r\n");
+    EXPECT_EQ(Executar("NFE.CriarEnviarNFe(" + Formulario(ruim, "ruim.ini") + ",1,1)"),
+              "ERRO: [Produto001] ValorUnitario=\"" + valor + "\": não é um número");
+    EXPECT_EQ(ArquivosDaPasta(servico.Registros()), servicoAntes) << valor;
+    auto monitorDepois = ArquivosDaPasta(monitor.Folder());
+    monitorDepois.erase("ruim.ini");
+    std::vector<std::string> mudados;
+    for (const auto& [nome, bytes] : monitorDepois)
+      if (!monitorAntes.contains(nome) || monitorAntes.at(nome) != bytes) mudados.push_back(nome);
+    for (const auto& [nome, bytes] : monitorAntes)
+      if (!monitorDepois.contains(nome)) mudados.push_back(nome);
+    for (const std::string& nome : mudados) EXPECT_TRUE(nome == "LOG.TXT" || nome == "SAINFE.TXT") << nome;
+  }
 
   const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfce.ini") + ",1,1)");
   EXPECT_EQ(Valor(resposta, "CStat"), "100") << resposta;
   EXPECT_TRUE(fs::is_regular_file(servico.Registros() / "000000000000001-procNFe.xml"));
+}
+
+// The exit time of an NF-e read back to the form (NFE.LerNFe) is the time it left at, for a
+// document of another system as for one issued here, and the form sent back leaves at that same
+// moment: a layout 4.00 document has its exit time in dhSaiEnt, not in the older hSaiEnt.
+TEST_F(HomologacaoPrograma, TheExitTimeReadBackToTheFormLeavesAtTheSameMoment) {
+  const std::string amostra = Executar("NFE.LerNFe(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")");
+  EXPECT_NE(amostra.find("\r\nSaida=25/09/2018\r\nhSaiEnt=15:14:00\r\n"), std::string::npos) << amostra;
+
+  const rtl::TDateTime amanha = rtl::Now() + 1;
+  const std::string dia = rtl::FormatDateTime("dd/mm/yyyy", amanha);
+  const std::string saida = "<dhSaiEnt>" + rtl::FormatDateTime("yyyy-mm-dd", amanha) + "T15:14:00";
+  std::string formulario = FormularioDoLeiame("nfe.ini");
+  formulario.insert(formulario.find("[Identificacao]\r\n") + 17, "Saida=" + dia + "\r\nhSaiEnt=15:14:00\r\n");
+  const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfe.ini") + ",2)");
+  ASSERT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
+  const fs::path xml = Procurar(monitor.Folder(), Valor(resposta, "ChNFe") + "-nfe.xml");
+  ASSERT_FALSE(xml.empty());
+  EXPECT_NE(ReadFileBytes(xml).find(saida), std::string::npos) << ReadFileBytes(xml);
+
+  // Read back and issued again under another number, it leaves at the time it was read with.
+  const std::string lida = Executar("NFE.LerNFe(" + Aspas(xml.string()) + ")");
+  ASSERT_TRUE(lida.starts_with("OK: ")) << lida;
+  EXPECT_NE(lida.find("\r\nSaida=" + dia + "\r\nhSaiEnt=15:14:00\r\n"), std::string::npos) << lida;
+  std::string de_novo = lida.substr(4);
+  const size_t numero = de_novo.find("\r\nNumero=1\r\n");
+  ASSERT_NE(numero, std::string::npos) << de_novo;
+  de_novo.replace(numero, 12, "\r\nNumero=2\r\n");
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(de_novo, "lida.ini") + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
+                                                                                          : criada.find("\r\n") - 4);
+  EXPECT_NE(ReadFileBytes(arquivo).find(saida), std::string::npos) << ReadFileBytes(arquivo);
+}
+
+// A form of a model other than the NF-e's and the NFC-e's is refused naming the key, before anything
+// is built or sent.
+TEST_F(HomologacaoPrograma, AFormOfAnotherModelIsRefusedNamingTheKey) {
+  std::string formulario = FormularioDoLeiame("nfe.ini");
+  formulario.replace(formulario.find("\r\nModelo=55\r\n"), 12, "\r\nModelo=99\r\n");
+  EXPECT_EQ(Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfe.ini") + ",2)"),
+            R"(ERRO: [Identificacao] Modelo="99": não é um código da tabela)");
+  EXPECT_FALSE(fs::exists(servico.Registros() / "000000000000001-procNFe.xml"));
 }
 
 // One service to a program folder: a second service on another folder serves beside the first, a

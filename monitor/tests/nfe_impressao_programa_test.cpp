@@ -362,6 +362,13 @@ TEST_F(ImpressaoPrograma, AnNFeTextWhoseFieldIsNoNumberIsNoIni) {
   total.replace(v, 5, "<vNF>x");
   const std::string r = Texto(Executar("NFE.LerNFe(" + Aspas(comoParametro(total)) + ")").Answer);
   EXPECT_EQ(r.rfind("ERRO: Erro ao gerar INI da NFe.\r\nCampo <ICMSTot/vNF> com conteúdo inválido: \"x", 0), 0u) << r;
+  // An XML decimal has one form, digits and one point: thousands marks and a comma are none.
+  std::string milhares = nfe;
+  const size_t fim = milhares.find("</vNF>", v);
+  ASSERT_NE(fim, std::string::npos);
+  milhares.replace(v + 5, fim - v - 5, "238.643,07");
+  EXPECT_EQ(Texto(Executar("NFE.LerNFe(" + Aspas(comoParametro(milhares)) + ")").Answer),
+            "ERRO: Erro ao gerar INI da NFe.\r\nCampo <ICMSTot/vNF> com conteúdo inválido: \"238.643,07\"");
 }
 
 // An event file whose field is no value of its type is refused naming the field, never

@@ -372,6 +372,11 @@ TEST(LeitorNFeCampos, TextThatIsNoValueOfItsTypeRaisesNamingTheField) {
       {"<det nItem=\"1\"><prod><gCred><pCredPresumido>%</pCredPresumido></gCred></prod></det>",
        "Campo <gCred/pCredPresumido> com conteúdo inválido: \"%\""},
       {"<total><ICMSTot><vNF>R$ 10,00</vNF></ICMSTot></total>", "Campo <ICMSTot/vNF> com conteúdo inválido: \"R$ 10,00\""},
+      // An XML decimal has one form: digits and one point; a comma or thousands marks are none.
+      {"<total><ICMSTot><vNF>238.643,07</vNF></ICMSTot></total>", "Campo <ICMSTot/vNF> com conteúdo inválido: \"238.643,07\""},
+      {"<det nItem=\"1\"><prod><qCom>2,5</qCom></prod></det>", "Campo <prod/qCom> com conteúdo inválido: \"2,5\""},
+      {"<det nItem=\"1\"><prod><vProd>1.000.000</vProd></prod></det>", "Campo <prod/vProd> com conteúdo inválido: \"1.000.000\""},
+      {"<det nItem=\"1\"><prod><vUnCom>1e3</vUnCom></prod></det>", "Campo <prod/vUnCom> com conteúdo inválido: \"1e3\""},
       {"<agropecuario><guiaTransito><tpGuia>1</tpGuia><nGuia>x1</nGuia></guiaTransito></agropecuario>",
        "Campo <guiaTransito/nGuia> com conteúdo inválido: \"x1\""},
       {"<cobr><dup><nDup>001</nDup><dVenc>32/01/2024</dVenc></dup></cobr>",
@@ -419,13 +424,13 @@ TEST(LeitorNFeCampos, TextThatIsNoValueOfItsTypeRaisesNamingTheField) {
 
 // What reads today keeps reading the same: empty and missing fields are the empty value (a code
 // its converter's value for no text), blanks around a value and a sign are allowed, and a
-// decimal may be written with a comma.
+// decimal may leave out its integer digits.
 TEST(LeitorNFeCampos, EmptyFieldsAndValidTextsReadAsBefore) {
   TNFe nfe;
   TNFe vazia;
   Ler(vazia, Documento("<ide/>"));
   Ler(nfe, Documento("<ide><cUF> 35 </cUF><nNF></nNF><dhEmi> </dhEmi><tpNF></tpNF><tpAmb> 2 </tpAmb></ide>"
-                     "<det nItem=\"1\"><prod><qCom>0.0000</qCom><vUnCom> 12.50 </vUnCom><vProd>1,5</vProd>"
+                     "<det nItem=\"1\"><prod><qCom>0.0000</qCom><vUnCom> 12.50 </vUnCom><vProd>.5</vProd>"
                      "<vDesc/></prod></det><total><ICMSTot><vNF>-0.01</vNF></ICMSTot></total>"));
   EXPECT_EQ(nfe.Ide.cUF, 35);
   EXPECT_EQ(nfe.Ide.nNF, 0);
@@ -435,7 +440,7 @@ TEST(LeitorNFeCampos, EmptyFieldsAndValidTextsReadAsBefore) {
   ASSERT_EQ(nfe.Det.Count(), 1);
   EXPECT_EQ(nfe.Det[0]->Prod.qCom, 0);
   EXPECT_DOUBLE_EQ(nfe.Det[0]->Prod.vUnCom, 12.5);
-  EXPECT_DOUBLE_EQ(nfe.Det[0]->Prod.vProd.ToDouble(), 1.5);
+  EXPECT_DOUBLE_EQ(nfe.Det[0]->Prod.vProd.ToDouble(), 0.5);
   EXPECT_EQ(nfe.Det[0]->Prod.vDesc, 0);
   EXPECT_DOUBLE_EQ(nfe.Total.ICMSTot.vNF.ToDouble(), -0.01);
 

@@ -64,8 +64,9 @@ class TValores {
   // An integer that must be one: an absent, empty or non-integer value raises EConvertError
   // naming the key and the section (rtl::StrToIntDaChave).
   int32_t InteiroEstrito(std::string_view secao, Nomes chaves) const;
-  // "." or "," as decimal separator, the last one counting; `padrao` for an absent or blank
-  // value; a value that is no number raises the form's error naming the key
+  // "." or "," as decimal separator, thousands marks before groups of three digits
+  // (foundation::NumeroComSeparadores); `padrao` for an absent or blank value; a value that is
+  // no number ("2,5,1" too) raises the form's error naming the key
   // ("[Produto001] vProd="12,5x": não é um número").
   double Decimal(std::string_view secao, Nomes chaves, double padrao = 0) const;
   // A date in the short-date order; "0" or empty (or absent) is no date; anything else that

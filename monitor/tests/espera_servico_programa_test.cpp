@@ -91,12 +91,7 @@ TEST_F(EsperaDoServico, AStopRequestEndsTheWaitForAService) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   // The exchange under way: the request has reached the service.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const auto inicio = std::chrono::steady_clock::now();
-  ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
-  const int estado = monitor.WaitForExit(std::chrono::seconds(15));
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
-  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor.Output();
-  if (estado < 0) monitor.Kill();
+  EncerrarComSigterm(monitor);
   const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
   EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
 }

@@ -8,7 +8,9 @@
 #include "dfe/dfe_report.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
+#include "dfe/xml/xml_document.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "legacy_readers/qzd_nfe_rtxt.h"
 #include "monitor/core/carregar_dfe.h"
@@ -127,6 +129,78 @@ TNumeroNFe NumeroDa(const NotaFiscal& nota) {
   return {nfe.Emit.CNPJCPF, std::to_string(nfe.Ide.serie), nfe.infNFe.ID, nfe.Ide.nNF, nfe.Ide.modelo};
 }
 
+// The first element named `nome` (whatever its prefix) in document order, or null.
+const orvo::dfe::TOrvoXmlNode* ElementoPorNome(const orvo::dfe::TOrvoXmlNode& no, std::string_view nome) {
+  if (no.LocalNameView() == nome) return &no;
+  for (const orvo::dfe::TOrvoXmlNode* filho : no.Childrens())
+    if (filho->NodeType() == orvo::dfe::TOrvoXmlNodeType::ntElement)
+      if (const orvo::dfe::TOrvoXmlNode* achado = ElementoPorNome(*filho, nome)) return achado;
+  return nullptr;
+}
+
+// One line per element, attribute and text under `no`, each with its path from infNFe, leaving
+// out what a new build of the same form draws anew by itself: the Id (the key), the random code
+// and its check digit, the moments of emission and exit, and the CSRT hash made from the key.
+void Achatar(const orvo::dfe::TOrvoXmlNode& no, const std::string& caminho, std::vector<std::string>& linhas) {
+  static constexpr std::string_view kRefeitos[] = {"infNFe/ide/cNF",    "infNFe/ide/cDV", "infNFe/ide/dhEmi",
+                                                   "infNFe/ide/dhSaiEnt", "infNFe/infRespTec/hashCSRT"};
+  if (std::find(std::begin(kRefeitos), std::end(kRefeitos), caminho) != std::end(kRefeitos)) return;
+  linhas.push_back("<" + caminho);
+  std::vector<std::string> atributos;
+  for (const orvo::dfe::TOrvoXmlAttribute* a : no.Attributes())
+    if (!(caminho == "infNFe" && a->Name() == "Id")) atributos.push_back("@" + a->Name() + "=" + a->Content());
+  std::sort(atributos.begin(), atributos.end());
+  linhas.insert(linhas.end(), atributos.begin(), atributos.end());
+  for (const orvo::dfe::TOrvoXmlNode* filho : no.Childrens()) {
+    if (filho->NodeType() == orvo::dfe::TOrvoXmlNodeType::ntElement)
+      Achatar(*filho, caminho + "/" + filho->LocalName(), linhas);
+    else if (filho->NodeType() == orvo::dfe::TOrvoXmlNodeType::ntText ||
+             filho->NodeType() == orvo::dfe::TOrvoXmlNodeType::ntCData)
+      linhas.push_back("=" + filho->Content());
+  }
+  linhas.push_back(">");
+}
+
+// The infNFe of the document, flattened; empty when the text is no XML or holds no infNFe.
+std::vector<std::string> ConteudoDaNFe(std::string_view xml) {
+  std::vector<std::string> linhas;
+  orvo::dfe::TOrvoXmlDocument documento;
+  try {
+    documento.LoadFromXmlParaLeitura(xml);
+  } catch (const orvo::dfe::EOrvoXmlException&) {
+    return linhas;
+  }
+  const orvo::dfe::TOrvoXmlNode* inf = documento.Root() ? ElementoPorNome(*documento.Root(), "infNFe") : nullptr;
+  if (inf) Achatar(*inf, "infNFe", linhas);
+  return linhas;
+}
+
+}  // namespace
+
+bool MesmaNFeEmOutraMontagem(std::string_view xml, std::string_view outro) {
+  const std::vector<std::string> a = ConteudoDaNFe(xml);
+  return !a.empty() && a == ConteudoDaNFe(outro);
+}
+
+namespace {
+
+// The XML of the earlier attempt `id` (its infNFe Id, or the key alone) at the number of `nota`:
+// its signed file in the save folder, where every send writes it, else its processed file in the
+// documents folder; empty text when neither can be read.
+std::string XMLDaTentativa(orvo::nfe::TOrvoNFe& componente, NotaFiscal& nota, const std::string& id) {
+  const std::string nome = (id.starts_with("NFe") ? id.substr(3) : id) + "-nfe.xml";
+  for (const std::string& arquivo :
+       {nota.CalcularNomeArquivoCompleto(nome, componente.Configuracoes().Arquivos().PathSalvar()),
+        nota.CalcularNomeArquivoCompleto(nome)}) {
+    try {
+      std::string conteudo = orvo::foundation::LerArquivoInteiro(arquivo);
+      if (!conteudo.empty()) return conteudo;
+    } catch (const std::exception&) {
+    }
+  }
+  return std::string();
+}
+
 // The send of the loaded list, synchronously, in the batch of `parametro_lote`, and its answer.
 // `arquivo` is where the first document lies signed.
 void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& parametro_lote,
@@ -157,6 +231,7 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
 
   // The outcome is the authority's status code: the reason's text varies (accented or not).
   int32_t situacao = envio.cStat;
+  std::string motivo = envio.xMotivo;
   std::string completa = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), chave);
   if (envio.cStat == 103 && !orvo::rtl::Trim(envio.Recibo()).empty()) {
     // Taken for later processing although sent synchronously: the receipt is polled, its
@@ -168,16 +243,21 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
     completa += RespostaRetornoLote(retorno.Msg(), ret);
     situacao = ret.cStat;
     for (int i = 0; i < ret.ProtDFe().Count(); ++i)
-      if ("NFe" + ret.ProtDFe().Items(i)->chDFe == n.id) situacao = ret.ProtDFe().Items(i)->cStat;
+      if ("NFe" + ret.ProtDFe().Items(i)->chDFe == n.id) {
+        situacao = ret.ProtDFe().Items(i)->cStat;
+        motivo = ret.ProtDFe().Items(i)->xMotivo;
+      }
   }
   if (RejeicaoPorDuplicidade(situacao)) {
     // The document was sent before: the same one (its own key), or an earlier attempt at the
     // number still in the register, authorised although its answer never reached the caller,
     // who gets that document's situation now.
     orvo::nfe::TNFeConsulta& consulta = componente.WebServices().Consulta();
+    bool recusada = false;
+    std::string anterior;
     try {
       ExcluirNFeEmEnvioPorChave(monitor, n.cnpj, n.serie, n.numero, n.id, n.modelo);
-      const std::string anterior =
+      anterior =
           situacao == kDuplicidadeDaMesmaNFe
               ? chave
               : orvo::rtl::Trim(ConsultarChaveEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo));
@@ -186,6 +266,18 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
         cmd.SetResposta(completa);
         return;
       }
+      // Another key under the number is this document only when the earlier attempt holds the
+      // same content (a new build of the same form draws a new code, so a new key); a changed
+      // form, or an earlier attempt whose file cannot be read, was refused.
+      recusada = situacao == kDuplicidadeComOutraChave &&
+                 !MesmaNFeEmOutraMontagem(primeira.XML(), XMLDaTentativa(componente, primeira, anterior));
+    } catch (const std::exception& e) {
+      throw EOrvoException(consulta.Msg() + kQuebra + e.what());
+    }
+    if (recusada)
+      throw EOrvoException(motivo + kQuebra + "CStat=" +
+                           std::to_string(situacao) + kQuebra + "ChNFe=" + chave);
+    try {
       notas.Clear();
       consulta.SetNFeChave(anterior);
       consulta.Executar();

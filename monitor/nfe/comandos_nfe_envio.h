@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dfe/xml/dfe_comum_ret_envio.h"
 #include "monitor/core/cmd_unit_nfe.h"
@@ -30,7 +31,11 @@ class TfrmOrvoNfeMonitor;
 // - the document is recorded in the in-flight register before it travels, and the row stays
 //   unless the service rejects it;
 // - a rejection as a duplicate whose number has an earlier attempt in the register answers
-//   with the situation of that earlier document instead;
+//   with the situation of that earlier document instead, when that attempt is this document
+//   (the same key, or another key whose file holds the same content, see
+//   MesmaNFeEmOutraMontagem); a duplicate under another key with other content, or whose
+//   earlier file cannot be read, is an error with the authority's reason, "CStat=" and the
+//   "ChNFe=" of the key sent, and the earlier attempt's row and files stay;
 // - in the contingency emission form the key goes into the contingency store;
 // - an NFC-e authorised at once is printed, as many times as the copies setting says, when
 //   parameter 2 is "1".
@@ -47,6 +52,13 @@ bool ExecutarReciboNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 // The authority's status code rejects the document as a duplicate of one it already holds
 // (204, the same NF-e; 539, another key with its number), whatever the reason's spelling.
 bool RejeicaoPorDuplicidade(int32_t cStat);
+
+// Two NF-e XML texts (an NFe or an nfeProc each) hold the same infNFe but for what a new build
+// of the same form draws anew: the Id (the key), ide/cNF and ide/cDV, ide/dhEmi and
+// ide/dhSaiEnt, and infRespTec/hashCSRT (made from the key); the signature and infNFeSupl lie
+// outside infNFe. Blanks between tags do not count. False when either text is no XML or holds
+// no infNFe.
+bool MesmaNFeEmOutraMontagem(std::string_view xml, std::string_view outro);
 
 // The send client's last reply as the send answers read it (a synchronous reply is held in
 // the client's own fields, not in its batch reply).

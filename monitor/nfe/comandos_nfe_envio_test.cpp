@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -533,6 +534,50 @@ TEST_F(EnvioFixture, TXTLayoutFromTextOrFile) {
   EXPECT_EQ(Falha("NFE.CriarNFeSEFAZ(\"" + NotaTXT("5.00") + "\")"), "Arquivo inválido!");
   const std::string minusculas = "notafiscal|1\r\nA|4.00|NFe1|";
   EXPECT_EQ(Falha("NFE.AdicionarNFeSEFAZ(\"" + minusculas + "\",1)"), "Arquivo " + minusculas + " não encontrado.");
+}
+
+// An earlier attempt under another key is the same NF-e when only what a new build draws anew
+// differs; any other difference, or a text that holds no NF-e, makes it another document.
+TEST(MesmaNFeEmOutraMontagem, LeavesAsideOnlyWhatANewBuildDrawsAnew) {
+  const auto nfe = [](const std::string& id, const std::string& ide, const std::string& vnf,
+                      const std::string& depois = "") {
+    return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe" + id + "\" versao=\"4.00\"><ide>" + ide +
+           "<nNF>322</nNF></ide><total><ICMSTot><vNF>" + vnf + "</vNF></ICMSTot></total>"
+           "<infRespTec><CNPJ>11222333000181</CNPJ><hashCSRT>" + id.substr(36) + "</hashCSRT></infRespTec>"
+           "</infNFe><infNFeSupl><qrCode>" + id + "</qrCode></infNFeSupl><Signature>" + id + "</Signature></NFe>" +
+           depois;
+  };
+  const std::string ide = "<cNF>12345678</cNF><cDV>1</cDV><dhEmi>2027-01-02T10:00:00-03:00</dhEmi>"
+                          "<dhSaiEnt>2027-01-02T10:00:00-03:00</dhSaiEnt>";
+  const std::string outra_ide = "<cNF>87654321</cNF><cDV>7</cDV><dhEmi>2027-01-02T10:05:00-03:00</dhEmi>"
+                                "<dhSaiEnt>2027-01-02T10:05:00-03:00</dhSaiEnt>";
+  const std::string a = nfe("35270111222333000181550010000003221123456781", ide, "255.00");
+  const struct {
+    const char* caso;
+    std::string outro;
+    bool mesma;
+  } casos[] = {
+      {"the same text", a, true},
+      {"a new key, code, check digit, moments, hash, QR code and signature",
+       nfe("35270111222333000181550010000003221876543217", outra_ide, "255.00"), true},
+      {"the processed form, indented",
+       "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">\n  " +
+           nfe("35270111222333000181550010000003221876543217", outra_ide, "255.00") +
+           "\n  <protNFe><infProt><cStat>100</cStat></infProt></protNFe>\n</nfeProc>",
+       true},
+      {"another total", nfe("35270111222333000181550010000003221876543217", outra_ide, "275.00"), false},
+      {"the same key with another total", nfe("35270111222333000181550010000003221123456781", ide, "275.00"), false},
+      {"another group in infNFe",
+       std::regex_replace(a, std::regex("</total>"), "</total><infAdic><infCpl>x</infCpl></infAdic>"), false},
+      {"a cut file", a.substr(0, a.size() / 2), false},
+      {"no NF-e", "<retConsSitNFe><cStat>100</cStat></retConsSitNFe>", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(MesmaNFeEmOutraMontagem(a, c.outro), c.mesma);
+    EXPECT_EQ(MesmaNFeEmOutraMontagem(c.outro, a), c.mesma);
+  }
 }
 
 }  // namespace

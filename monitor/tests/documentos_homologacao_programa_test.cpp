@@ -95,6 +95,45 @@ TEST_F(DocumentosNaHomologacao, ADuplicateAnswersTheEarlierDocumentAndKeepsItsFi
   }
 }
 
+// Another NF-e under the number of an authorised one (a product's price changed) is refused by
+// the authority as a duplicate under another key: the answer is that refusal, naming the
+// authorised key in its reason and the key sent in ChNFe, never the authorised document's
+// situation; the authorised file stays as it was, and the form first sent, sent again, is still
+// answered with the authorised document.
+TEST_F(DocumentosNaHomologacao, AChangedDocumentUnderAnAuthorisedNumberIsRefusedNamingBothKeys) {
+  const std::string form =
+      std::regex_replace(FormularioDoLeiame("nfe.ini"), std::regex("\r\nNumero=1\r\n"), "\r\nNumero=322\r\n");
+  const std::string comando = "NFE.CriarEnviarNFe(" + Formulario(form, "nfe.ini") + ",2)";
+  const std::string primeira = Executar(comando);
+  ASSERT_NE(primeira.find("\r\nCStat=100\r\n"), std::string::npos) << primeira;
+  const std::string chave = Valor(primeira, "ChNFe");
+  const fs::path xml = Procurar(monitor / "NFs", chave + "-nfe.xml");
+  ASSERT_FALSE(xml.empty()) << primeira;
+  const std::string autorizado = ReadFileBytes(xml);
+
+  std::string mudado = std::regex_replace(form, std::regex("ValorUnitario=100,00\r\nValorTotal=200,00"),
+                                          "ValorUnitario=110,00\r\nValorTotal=220,00");
+  mudado = std::regex_replace(mudado, std::regex("\r\nValorNota=255,00\r\n"), "\r\nValorNota=275,00\r\n");
+  ASSERT_NE(mudado.find("ValorNota=275,00"), std::string::npos);
+  const std::string segunda = Executar("NFE.CriarEnviarNFe(" + Formulario(mudado, "nfe-mudada.ini") + ",2)");
+  EXPECT_TRUE(segunda.starts_with("ERRO: ")) << segunda;
+  EXPECT_NE(segunda.find("Duplicidade de NF-e com diferenca na Chave de Acesso [chNFe:" + chave + "]"),
+            std::string::npos)
+      << segunda;
+  EXPECT_EQ(Valor(segunda, "CStat"), "539") << segunda;
+  const std::string enviada = Valor(segunda, "ChNFe");
+  EXPECT_EQ(enviada.size(), 44u) << segunda;
+  EXPECT_NE(enviada, chave) << segunda;
+  EXPECT_EQ(segunda.find("Autorizado"), std::string::npos) << segunda;
+  EXPECT_EQ(ReadFileBytes(xml), autorizado);
+
+  const std::string terceira = Executar(comando);
+  EXPECT_TRUE(terceira.starts_with("OK: ")) << terceira;
+  EXPECT_EQ(Valor(terceira, "ChNFe"), chave) << terceira;
+  EXPECT_EQ(Valor(terceira, "CStat"), "100") << terceira;
+  EXPECT_EQ(ReadFileBytes(xml), autorizado);
+}
+
 // A cancelled NF-e and NFC-e printed by ImprimirCancelamento carry the cancelled mark.
 TEST_F(DocumentosNaHomologacao, ACancelledDocumentPrintsWithTheMark) {
   const struct {

@@ -34,6 +34,23 @@ std::string MensagemDeEsperaDoLoteInterrompida(const std::string& ALote, const s
          " e não foi confirmado: nenhuma nota foi registrada; consulte-o depois";
 }
 
+std::string MensagemDoPedidoInterrompido(std::string_view AAoDestino, std::string_view ODestino,
+                                         std::string_view AProximoPasso) {
+  std::string m = "Pedido ";
+  m.append(AAoDestino).append(" interrompido: ").append(kMonitorSendoEncerrado).append(". Não se sabe se ");
+  m.append(ODestino).append(" o recebeu").append(AProximoPasso);
+  return m;
+}
+
+std::string MensagemDoPedidoAoProvedorInterrompido() {
+  return MensagemDoPedidoInterrompido("ao provedor", "o provedor",
+                                      ": o lote ou o RPS pode ter sido enviado ou não; consulte-o depois");
+}
+
+std::string MensagemDoPedidoASefazInterrompido() {
+  return MensagemDoPedidoInterrompido("à SEFAZ", "a SEFAZ", "; consulte o documento depois");
+}
+
 bool PedidoInterrompidoPelaParada(int32_t AInternalErrorCode) {
   return AInternalErrorCode == net::kErrorInterrupted && rtl::WaitsInterrupted();
 }
@@ -294,14 +311,16 @@ void TDFeWebService::TransmitirEnvelope() {
                    FPCabecalhosHttp);
   };
   // A silent service ends as a time-out whatever the error handler answered; the answer names
-  // the address and the time waited.
-  const auto tempoEsgotado = [&](int32_t, int32_t interno) {
+  // the address and the time waited. A request the program's stop cut is never tried again nor
+  // taken as handled: the service may or may not have taken it.
+  const auto aposFalha = [&](int32_t, int32_t interno) {
+    if (PedidoInterrompidoPelaParada(interno)) throw EOrvoDFeException(MensagemDaParadaNoPedido());
     if (interno == net::kErrorTimedOut)
       throw EOrvoDFeExceptionTimeOut("Connection Time Out: " + FPURL + " não respondeu em " +
                                      std::to_string(ssl.TimeOut) + " ms");
   };
   if (TransmitirComEventos(*FPDFeOwner, FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, trocar,
-                           tempoEsgotado) == TFimTransmissao::ftTratada)
+                           aposFalha) == TFimTransmissao::ftTratada)
     FPRetornoWS.clear();
 }
 
@@ -323,6 +342,8 @@ void TDFeWebService::TransmitirPeloIntegrador() {
 }
 
 void TDFeWebService::EncerrarServico() {}
+
+std::string TDFeWebService::MensagemDaParadaNoPedido() const { return MensagemDoPedidoASefazInterrompido(); }
 
 void TDFeWebService::ExigirResposta() {
   if (!FPRetWS.empty()) return;

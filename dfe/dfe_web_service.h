@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvo::dfe {
@@ -43,11 +44,17 @@ std::string TrechoDoProtocolo(const std::string& AProtocolo);
 // interrompida: o monitor está sendo encerrado. O lote foi enviado (protocolo <protocol>) e não foi
 // confirmado: nenhuma nota foi registrada; consulte-o depois", so that the shop queries it later.
 std::string MensagemDeEsperaDoLoteInterrompida(const std::string& ALote, const std::string& AProtocolo);
-// What a request to the city's service answers when a stop of the program cut it before its reply
-// came: whether the service took it is unknown.
-inline constexpr const char* kPedidoInterrompidoPelaParada =
-    "Pedido ao provedor interrompido: o monitor está sendo encerrado. Não se sabe se o provedor o recebeu: o lote "
-    "ou o RPS pode ter sido enviado ou não; consulte-o depois";
+// What a request answers when a stop of the program cut it before its reply came: whether the
+// service took it is unknown. "Pedido <ao destino> interrompido: o monitor está sendo encerrado. Não
+// se sabe se <o destino> o recebeu<what to do next>".
+std::string MensagemDoPedidoInterrompido(std::string_view AAoDestino, std::string_view ODestino,
+                                         std::string_view AProximoPasso);
+// The city's service: "Pedido ao provedor interrompido: … Não se sabe se o provedor o recebeu: o lote
+// ou o RPS pode ter sido enviado ou não; consulte-o depois".
+std::string MensagemDoPedidoAoProvedorInterrompido();
+// The tax authority of NF-e, CT-e and MDF-e: "Pedido à SEFAZ interrompido: … Não se sabe se a SEFAZ o
+// recebeu; consulte o documento depois".
+std::string MensagemDoPedidoASefazInterrompido();
 // Whether a transport failure with the internal code `AInternalErrorCode` is a stop of the program
 // cutting the request (net::kErrorInterrupted while rtl::WaitsInterrupted).
 bool PedidoInterrompidoPelaParada(int32_t AInternalErrorCode);
@@ -176,6 +183,10 @@ class TDFeWebService {
   // FPAuthorizationHeader, FPValidateReturnCode; writes FPEnvelopeSoap (made UTF-8),
   // FPRetornoWS (the raw reply) and empties FPRetWS.
   virtual void TransmitirEnvelope();
+  // What TransmitirEnvelope raises when a stop of the program cut the request before its reply
+  // came, instead of the transport's error. The base names the tax authority
+  // (MensagemDoPedidoASefazInterrompido); reads no field.
+  virtual std::string MensagemDaParadaNoPedido() const;
   // Must read the raw reply: the extracted reply into FPRetWS (a service calls
   // ExigirResposta to raise when it stays empty), the outcome text for the user into FPMsg,
   // the results into the service's own fields; true when the reply was read (Executar's

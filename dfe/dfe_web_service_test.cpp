@@ -131,6 +131,36 @@ TEST_F(WebService, ASilentServerIsAConnectionTimeOut) {
   EXPECT_EQ(log.back(), "ERRO: Connection Time Out: " + sefaz.Url("/ws/NFeStatusServico4") + " não respondeu em 1000 ms");
 }
 
+// A stop of the program while the service holds its reply: the request ends at once, saying that
+// whether the authority took it is unknown (not the transport's "Erro Interno: 10004"), and is
+// not tried again however the error handler answers.
+TEST_F(WebService, AStopDuringTheRequestSaysWhetherTheAuthorityTookItIsUnknown) {
+  sefaz.ReplySilence("/ws/NFeStatusServico4");
+  dfe.Configuracoes().WebServices().SetTimeOut(20000);
+  int falhas = 0;
+  dfe.OnTransmitError = [&](int32_t, int32_t, const std::string&, const std::string&, const std::string&,
+                            bool& retentar, bool& tratado) {
+    ++falhas;
+    retentar = true;
+    tratado = true;
+  };
+  orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(300));
+  ASSERT_TRUE(parada.Valido());
+  const auto inicio = std::chrono::steady_clock::now();
+  try {
+    servico.Executar();
+    FAIL() << "sem erro";
+  } catch (const EOrvoDFeException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Pedido à SEFAZ interrompido: o monitor está sendo encerrado. Não se sabe se a SEFAZ o recebeu; "
+              "consulte o documento depois");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+  EXPECT_EQ(falhas, 1);
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_EQ(log.back(), "ERRO: " + MensagemDoPedidoASefazInterrompido());
+}
+
 TEST_F(WebService, AFaultIsLoggedAndRaisedWithTheReply) {
   sefaz.ReplyFault("/ws/NFeStatusServico4", "soap:Receiver", "Rejeicao");
   try {

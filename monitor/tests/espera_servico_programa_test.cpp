@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "dfe/dfe_web_service.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 
@@ -93,7 +94,41 @@ TEST_F(EsperaDoServico, AStopRequestEndsTheWaitForAService) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EncerrarComSigterm(monitor);
   const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
-  EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
+  EXPECT_EQ(resposta, "ERRO: " + orvo::dfe::MensagemDoPedidoASefazInterrompido());
+}
+
+// A stop request while the authority holds the reply to an NF-e's send: the monitor ends at once
+// and answers that whether the authority took the document is unknown, not the transport's code.
+// The document stays as it was signed, without a protocol, and nothing is kept as authorised; the
+// authority did take it, and a query finds that out once the monitor is back.
+TEST_F(EsperaDoServico, AStopDuringAnNFeSendLeavesItSentAndNotConfirmed) {
+  Iniciar("60000");
+  Gotejar("/NfeAutorizacao", 500);
+  WriteFileBytes(monitor / "nfe.ini", FormularioDoLeiame("nfe.ini"));
+  monitor.Send("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfe.ini").string()) + ",1)");
+  // The signed document is written before the send goes out.
+  fs::path assinado;
+  for (int i = 0; i < 1500 && assinado.empty(); ++i) {
+    for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+      if (e.path().filename().string().ends_with("-nfe.xml")) assinado = e.path();
+    if (assinado.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(assinado.empty());
+  // The exchange under way: the request has reached the service.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EncerrarComSigterm(monitor);
+  const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
+  EXPECT_EQ(resposta, "ERRO: " + orvo::dfe::MensagemDoPedidoASefazInterrompido());
+  EXPECT_EQ(ReadFileBytes(assinado).find("<protNFe"), std::string::npos);
+  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+    if (e.path().filename().string().ends_with("-nfe.xml")) {
+      EXPECT_EQ(ReadFileBytes(e.path()).find("<protNFe"), std::string::npos) << e.path();
+    }
+  const std::string chave = assinado.filename().string().substr(0, 44);
+
+  fs::remove(Lentas());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "CStat"), "100");
 }
 
 // A stop request while the monitor waits between the queries of an NF-e's receipt (the service

@@ -369,7 +369,7 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTh
               c.protocolo ? "Espera pela confirmação do lote 31 interrompida: o monitor está sendo encerrado. O lote foi "
                             "enviado (protocolo " + protocolo + ") e não foi confirmado: nenhuma nota foi registrada; "
                             "consulte-o depois"
-                          : std::string(orvo::dfe::kPedidoInterrompidoPelaParada))
+                          : orvo::dfe::MensagemDoPedidoAoProvedorInterrompido())
         << resposta;
     EXPECT_EQ(resposta.find("Erro Interno"), std::string::npos) << resposta;
     EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;

@@ -571,7 +571,7 @@ TEST_F(NFSeRespostasPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTheBa
     EXPECT_NE(resposta.find(c.protocolo ? "Espera pela confirmação do lote 1 interrompida: o monitor está sendo "
                                           "encerrado. O lote foi enviado (protocolo " + protocolo.str(1) +
                                               ") e não foi confirmado: nenhuma nota foi registrada; consulte-o depois"
-                                        : std::string(orvo::dfe::kPedidoInterrompidoPelaParada)),
+                                        : orvo::dfe::MensagemDoPedidoAoProvedorInterrompido()),
               std::string::npos)
         << resposta;
     EXPECT_EQ(NotasGravadas(monitor->Folder()), std::vector<std::string>{});

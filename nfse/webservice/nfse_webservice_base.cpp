@@ -371,7 +371,7 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
     throw;
   } catch (const std::exception& e) {
     // A request the program's stop cut: the city may or may not have taken it.
-    if (dfe::PedidoInterrompidoPelaParada(AInternalErrorCode)) throw dfe::EOrvoDFeException(dfe::kPedidoInterrompidoPelaParada);
+    if (dfe::PedidoInterrompidoPelaParada(AInternalErrorCode)) throw dfe::EOrvoDFeException(dfe::MensagemDoPedidoAoProvedorInterrompido());
     const std::string url = HttpClient ? HttpClient->URL : FURL;
     const std::string bloco = dfe::MensagemErroInterno(AInternalErrorCode, AHTTPResultCode, url);
     // The HTTP client's own failure already names the codes, the address and the cause: told

@@ -171,15 +171,7 @@ bool TNFSeWebService::Executar() {
   return resultado;
 }
 
-void TNFSeWebService::TransmitirEnvelope() {
-  try {
-    dfe::TDFeWebService::TransmitirEnvelope();
-  } catch (const std::exception&) {
-    if (dfe::PedidoInterrompidoPelaParada(FPDFeOwner->SSL().InternalErrorCode()))
-      throw dfe::EOrvoDFeException(dfe::kPedidoInterrompidoPelaParada);
-    throw;
-  }
-}
+std::string TNFSeWebService::MensagemDaParadaNoPedido() const { return dfe::MensagemDoPedidoAoProvedorInterrompido(); }
 
 std::string TNFSeWebService::MsgSemRetorno() const {
   constexpr size_t kInicioDaResposta = 500;

@@ -132,9 +132,9 @@ class TNFSeWebService : public dfe::TDFeWebService {
   void PrepararServico() override;
   // The provider's and city's substitutions in the SOAP action the service has set.
   void DefinirServicoEAction() override;
-  // The base's transmission; a request a stop of the program cut raises
-  // dfe::kPedidoInterrompidoPelaParada instead of the transport's error.
-  void TransmitirEnvelope() override;
+  // A request a stop of the program cut names the city's provider
+  // (dfe::MensagemDoPedidoAoProvedorInterrompido).
+  std::string MensagemDaParadaNoPedido() const override;
   // The address of Layout's service in the configured environment; VersaoServico "0.00".
   void DefinirURL() override;
   // Fills the service's envelope template from the provider file with the header, the body and

@@ -218,6 +218,8 @@ void ExigirSegmentoUDosTitulos240(const rtl::TStringList& ARetorno) {
   const auto erro = [](int i, const std::string& texto) {
     return EOrvoBoleto("Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + texto);
   };
+  // Built only for the refusal, never for every line read.
+  const auto do_titulo = [](int linha) { return " do título da linha " + std::to_string(linha + 1) + "."; };
   int titulo = -1;       // the line of the latest segment T
   bool sem_u = false;    // that segment T still waits for its U
   for (int i = 1; i < ARetorno.Count(); ++i) {
@@ -225,18 +227,17 @@ void ExigirSegmentoUDosTitulos240(const rtl::TStringList& ARetorno) {
     if (rtl::Trim(linha).empty()) continue;
     const bool detalhe = Copiar(linha, 8, 1) == "3";
     const std::string segmento = detalhe ? Copiar(linha, 14, 1) : std::string();
-    const std::string do_titulo = " do título da linha " + std::to_string(titulo + 1) + ".";
     if (sem_u) {
       if (segmento != "U")
         throw erro(i, (detalhe ? "segmento \"" + segmento + "\" na posição 14"
                                : "tipo de registro \"" + Copiar(linha, 8, 1) + "\" na posição 8") +
-                          " não é o segmento U" + do_titulo);
+                          " não é o segmento U" + do_titulo(titulo));
       sem_u = false;
     } else if (segmento == "T") {
       titulo = i;
       sem_u = true;
     } else if (segmento == "U" && titulo >= 0) {
-      throw erro(i, "segmento \"U\" na posição 14 é um segundo segmento U" + do_titulo);
+      throw erro(i, "segmento \"U\" na posição 14 é um segundo segmento U" + do_titulo(titulo));
     }
   }
   if (sem_u) throw erro(titulo, "o arquivo termina no segmento T do título, sem o seu segmento U.");

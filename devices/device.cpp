@@ -220,11 +220,11 @@ void TOrvoDevice::ExigirSemParada() const {
 }
 
 void TOrvoDevice::EnviaString(const std::string& AString) {
-  GravaLog("TX -> " + foundation::MostrarCaracteresDeControle(AString));
   ExigirAtivo();
   // The program is ending: a pause or a wait of the caller cut short by the stop is not followed
-  // by more bytes to the device.
+  // by more bytes to the device (nor logged as sent).
   ExigirSemParada();
+  GravaLog("TX -> " + foundation::MostrarCaracteresDeControle(AString));
   Driver().Send(AString);
 }
 

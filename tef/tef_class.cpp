@@ -294,7 +294,9 @@ void TOrvoTEFDClass::FinalizarRequisicao() {
   if (LogDebug) GravaLog(MascararDadosDoCartao(texto));
   GravaLog(FName + " FinalizarRequisicao: " + h + ", Renomeando: " + fArqTmp + " para: " + fArqReq);
   // The manager takes the request as soon as its name appears: it is written whole under the
-  // temporary name, reaches the disk, and only then is renamed.
+  // temporary name, reaches the disk, and only then is renamed; never once the program is asked
+  // to stop (the steps since IniciarRequisicao may have waited).
+  FOwner.Troca.ExigirSemParada();
   try {
     FOwner.Troca.GravarERenomear(fArqTmp, fArqReq, rtl::Utf8ToCp1252(texto));
   } catch (const EOrvoTEFArquivo&) {

@@ -265,7 +265,6 @@ class TLeitura {
     return TindIntermed::iiOperacaoSemIntermediador;
   }
 
-  // A date-time key of model 55: absent or blank is the current moment, "0" no date.
   // The exit time the form writes apart (hSaiEnt, as NFE.LerNFe gives it) completes an exit
   // date given without a time; a time that does not read is refused naming the key.
   void JuntarHoraDeSaida(std::string_view s) {
@@ -280,6 +279,7 @@ class TLeitura {
     if (NFe.Ide.dSaiEnt > 0 && orvo::rtl::TimeOf(NFe.Ide.dSaiEnt) == 0) NFe.Ide.dSaiEnt += tempo;
   }
 
+  // A date-time key of model 55: absent or blank is the current moment, "0" no date.
   orvo::rtl::TDateTime DataHoraOuAgora(std::string_view s, Nomes chaves) const {
     const std::string* v = ini.Valor(s, chaves);
     if (v == nullptr || orvo::rtl::TrimView(*v).empty()) return orvo::rtl::Now();

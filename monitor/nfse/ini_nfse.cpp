@@ -466,7 +466,6 @@ void LerIniNFSeX(orvo::nfse::TOrvoNFSeX& nfse, const std::string& Texto, const s
   TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
   formulario.RecusarLinhaSemChave();
-  notas.Clear();
   notas.NumeroLote = NumeroLote;
   try {
     Leitura(formulario, nfse).Ler(notas.New()->NFSe(), Reforma);

@@ -112,6 +112,9 @@ void PreencherDestinatarioSimplificado(const BandasDoFormulario& bandas, const T
     if (danfe.Cancelada || nota.procNFe.CanceladaNoArquivo || cStat == 101 || cStat == 151 || cStat == 155) mostrar("NF-e CANCELADA");
     if (cStat == 110) mostrar("NF-e DENEGADA");
     if (cStat != 100 && cStat != 101 && cStat != 110 && cStat != 151 && cStat != 155) mostrar(nota.procNFe.xMotivo);
+  } else if (nota.procNFe.CanceladaNoArquivo) {
+    // The cancellation the file carries, beside a protocol that was not this note's.
+    mostrar("NF-e CANCELADA");
   }
   if (Contingencia(nota.Ide.tpEmis)) mostrar("DANFE em Contingencia - impresso em decorrencia de problemas tecnicos");
 }

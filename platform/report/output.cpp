@@ -112,7 +112,7 @@ bool SelectPrinter(const std::string& queue) {
   std::lock_guard lock(s.mutex);
   if (queue.empty()) return false;
   if (rtl::TTrabalhosAdiados* adiados = AdiamentoLocked(s)) {
-    // Checked when the command's prints go: the first queue asked for that the service has.
+    // Checked when the print goes: the last queue asked for before it that the service has.
     adiados->Pedidos.push_back(queue);
     return false;
   }

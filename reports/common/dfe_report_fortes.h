@@ -58,8 +58,8 @@ int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std:
 class TDFeReportFortes {
  public:
   // Progress and dialog flags (the dialog only without preview); the printer named by
-  // Impressora becomes the current one (an unknown name keeps the current printer, no name is
-  // the print service's default printer) and the copy count is NumCopias (0: one copy), whatever
+  // Impressora becomes the current one (no name, or one no queue has, is the print service's
+  // default printer) and the copy count is NumCopias (0: one copy), whatever
   // an earlier print chose. Printing is always one-sided.
   static void AjustarReport(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig);
   // The report's margins from the component, in millimetres, unchanged.

@@ -282,7 +282,6 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
     titulo->ValorRecebido = ValorRetorno(linha, 78, 15);
     if (const TDateTime data = DataRetorno(linha, 138, 8); data > 0) titulo->DataOcorrencia = data;
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 }  // namespace orvo::boleto

@@ -275,7 +275,7 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
       }
       continue;
     }
-    if (!titulo) continue;  // a segment before the first T belongs to no title
+    if (!titulo) continue;  // a segment before the first T belongs to no title (a U there refuses the file)
     ExigirLarguraLinha(linha, i, 240);
     if (segmento != "U") continue;
     LerValoresSegmentoU(linha, *titulo);

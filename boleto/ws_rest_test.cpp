@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boleto/banco.h"
@@ -69,6 +70,12 @@ const std::vector<BancoREST>& BancosREST() {
        R"({"linhaDigitavel":"L","nossoNumero":"123"})"},
   };
   return bancos;
+}
+
+// The bank of the table of that name; nullptr when it has none.
+const BancoREST* BancoRESTDeNome(std::string_view nome) {
+  const auto b = std::find_if(BancosREST().begin(), BancosREST().end(), [&](const BancoREST& x) { return x.nome == nome; });
+  return b == BancosREST().end() ? nullptr : &*b;
 }
 
 // A reply of the bank to one request: its status line and body, and what a rejection of it
@@ -239,9 +246,8 @@ TEST_F(JuizFixture, ARegistrationReplyWithoutTheNossoNumeroSentIsNoRegistration)
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.banco);
-    const auto b = std::find_if(BancosREST().begin(), BancosREST().end(),
-                                [&](const BancoREST& x) { return std::string(x.nome) == c.banco; });
-    ASSERT_NE(b, BancosREST().end());
+    const BancoREST* b = BancoRESTDeNome(c.banco);
+    ASSERT_NE(b, nullptr);
     const std::string linha = " HTTP " + std::to_string(b->statusRegistro) + " OK";
     for (const bool comNumero : {true, false}) {
       SCOPED_TRACE(comNumero ? "com o numero do titulo" : "sem o numero do titulo");
@@ -371,9 +377,8 @@ TEST_F(JuizFixture, AReplyAboutATitleThatNamesNoneOrAnotherIsRefused) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.banco) + " " + OperacaoBoletoToTexto(c.operacao));
-    const auto b = std::find_if(BancosREST().begin(), BancosREST().end(),
-                                [&](const BancoREST& x) { return std::string(x.nome) == c.banco; });
-    ASSERT_NE(b, BancosREST().end());
+    const BancoREST* b = BancoRESTDeNome(c.banco);
+    ASSERT_NE(b, nullptr);
     const std::string membro = c.membro;
     const struct {
       const std::string& corpo;
@@ -481,9 +486,8 @@ TEST_F(JuizFixture, AMemberOfThatNameElsewhereInTheReplyNamesNoTitle) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.banco) + " " + OperacaoBoletoToTexto(c.operacao) + " " + c.corpo);
-    const auto b = std::find_if(BancosREST().begin(), BancosREST().end(),
-                                [&](const BancoREST& x) { return std::string(x.nome) == c.banco; });
-    ASSERT_NE(b, BancosREST().end());
+    const BancoREST* b = BancoRESTDeNome(c.banco);
+    ASSERT_NE(b, nullptr);
     TOrvoTitulo& t = Preparar(*b, c.operacao);
     t.NossoNumeroCorrespondente = "id-1";
     t.SeuNumero = "SEU-1";

@@ -557,9 +557,12 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   // A file that fails part way leaves no titles: half of a return read as the whole of it would
   // lose payments without a word.
   try {
-    if (LayoutRemessa == c240)
+    if (LayoutRemessa == c240) {
       FBanco->LerRetorno240(retorno);
-    else
+      // Once the bank's reader took the file (and refused its lines of its own), every title has
+      // its segment U, and only one.
+      ExigirSegmentoUDosTitulos240(retorno);
+    } else
       FBanco->LerRetorno400(retorno);
   } catch (const EOrvoCampoRetorno& e) {
     FListadeBoletos->Clear();

@@ -135,7 +135,9 @@ class TOrvoBoleto {
   // decoded first); a file of another bank raises "Arquivo de retorno de banco diferente do
   // Cedente" unless LeCedenteRetorno, which switches the bank. The bank's reader then creates the
   // titles from the lines, which it gets as Windows-1252 bytes (one byte per character, so record
-  // positions are byte positions).
+  // positions are byte positions); a CNAB 240 file it took is then refused where a title lacks its
+  // segment U or has two, or a U is no title's (ExigirSegmentoUDosTitulos240). A file refused
+  // leaves no titles.
   void LerRetorno(const std::string* AStream = nullptr);
 
   // The print component and the e-mail component. Writing the print component links it both

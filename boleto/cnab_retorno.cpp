@@ -220,7 +220,7 @@ void ExigirSegmentoUDosTitulos240(const rtl::TStringList& ARetorno) {
   };
   // Built only for the refusal, never for every line read.
   const auto do_titulo = [](int linha) { return " do título da linha " + std::to_string(linha + 1) + "."; };
-  int titulo = -1;       // the line of the latest segment T
+  int titulo = -1;       // the line of the latest segment T of the lot
   bool sem_u = false;    // that segment T still waits for its U
   for (int i = 1; i < ARetorno.Count(); ++i) {
     const std::string& linha = ARetorno[i];
@@ -233,14 +233,23 @@ void ExigirSegmentoUDosTitulos240(const rtl::TStringList& ARetorno) {
                                : "tipo de registro \"" + Copiar(linha, 8, 1) + "\" na posição 8") +
                           " não é o segmento U" + do_titulo(titulo));
       sem_u = false;
+    } else if (!detalhe) {
+      titulo = -1;  // a lot's header or trailer: the next lot's titles are its own
     } else if (segmento == "T") {
       titulo = i;
       sem_u = true;
-    } else if (segmento == "U" && titulo >= 0) {
+    } else if (segmento == "U") {
+      if (titulo < 0) throw erro(i, "segmento \"U\" na posição 14 não tem antes dele o segmento T do seu título.");
       throw erro(i, "segmento \"U\" na posição 14 é um segundo segmento U" + do_titulo(titulo));
     }
   }
   if (sem_u) throw erro(titulo, "o arquivo termina no segmento T do título, sem o seu segmento U.");
+}
+
+int LinhaSeguinteRetorno(const rtl::TStringList& ARetorno, int Indice) {
+  do ++Indice;
+  while (Indice < ARetorno.Count() && rtl::Trim(ARetorno[Indice]).empty());
+  return Indice;
 }
 
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
@@ -269,7 +278,6 @@ void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABole
       AOutro(linha, *titulo);
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 void LerSegmentoTRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco,
@@ -517,7 +525,6 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
     }
     DefineCanalLiquidacaoRetorno240(linha, *titulo);
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 void TOrvoBancoClass::PreencherPIXDinamico(TOrvoTitulo& ATitulo, const std::string& AURL, const std::string& ATxId) {

@@ -96,12 +96,16 @@ void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo,
 // fields would be another payment's, and skipped its title would lose what it says.
 void ExigirSegmentoRetorno240(const std::string& ALinha, int Indice, std::string_view ALidos);
 // Every segment T of a CNAB 240 return (a title) has its segment U next (the line after it, blank
-// lines aside) and only that one: a title without it would be read as paid nothing, and a second
-// U would put another payment's amounts in its place. A file where that is not so raises
-// EOrvoBoleto naming the line; the readers check it once they have read the file, after their own
-// refusals of its lines. A U before the first T, and the segments after a title's U (Y, W), are
-// the readers' own.
+// lines aside) and only that one, and every U is a title's: a title without it would be read as
+// paid nothing, a second U would put another payment's amounts in its place, and a U with no T
+// before it in its lot would be lost without a word. A file where that is not so raises
+// EOrvoBoleto naming the line; TOrvoBoleto::LerRetorno checks it once the bank's reader has read
+// the file, after the reader's own refusals of its lines. The segments after a title's U (Y, W)
+// are the readers' own.
 void ExigirSegmentoUDosTitulos240(const rtl::TStringList& ARetorno);
+// The index of the first line after `Indice` that is not blank (the list's count when there is
+// none): a title's next segment, blank lines aside, as ExigirSegmentoUDosTitulos240 reads it.
+int LinhaSeguinteRetorno(const rtl::TStringList& ARetorno, int Indice);
 // Whether a CNAB 240 detail line (of index `Indice`) of a reader of the segments T and U is read:
 // false for a segment Y (the return's optional one, PIX data no reader here takes), which is
 // skipped; a letter other than T, U or Y is refused naming its line (ExigirSegmentoRetorno240).
@@ -111,7 +115,7 @@ bool SegmentoTURetorno240(const std::string& ALinha, int Indice);
 // letter is in `AOutros` fills the latest title through `AOutro`. A segment before the first T is
 // skipped; one of another letter is skipped where the bank's layout ignores other segments
 // (`AOutrosIgnorados`), and refused naming its line where it does not. A title without its U, or
-// with two, refuses the file (ExigirSegmentoUDosTitulos240).
+// with two, and a U of no title refuse the file where it is read (ExigirSegmentoUDosTitulos240).
 using TLeitorSegmento240 = std::function<void(const std::string& ALinha, TOrvoTitulo& ATitulo)>;
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
                             bool AOutrosIgnorados, const TLeitorSegmento240& ASegmentoT,

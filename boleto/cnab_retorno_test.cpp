@@ -237,12 +237,12 @@ std::string SegmentoU(const std::string& recebido) {
 
 TEST_F(RetornoCnab, Cnab240SegmentsTAndU) {
   const std::string lote = Linha(240, {{1, "99900011"}});
-  Ler({Header240(), lote, SegmentoU("000000000099999"), SegmentoT("PRIMEIRO"), SegmentoU("000000000002000"),
+  Ler({Header240(), lote, SegmentoT("PRIMEIRO"), SegmentoU("000000000002000"),
        SegmentoT("SEGUNDO", "  00AB    "), SegmentoU("000000000015100"), Linha(240, {{1, "99900015"}}),
        Linha(240, {{1, "99999999"}})});
   EXPECT_EQ(boleto.NumeroArquivo, 7);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 1, 10));
-  ASSERT_EQ(boleto.ListadeBoletos().Count(), 2) << "a U before any T is ignored";
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
   EXPECT_EQ(Titulo(0).ValorRecebido, Currency(20.00)) << "each title has its own U";
   TOrvoTitulo& t = Titulo(1);
   EXPECT_EQ(rtl::Trim(t.SeuNumero), "SEGUNDO");

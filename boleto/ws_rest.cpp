@@ -2,7 +2,10 @@
 #include "boleto/ws_rest.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <vector>
 
 #include "foundation/net/http_client.h"
 
@@ -56,26 +59,28 @@ bool SemMembroREST(const JsonREST& j) {
   return j.is_array();
 }
 
-// The members of that name at any depth, in the reply's order, as one walk finds them: the first
-// (any value, null included) and the first that is a number or a text with something in it.
-struct MembrosREST {
-  const JsonREST* primeiro = nullptr;
-  const JsonREST* comValor = nullptr;
-};
-
-void AcharMembrosREST(const JsonREST& j, const std::string& chave, MembrosREST& achados) {
-  const auto visitar = [&](const JsonREST& v) {
-    if (!achados.primeiro) achados.primeiro = &v;
-    if (v.is_number() || (v.is_string() && !v.get_ref<const std::string&>().empty())) achados.comValor = &v;
-  };
-  if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end() && !achados.comValor; ++it) {
-      if (it.key() == chave) visitar(it.value());
-      if (!achados.comValor) AcharMembrosREST(it.value(), chave, achados);
-    }
-  } else if (j.is_array()) {
-    for (auto it = j.begin(); it != j.end() && !achados.comValor; ++it) AcharMembrosREST(*it, chave, achados);
+// The members at a place of the reply: `caminho` names the members from the top of the reply down
+// to it, split by '.'. A list on the way (the reply itself, or a member of it) is looked in item by
+// item, so every item's member is found; a member of that name elsewhere (a payer's, a discount's)
+// is never taken for it.
+void MembrosNoCaminhoREST(const JsonREST& j, std::string_view caminho, std::vector<const JsonREST*>& achados) {
+  if (j.is_array()) {
+    for (const JsonREST& item : j) MembrosNoCaminhoREST(item, caminho, achados);
+    return;
   }
+  if (!j.is_object()) return;
+  const size_t ponto = caminho.find('.');
+  const auto it = j.find(std::string(caminho.substr(0, ponto)));
+  if (it == j.end()) return;
+  if (ponto == std::string_view::npos) achados.push_back(&*it);
+  else MembrosNoCaminhoREST(*it, caminho.substr(ponto + 1), achados);
+}
+
+// The name of the member of a key (its last name, of its first place) as a rejection says it.
+std::string NomeDoMembroREST(const std::string& chave) {
+  const std::string primeiro = chave.substr(0, chave.find('|'));
+  const size_t ponto = primeiro.rfind('.');
+  return ponto == std::string::npos ? primeiro : primeiro.substr(ponto + 1);
 }
 
 std::string DigitosSignificativosREST(const std::string& texto) {
@@ -371,6 +376,13 @@ std::vector<TIdentificadorREST> TRetornoEnvioREST::IdentificadoresEnviados(TOper
   return {};
 }
 
+void TRetornoEnvioREST::RejeitarPelaResposta(TOrvoBoletoRetornoWS& ARetornoWS, const std::string& AMensagem) {
+  TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
+  r->Codigo = std::to_string(FHTTPResultCode);
+  r->Mensagem = AMensagem;
+  FRecusadoPelaResposta = true;
+}
+
 bool TRetornoEnvioREST::RespostaEmLista(TOperacao AOperacao) const {
   return FOrvoBoleto.ListadeBoletos().Count() == 0 || AOperacao == tpConsulta;
 }
@@ -422,6 +434,7 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   bool foraDaForma = false;
   std::string erroLeitura;
   FCausaDaLeitura.clear();
+  FRecusadoPelaResposta = false;
   if (causa.empty()) {
     // JSON of another shape than the bank's (a list for an object, a text for a number) is a
     // reply the bank did not give for this operation.
@@ -470,7 +483,8 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   }
   if (r.ListaRejeicao().Count() > 0) {
     codificar();
-    if (!ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, "Retorno inválido do banco, " + linhaHTTP);
+    if (!FRecusadoPelaResposta && !ComTextoDoBancoREST(r, FRetWS))
+      rejeitar(r, codigo, "Retorno inválido do banco, " + linhaHTTP);
     return false;
   }
   if (foraDaForma)
@@ -501,24 +515,37 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
       return rejeitar(r, std::to_string(status),
                       "Retorno inválido do banco (sem " + UnirREST(esperado.Chaves) + "), " + linhaHTTP);
   }
-  // The value of a member that names the title, as text ("" when the reply has none with
-  // something in it); of another kind (an object, a list, a flag) it names no title: never read
-  // as "no value" and the reply taken.
+  // The values of the members that name the title, at the places the key gives (one or more,
+  // split by '|'), as text; a null or an empty text gives none. A member of another kind (an
+  // object, a list, a flag) names no title: never read as "no value" and the reply taken.
   std::string invalido;
-  const auto devolvidoEm = [&](const std::string& chave) {
-    MembrosREST achados;
-    AcharMembrosREST(json, chave, achados);
-    const JsonREST* membro = achados.primeiro;
-    if (membro && !membro->is_null() && !membro->is_string() && !membro->is_number()) invalido = chave;
-    if (!achados.comValor) return std::string();
-    return achados.comValor->is_string() ? achados.comValor->get<std::string>() : achados.comValor->dump();
+  const auto devolvidosEm = [&](const std::string& chave) {
+    std::vector<std::string> valores;
+    for (size_t i = 0; i <= chave.size();) {
+      const size_t fim = std::min(chave.find('|', i), chave.size());
+      std::vector<const JsonREST*> achados;
+      MembrosNoCaminhoREST(json, std::string_view(chave).substr(i, fim - i), achados);
+      for (const JsonREST* m : achados) {
+        if (m->is_string()) {
+          if (!m->get_ref<const std::string&>().empty()) valores.push_back(m->get<std::string>());
+        } else if (m->is_number()) {
+          valores.push_back(m->dump());
+        } else if (!m->is_null()) {
+          invalido = NomeDoMembroREST(chave);
+        }
+      }
+      i = fim + 1;
+    }
+    return valores;
   };
   const auto semMembro = [&](const std::string& chave) {
-    return rejeitar(r, std::to_string(status), "Retorno inválido do banco (sem " + chave + "), " + linhaHTTP);
+    return rejeitar(r, std::to_string(status),
+                    "Retorno inválido do banco (sem " + NomeDoMembroREST(chave) + "), " + linhaHTTP);
   };
   const auto deOutroTitulo = [&](const std::string& chave, const std::string& devolvido, const std::string& enviado) {
     return rejeitar(r, std::to_string(status),
-                    "Retorno de outro título (" + chave + " " + devolvido + ", enviado " + enviado + "), " + linhaHTTP);
+                    "Retorno de outro título (" + NomeDoMembroREST(chave) + " " + devolvido + ", enviado " + enviado +
+                        "), " + linhaHTTP);
   };
   const auto deOutroTipo = [&] {
     return rejeitar(r, std::to_string(status),
@@ -527,27 +554,39 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   if (!esperado.ChaveNossoNumero.empty() && !lista) {
     TOrvoTitulo& titulo = *FOrvoBoleto.ListadeBoletos().GetObject(AIndex);
     const std::string enviado = DigitosSignificativosREST(titulo.NossoNumero());
-    const std::string texto_devolvido = esperado.NossoNumeroLido ? r.DadosRet().TituloRet().NossoNumero
-                                                                 : devolvidoEm(esperado.ChaveNossoNumero);
+    const std::vector<std::string> textos = esperado.NossoNumeroLido
+                                                ? std::vector<std::string>{r.DadosRet().TituloRet().NossoNumero}
+                                                : devolvidosEm(esperado.ChaveNossoNumero);
     if (!invalido.empty()) return deOutroTipo();
-    const std::string devolvido = DigitosSignificativosREST(texto_devolvido);
     // A reply that names the title (a registration, a detail query, a write-off of a bank that
     // gives the number back) names it: with a number sent, a reply without it (or with none but
-    // zeros) may be any title's. Where the bank numbers the slip (none sent) there is nothing to
-    // compare.
-    if (!enviado.empty() && devolvido.empty()) return semMembro(esperado.ChaveNossoNumero);
-    if (!enviado.empty() && !devolvido.empty() && !NossoNumeroDoTituloREST(texto_devolvido, titulo))
-      return deOutroTitulo(esperado.ChaveNossoNumero, devolvido, enviado);
+    // zeros) may be any title's, and one place of it with another number is another title's.
+    // Where the bank numbers the slip (none sent) there is nothing to compare.
+    bool algum = false;
+    for (const std::string& texto_devolvido : textos) {
+      const std::string devolvido = DigitosSignificativosREST(texto_devolvido);
+      if (devolvido.empty()) continue;
+      algum = true;
+      if (!enviado.empty() && !NossoNumeroDoTituloREST(texto_devolvido, titulo))
+        return deOutroTitulo(esperado.ChaveNossoNumero, devolvido, enviado);
+    }
+    if (!enviado.empty() && !algum) return semMembro(esperado.ChaveNossoNumero);
   }
   // The bank's id, the seu número or the request code the request named the title by: the reply
-  // gives back the same, as it was sent.
+  // gives back the same, as it was sent, at every place it has it.
   for (const TIdentificadorREST& id : identificadores) {
     const std::string enviado = AparadoREST(id.Enviado);
     if (enviado.empty()) continue;
-    const std::string devolvido = AparadoREST(devolvidoEm(id.Chave));
+    const std::vector<std::string> devolvidos = devolvidosEm(id.Chave);
     if (!invalido.empty()) return deOutroTipo();
-    if (devolvido.empty()) return semMembro(id.Chave);
-    if (devolvido != enviado) return deOutroTitulo(id.Chave, devolvido, enviado);
+    bool algum = false;
+    for (const std::string& valor : devolvidos) {
+      const std::string devolvido = AparadoREST(valor);
+      if (devolvido.empty()) continue;
+      algum = true;
+      if (devolvido != enviado) return deOutroTitulo(id.Chave, devolvido, enviado);
+    }
+    if (!algum) return semMembro(id.Chave);
   }
   return AEnviado;
 }

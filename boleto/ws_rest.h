@@ -68,7 +68,11 @@ struct TRespostaEsperadaREST {
   // the slip itself has none): when the reply has it, it must be the title's number (with its
   // check digit, or as the slip's whole field), or the reply is about another title. A reply
   // without it, when the title was sent with a number, names no title and is refused: a bank
-  // sets the member only for the operations whose reply gives the number back.
+  // sets the member only for the operations whose reply gives the number back. The member is
+  // looked for where the bank's reply puts it, never at another depth: a name alone is a member
+  // of the reply's top, "a.b.nome" one inside the member "b" of the member "a" (a list on the way,
+  // the reply's own included, is looked in item by item), and places split by '|' are each looked
+  // in; every place the reply has it must name the title.
   std::string ChaveNossoNumero;
   // The number compared is the one the bank's reader took from the reply (the title's nosso
   // número of its reply), where the bank gives it inside another member (the bar code) or under
@@ -78,7 +82,8 @@ struct TRespostaEsperadaREST {
 
 // A member of the bank's reply that names the title as the request named it (the bank's own id
 // in the path, the seu número or document number in the body, a request code) and the value the
-// request sent: a reply without it, or with another value, is no answer about that title.
+// request sent: a reply without it, or with another value, is no answer about that title. `Chave`
+// gives where the member is as TRespostaEsperadaREST::ChaveNossoNumero does.
 struct TIdentificadorREST {
   std::string Chave;
   std::string Enviado;
@@ -110,6 +115,14 @@ class TRetornoEnvioREST : public TRetornoEnvioClass {
   // What the request of the operation sent that the bank's reply gives back, taken from the
   // title before its reply is read; none by default. A value sent empty is not compared.
   virtual std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const;
+  // A rejection the bank's reader gives the title for what the bank's reply says (a write-off
+  // the bank answers it did not do), with the status as its code and `AMensagem`: the reply's
+  // account of the refusal, which LerResposta keeps as the only one.
+  void RejeitarPelaResposta(TOrvoBoletoRetornoWS& ARetornoWS, const std::string& AMensagem);
+
+ private:
+  // The reader of the reply being judged refused the title by what the reply says.
+  bool FRecusadoPelaResposta = false;
 };
 
 // A reply as a rejection tells it: the text of an HTML or XML page without its tags, blanks run

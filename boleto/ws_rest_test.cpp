@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boleto/banco.h"
@@ -69,6 +70,12 @@ const std::vector<BancoREST>& BancosREST() {
        R"({"linhaDigitavel":"L","nossoNumero":"123"})"},
   };
   return bancos;
+}
+
+// The bank of the table of that name; nullptr when it has none.
+const BancoREST* BancoRESTDeNome(std::string_view nome) {
+  const auto b = std::find_if(BancosREST().begin(), BancosREST().end(), [&](const BancoREST& x) { return x.nome == nome; });
+  return b == BancosREST().end() ? nullptr : &*b;
 }
 
 // A reply of the bank to one request: its status line and body, and what a rejection of it
@@ -239,9 +246,8 @@ TEST_F(JuizFixture, ARegistrationReplyWithoutTheNossoNumeroSentIsNoRegistration)
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.banco);
-    const auto b = std::find_if(BancosREST().begin(), BancosREST().end(),
-                                [&](const BancoREST& x) { return std::string(x.nome) == c.banco; });
-    ASSERT_NE(b, BancosREST().end());
+    const BancoREST* b = BancoRESTDeNome(c.banco);
+    ASSERT_NE(b, nullptr);
     const std::string linha = " HTTP " + std::to_string(b->statusRegistro) + " OK";
     for (const bool comNumero : {true, false}) {
       SCOPED_TRACE(comNumero ? "com o numero do titulo" : "sem o numero do titulo");
@@ -371,9 +377,8 @@ TEST_F(JuizFixture, AReplyAboutATitleThatNamesNoneOrAnotherIsRefused) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.banco) + " " + OperacaoBoletoToTexto(c.operacao));
-    const auto b = std::find_if(BancosREST().begin(), BancosREST().end(),
-                                [&](const BancoREST& x) { return std::string(x.nome) == c.banco; });
-    ASSERT_NE(b, BancosREST().end());
+    const BancoREST* b = BancoRESTDeNome(c.banco);
+    ASSERT_NE(b, nullptr);
     const std::string membro = c.membro;
     const struct {
       const std::string& corpo;
@@ -399,6 +404,101 @@ TEST_F(JuizFixture, AReplyAboutATitleThatNamesNoneOrAnotherIsRefused) {
   }
 }
 
+// The member that names the title is read where the bank's reply has it (its top, or the object
+// the bank's layout puts the slip in), never as a member of that name elsewhere: a payer's, a
+// discount's or a beneficiary's id or number equal to what was sent names no title, whether the
+// reply's own member is missing or another title's. The title has nosso número 123, the bank's id
+// "id-1" and seu número "SEU-1".
+TEST_F(JuizFixture, AMemberOfThatNameElsewhereInTheReplyNamesNoTitle) {
+  const struct {
+    const char* banco;
+    TOperacao operacao;
+    std::string corpo;
+    std::string rejeicao;
+  } casos[] = {
+      {"Banco do Brasil API", tpInclui, R"({"beneficiario":{"numero":"123"},"numero":"00012345670000000999"})",
+       "Retorno de outro título (numero 12345670000000999, enviado 123)"},
+      {"Banco do Brasil API", tpInclui, R"({"beneficiario":{"numero":"123"},"linhaDigitavel":"L"})",
+       "Retorno inválido do banco (sem numero)"},
+      {"Banrisul", tpInclui, R"({"pagador":{"nosso_numero":"0000000123"},"titulo":{"linha_digitavel":"L"}})",
+       "Retorno inválido do banco (sem nosso_numero)"},
+      {"Banrisul", tpConsultaDetalhe,
+       R"({"titulo":{"desconto":{"nosso_numero":"123"},"nosso_numero":"0000000999","situacao_banrisul":"A"}})",
+       "Retorno de outro título (nosso_numero 999, enviado 123)"},
+      {"Banrisul", tpBaixa, R"({"nosso_numero":"0000000123","titulo":{"nosso_numero":"0000000999"}})",
+       "Retorno de outro título (nosso_numero 999, enviado 123)"},
+      {"Bradesco", tpInclui, R"({"beneficiario":{"ctitloCobrCdent":"123"},"ctitloCobrCdent":"999","linhaDig10":"L"})",
+       "Retorno de outro título (ctitloCobrCdent 999, enviado 123)"},
+      {"Cresol", tpInclui, R"({"boleto":{"nossoNumero":"123"},"id":"1","nossoNumero":"999"})",
+       "Retorno de outro título (nossoNumero 999, enviado 123)"},
+      {"Cresol", tpConsultaDetalhe, R"({"boleto":{"nossoNumero":"123"},"id":"1","status":"EM_ABERTO"})",
+       "Retorno inválido do banco (sem nossoNumero)"},
+      {"Inter v2", tpConsultaDetalhe, R"({"desconto":{"nossoNumero":"123"},"situacao":"A_RECEBER"})",
+       "Retorno inválido do banco (sem nossoNumero)"},
+      {"Itaú", tpInclui,
+       R"({"data":{"dado_boleto":{"beneficiario":{"numero_nosso_numero":"123"},)"
+       R"("dados_individuais_boleto":[{"numero_nosso_numero":"999"}]}}})",
+       "Retorno de outro título (numero_nosso_numero 999, enviado 123)"},
+      {"Itaú", tpConsultaDetalhe,
+       R"({"data":[{"beneficiario":{"numero_nosso_numero":"123"},"id_boleto":"b1","dado_boleto":)"
+       R"({"dados_individuais_boleto":[{"situacao_geral_boleto":"Em Aberto"}]}}]})",
+       "Retorno inválido do banco (sem numero_nosso_numero)"},
+      {"Kobana", tpConsultaDetalhe,
+       R"({"bank":{"processed_our_number":"17/00000000123-P"},"id":42,"processed_our_number":"17/00000000999-P",)"
+       R"("status":"opened"})",
+       "Retorno de outro título (processed_our_number 1700000000999, enviado 123)"},
+      {"Safra", tpInclui, R"({"aviso":{"numero":"123"},"data":{"numeroCliente":"SEU-1","codigoBarras":"B"}})",
+       "Retorno inválido do banco (sem numero)"},
+      {"Safra", tpInclui, R"({"aviso":{"numeroCliente":"SEU-1"},"data":{"numero":"123","codigoBarras":"B"}})",
+       "Retorno inválido do banco (sem numeroCliente)"},
+      {"Santander", tpInclui, R"([{"acquirer":{"bankNumber":"123"},"bankNumber":"999","digitableLine":"L"}])",
+       "Retorno de outro título (bankNumber 999, enviado 123)"},
+      {"Santander", tpConsultaDetalhe, R"([{"acquirer":{"bankNumber":"123"},"status":"ATIVO"}])",
+       "Retorno inválido do banco (sem bankNumber)"},
+      {"Sicoob v2", tpInclui,
+       R"({"resultado":[{"beneficiario":{"nossoNumero":123},"boleto":{"linhaDigitavel":"L"}}]})",
+       "Retorno inválido do banco (sem nossoNumero)"},
+      {"Sicoob v3", tpInclui, R"({"resultado":{"beneficiario":{"nossoNumero":123},"nossoNumero":999}})",
+       "Retorno de outro título (nossoNumero 999, enviado 123)"},
+      {"Sicoob v3", tpConsultaDetalhe,
+       R"({"nossoNumero":123,"resultado":{"situacaoBoleto":"Em Aberto"}})", "Retorno inválido do banco (sem nossoNumero)"},
+      {"Sicredi e-commerce", tpInclui, R"({"beneficiario":{"nossoNumero":"123"},"linhaDigitavel":"L"})",
+       "Retorno inválido do banco (sem nossoNumero)"},
+      {"Sicredi e-commerce", tpConsultaDetalhe, R"([{"beneficiario":{"nossoNumero":"123"},"situacao":"EM CARTEIRA"}])",
+       "Retorno inválido do banco (sem nossoNumero)"},
+      {"Sicredi V2", tpBaixa, R"({"beneficiario":{"nossoNumero":"123"},"nossoNumero":"999","statusComando":"X"})",
+       "Retorno de outro título (nossoNumero 999, enviado 123)"},
+      {"Asaas", tpInclui, R"({"customer":{"externalReference":"SEU-1"},"id":"pay_1"})",
+       "Retorno inválido do banco (sem externalReference)"},
+      {"Asaas", tpBaixa, R"({"customer":{"id":"id-1"},"deleted":true,"id":"id-2"})",
+       "Retorno de outro título (id id-2, enviado id-1)"},
+      {"C6", tpConsultaDetalhe, R"({"discount":{"id":"id-1"},"status":"PAID"})", "Retorno inválido do banco (sem id)"},
+      {"C6", tpAltera, R"({"discount":{"id":"id-1"},"id":"id-2"})", "Retorno de outro título (id id-2, enviado id-1)"},
+      {"Cora", tpInclui, R"({"customer":{"code":"SEU-1"},"id":"inv_1"})", "Retorno inválido do banco (sem code)"},
+      {"Cora", tpConsultaDetalhe, R"({"customer":{"id":"id-1"},"status":"OPEN"})", "Retorno inválido do banco (sem id)"},
+      {"Inter v3", tpInclui, R"({"boleto":{"codigoSolicitacao":"id-1","linhaDigitavel":"L"}})",
+       "Retorno inválido do banco (sem codigoSolicitacao)"},
+      {"Inter v3", tpConsultaDetalhe,
+       R"({"codigoSolicitacao":"id-1","cobranca":{"codigoSolicitacao":"id-2","situacao":"A_RECEBER"}})",
+       "Retorno de outro título (codigoSolicitacao id-2, enviado id-1)"},
+      {"PenseBank", tpInclui, R"({"cliente":{"idexterno":"SEU-1"},"message":{"linhaDigitavel":"L"}})",
+       "Retorno inválido do banco (sem idexterno)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.banco) + " " + OperacaoBoletoToTexto(c.operacao) + " " + c.corpo);
+    const BancoREST* b = BancoRESTDeNome(c.banco);
+    ASSERT_NE(b, nullptr);
+    TOrvoTitulo& t = Preparar(*b, c.operacao);
+    t.NossoNumeroCorrespondente = "id-1";
+    t.SeuNumero = "SEU-1";
+    TBoletoWS ws(boleto);
+    ws.SelecionarBanco(b->banco);
+    EXPECT_FALSE(Julgar(ws, {"resposta", 200, "OK", c.corpo, ""}));
+    const std::string rejeicoes = Rejeicoes(t.RetornoWeb());
+    EXPECT_NE(rejeicoes.find("|" + c.rejeicao + ", HTTP 200 OK"), std::string::npos) << rejeicoes;
+  }
+}
+
 TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
   const BancoREST& bradesco = BancosREST()[3];
   const BancoREST& inter = BancosREST()[8];
@@ -415,10 +515,10 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
       {bradesco, tpInclui, {"registro de outro titulo", 200, "OK", R"({"ctitloCobrCdent":"999","linhaDig10":"2379"})",
                             "Retorno de outro título (ctitloCobrCdent 999, enviado 123)"},
        false},
-      // an empty number before the one the reply gives was taken for no number, and the reply for ours
-      {bradesco, tpInclui, {"registro de outro titulo apos um numero vazio", 200, "OK",
+      // an empty number where the bank gives it, another title's number inside another member
+      {bradesco, tpInclui, {"registro sem numero com o de outro titulo em outro membro", 200, "OK",
                             R"({"ctitloCobrCdent":"","titulo":{"ctitloCobrCdent":"999"},"linhaDig10":"2379"})",
-                            "Retorno de outro título (ctitloCobrCdent 999, enviado 123)"},
+                            "Retorno inválido do banco (sem ctitloCobrCdent)"},
        false},
       {bradesco, tpInclui, {"registro com o digito", 200, "OK", R"({"ctitloCobrCdent":"00000001230"})", ""}, true},
       // The title's digits inside another number are another title's (1234, 1123, 0123 with two

@@ -544,7 +544,6 @@ void TOrvoBancoABCBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
       titulo->DataCredito = DataRetorno(linha, 146, 8);
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 void TOrvoBancoABCBrasil::LerRetorno400(rtl::TStringList& ARetorno) {

@@ -46,7 +46,6 @@ class TOrvoBancoABCBrasil : public TOrvoBancoClass {
   void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
   std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;
   void LerRetorno400(rtl::TStringList& ARetorno) override;
-  // A segment U before the first segment T has no title to complete: it is skipped.
   void LerRetorno240(rtl::TStringList& ARetorno) override;
 
  private:

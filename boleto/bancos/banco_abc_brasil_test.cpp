@@ -410,11 +410,10 @@ const std::string kU240ABC =
 const std::string kTrailer240RetABC = Linha(240, {{1, "24699999"}});
 
 TEST_F(ABCBrasil, Return240) {
-  teste::LerRetornoDasLinhas(boleto, {kHeader240RetABC, kLote240RetABC, kU240ABC, kT240ABC, kU240ABC,
+  teste::LerRetornoDasLinhas(boleto, {kHeader240RetABC, kLote240RetABC, kT240ABC, kU240ABC,
                                       Linha(240, {{1, "24600015"}}), kTrailer240RetABC});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
-  // a U before the first T has no title to complete
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoLiquidado);

@@ -533,7 +533,6 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
       if (const TDateTime data = DataRetorno(linha, 146, 8); data > 0) t.DataCredito = data;
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 // ---- Code tables -------------------------------------------------------------------------------

@@ -315,7 +315,7 @@ const std::string kURetornoAilos =
                 {108, "000000000000005"}, {138, "14032025" "17032025"}});
 
 TEST_F(Ailos, Return240ReadsTheTitlesAndKeepsTheNossoNumeroWidth) {
-  teste::LerRetornoDasLinhas(boleto, {kHeaderRetorno240Ailos, kURetornoAilos, kTRetornoAilos, kURetornoAilos,
+  teste::LerRetornoDasLinhas(boleto, {kHeaderRetorno240Ailos, kTRetornoAilos, kURetornoAilos,
                                       Linha(240, {{1, "08599999"}})});
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);

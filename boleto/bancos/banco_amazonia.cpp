@@ -420,7 +420,6 @@ void TOrvoBancoAmazonia::LerRetorno240(rtl::TStringList& ARetorno) {
       if (credito > 0) t.DataCredito = credito;
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 void TOrvoBancoAmazonia::LerRetorno400(rtl::TStringList& ARetorno) {

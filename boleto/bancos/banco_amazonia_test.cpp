@@ -281,8 +281,8 @@ const std::string kUAmazonia240 = Linha(240, {{1, "0030001300002U 06"},
 const std::string kFimAmazonia240 = Linha(240, {{1, "00399999"}});
 
 TEST_F(Amazonia, Cnab240ReturnFillsTheTitlesAndKeepsLaterBarcodesWhole) {
-  // a U before any T is skipped; the lot header and trailer are no titles
-  rtl::TStringList linhas = ListaAmazonia({kCabecalhoAmazonia240, Linha(240, {{1, "00300011T01"}}), kUAmazonia240, kTAmazonia240, kUAmazonia240,
+  // the lot header and trailer are no titles
+  rtl::TStringList linhas = ListaAmazonia({kCabecalhoAmazonia240, Linha(240, {{1, "00300011T01"}}), kTAmazonia240, kUAmazonia240,
                                    Linha(240, {{1, "00300015"}}), kFimAmazonia240});
   banco.LerRetorno240(linhas);
   EXPECT_EQ(boleto.NumeroArquivo, 42);

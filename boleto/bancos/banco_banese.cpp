@@ -511,7 +511,6 @@ void TOrvoBancoBanese::LerRetorno240(rtl::TStringList& ARetorno) {
       t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 16)), motivo));
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 // ---- Code tables -------------------------------------------------------------------------------

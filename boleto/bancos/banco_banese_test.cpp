@@ -305,7 +305,7 @@ const std::string kW240Banese = Linha(240, {{1, "0470001300001W 03"}, {29, "08"}
 const std::string kTrailer240Banese = Linha(240, {{1, "04799999"}});
 
 TEST_F(Banese, Return240ReadsTSegmentsAndTheirUAndW) {
-  teste::LerRetornoDasLinhas(boleto, {kHeader240Banese, kLote240Banese, kU240Banese, kT240Banese, kU240Banese, kW240Banese,
+  teste::LerRetornoDasLinhas(boleto, {kHeader240Banese, kLote240Banese, kT240Banese, kU240Banese, kW240Banese,
                                       Linha(240, {{1, "04700015"}}), kTrailer240Banese});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));

@@ -485,7 +485,6 @@ void TOrvoBancoBanestes::LerRetorno240(rtl::TStringList& ARetorno) {
       t.DataOcorrencia = data_ou_banestes(linha, 138, 8, boleto.DataArquivo);
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {

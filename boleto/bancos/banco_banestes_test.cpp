@@ -249,10 +249,10 @@ TEST_F(Banestes, Cnab240ReturnReader) {
   const std::string u = Linha(240, {{1, "0210001300002U 02"}, {78, "000000000010000" "000000000009900"},
                                     {138, "13122024"}});
   boleto.NomeArqRetorno = "ret.txt";
-  rtl::TStringList linhas = Lista({kHeader240, lote, u, t, u, Linha(240, {{1, "02100015"}})});
+  rtl::TStringList linhas = Lista({kHeader240, lote, t, u, Linha(240, {{1, "02100015"}})});
   Banco().LerRetorno240(linhas);
   EXPECT_EQ(DiaCivil(boleto.DataArquivo), DiaCivil(rtl::EncodeDate(2024, 12, 12)));
-  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1) << "a U before any T is skipped";
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
   TOrvoTitulo& titulo = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(titulo.OcorrenciaOriginal().Tipo, toRetornoRegistroConfirmado);
   EXPECT_EQ(titulo.NossoNumero(), "00000001");

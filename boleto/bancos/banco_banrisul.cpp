@@ -557,16 +557,15 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
   } catch (const std::exception& e) {
     throw foundation::EOrvoException(falha + ": " + e.what());
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
   for (int i = 2; i < ARetorno.Count() - 3; ++i) {
     const std::string& t_linha = ARetorno[i];
     if (Copiar(t_linha, 14, 1) != "T") continue;
-    // The line after a segment T is its segment U: another line read in its place would give the
-    // title another payment's amounts.
-    const std::string& u_linha = ARetorno[i + 1];
-    if (Copiar(u_linha, 8, 1) != "3" || Copiar(u_linha, 14, 1) != "U")
-      throw EOrvoBoleto("Linha " + std::to_string(i + 2) + " do arquivo de retorno: segmento \"" + Copiar(u_linha, 14, 1) +
-                        "\" na posição 14 não é o segmento U do título da linha " + std::to_string(i + 1) + ".");
+    // Its segment U is the next line, blank lines aside; a title without it refuses the whole file
+    // once it is read, as every CNAB 240 return does.
+    const int u = LinhaSeguinteRetorno(ARetorno, i);
+    if (u >= ARetorno.Count() || Copiar(ARetorno[u], 8, 1) != "3" || Copiar(ARetorno[u], 14, 1) != "U") continue;
+    const std::string& u_linha = ARetorno[u];
+    const int y = LinhaSeguinteRetorno(ARetorno, u);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     try {
       const std::string pessoa = Copiar(t_linha, 133, 1);
@@ -597,8 +596,8 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
         t.MotivoRejeicaoComando().Add(motivo);
         t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, rtl::Trim(motivo)));
       }
-      if (i + 2 < ARetorno.Count() && Copiar(ARetorno[i + 2], 14, 1) == "Y") {
-        const std::string& y_linha = ARetorno[i + 2];
+      if (y < ARetorno.Count() && Copiar(ARetorno[y], 14, 1) == "Y") {
+        const std::string& y_linha = ARetorno[y];
         const std::string url = rtl::Trim(Copiar(y_linha, 82, 77));
         const std::string txid = rtl::Trim(Copiar(y_linha, 159, 35));
         if (!url.empty()) {

@@ -250,7 +250,6 @@ void TOrvoBancoBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
       if (const TDateTime data = DataRetorno(linha, 138, 8); data > 0) titulo->DataOcorrencia = data;
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 }  // namespace orvo::boleto

@@ -279,7 +279,6 @@ void TOrvoBancoBrasilSICOOB::LerRetorno240(rtl::TStringList& ARetorno) {
       if (const TDateTime data = DataRetorno(linha, 146, 8); data > 0) t.DataCredito = data;
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 // ---- Code tables -------------------------------------------------------------------------------

@@ -178,7 +178,7 @@ const std::string kURetornoBrasilSicoob =
                 {123, "000000000000005" "14032025" "17032025"}});
 
 TEST_F(BrasilSicoob, ReturnReadsTheTitlesAndPutsTheWidthBack) {
-  teste::LerRetornoDasLinhas(boleto, {kHeaderRetornoBrasilSicoob, kURetornoBrasilSicoob, kTRetornoBrasilSicoob,
+  teste::LerRetornoDasLinhas(boleto, {kHeaderRetornoBrasilSicoob, kTRetornoBrasilSicoob,
                                       kURetornoBrasilSicoob, Linha(240, {{1, "00000005"}, {8, "9"}})});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));

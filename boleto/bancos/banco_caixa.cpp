@@ -590,7 +590,6 @@ void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
           DescricaoMotivoRetorno(*this, tipo, Copiar(linha, 29, 2)));
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 void TOrvoCaixaEconomica::LerRetorno400(rtl::TStringList& ARetorno) {
   // The nosso número has 15 digits while reading and after, however the reading ends.

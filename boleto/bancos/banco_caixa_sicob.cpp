@@ -571,7 +571,6 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
       t.ValorRecebido = ValorRetorno(linha, 78, 15);
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 // ---- code tables ------------------------------------------------------------------------------

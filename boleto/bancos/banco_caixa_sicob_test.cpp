@@ -527,7 +527,7 @@ TEST_F(RetornoCaixaSicob, Cnab240FilesAndSegments) {
   const Caso casos[] = {
       {"a remittance header (1 at 143)", {ComCampos(header240, {{143, "1"}}), lote240, t240, trailer_lote240, trailer240},
        0, "RET.TXTnão é um arquivo de retorno do Caixa Economica Federal"},
-      {"U before any T is skipped", {header240, lote240, u240, t240, u240, trailer_lote240, trailer240}, 1, ""},
+      {"a title's T and U", {header240, lote240, t240, u240, trailer_lote240, trailer240}, 1, ""},
       {"headers and trailers only", {header240, lote240, trailer_lote240, trailer240}, 0, ""},
       {"a short segment T", {header240, lote240, t240.substr(0, 100), trailer_lote240, trailer240}, 0,
        "Linha 3 do arquivo de retorno com 100 caracteres, esperados 240."},

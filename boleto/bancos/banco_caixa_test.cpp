@@ -489,7 +489,7 @@ TEST_F(RetornoCaixa240, FilesThatAreNotOursOrHoldNoTitle) {
       {"another bank", {teste::ComCampos(header, {{1, "341"}}), lote, t, trailer_lote, trailer}, 0,
        "RET.TXTnão é um arquivo de retorno do Caixa Economica Federal"},
       {"headers and trailers only", {header, lote, trailer_lote, trailer}, 0, ""},
-      {"U and W before any T are ignored", {header, lote, u, w, t, u, trailer_lote, trailer}, 1, ""},
+      {"a W before any T is ignored", {header, lote, w, t, u, trailer_lote, trailer}, 1, ""},
       {"a modality of no carteira stops the reading",
        {header, lote, t, teste::ComCampos(t, {{40, "33"}}), t, trailer_lote, trailer}, 1,
        "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\""},
@@ -503,13 +503,16 @@ TEST_F(RetornoCaixa240, FilesThatAreNotOursOrHoldNoTitle) {
   ASSERT_EQ(Lido(0).MotivoRejeicaoComando().Count(), 1);
   EXPECT_EQ(Lido(0).MotivoRejeicaoComando()[0], "8");
   EXPECT_EQ(Lido(0).DescricaoMotivoRejeicaoComando()[0], "08-Nosso Número Inválido");
-  // a title without its U, or with two, read by the component: refused naming the line, nothing kept
+  // a title without its U, or with two, or a U of no title, read by the component: refused naming
+  // the line, nothing kept
   const std::string retorno = teste::ComCampos(header, {{143, "2"}});
   const std::pair<std::vector<std::string>, const char*> sem_u[] = {
       {{retorno, lote, t, trailer_lote, trailer},
        "Linha 4 do arquivo de retorno: tipo de registro \"5\" na posição 8 não é o segmento U do título da linha 3."},
       {{retorno, lote, t, u, u, trailer_lote, trailer},
        "Linha 5 do arquivo de retorno: segmento \"U\" na posição 14 é um segundo segmento U do título da linha 3."},
+      {{retorno, lote, u, t, u, trailer_lote, trailer},
+       "Linha 3 do arquivo de retorno: segmento \"U\" na posição 14 não tem antes dele o segmento T do seu título."},
   };
   for (const auto& [linhas, mensagem] : sem_u) {
     TOrvoBoleto b;

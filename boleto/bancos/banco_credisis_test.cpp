@@ -308,7 +308,7 @@ const std::string kURetornoCredisis =
 TEST_F(Credisis, Return240) {
   boleto.LayoutRemessa = c240;
   teste::LerRetornoDasLinhas(
-      boleto, {kHeaderRetorno240Credisis, Linha(240, {{1, "09700011"}}), kURetornoCredisis, kTRetornoCredisis, kURetornoCredisis,
+      boleto, {kHeaderRetorno240Credisis, Linha(240, {{1, "09700011"}}), kTRetornoCredisis, kURetornoCredisis,
                ComCampos(kURetornoCredisis, {{14, "Y"}, {78, "000000000099999"}}),
                ComCampos(kTRetornoCredisis, {{59, std::string(15, ' ')}}), kURetornoCredisis,
                Linha(240, {{1, "09799999"}})});

@@ -275,14 +275,13 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
       }
       continue;
     }
-    if (!titulo) continue;  // a segment before the first T belongs to no title
+    if (!titulo) continue;  // a segment before the first T belongs to no title (a U there refuses the file)
     ExigirLarguraLinha(linha, i, 240);
     if (segmento != "U") continue;
     LerValoresSegmentoU(linha, *titulo);
     titulo->ValorRecebido = ValorRetorno(linha, 78, 15);
     if (const TDateTime data = DataRetorno(linha, 138, 8); data > 0) titulo->DataOcorrencia = data;
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 }  // namespace orvo::boleto

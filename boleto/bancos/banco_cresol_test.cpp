@@ -246,12 +246,11 @@ const std::string kTrailerRetornoCresol133 = Linha(240, {{1, "13399999"}});
 
 TEST_F(Cresol, Return240) {
   teste::LerRetornoDasLinhas(
-      boleto, {kHeaderRetornoCresol133, kLoteRetornoCresol133, ComCampos(kSegmentoUCresol133, {{9, "00009"}}), kSegmentoTCresol133, kSegmentoUCresol133,
+      boleto, {kHeaderRetornoCresol133, kLoteRetornoCresol133, kSegmentoTCresol133, kSegmentoUCresol133,
                ComCampos(kSegmentoTCresol133, {{16, "03"}, {38, "00000000017"}, {214, "A1" "00" "  " "12"}}),
                Linha(240, {{1, "1330001300004U 03"}}), kTrailerRetornoCresol133});
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
   EXPECT_EQ(boleto.NumeroArquivo, 9);
-  // the U before the first T is skipped
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(t.NossoNumero(), "00000000016");

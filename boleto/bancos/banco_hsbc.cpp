@@ -455,7 +455,6 @@ void TOrvoBancoHSBC::LerRetorno240(rtl::TStringList& ARetorno) {
       t.ValorRecebido = ValorRetorno(linha, 93, 15);
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 // ---- code tables ------------------------------------------------------------------------------

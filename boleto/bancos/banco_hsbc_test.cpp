@@ -363,7 +363,7 @@ TEST_F(RetornoHSBC, Cnab400Refusals) {
 
 TEST_F(RetornoHSBC, Cnab240) {
   boleto.Cedente().CodigoCedente = "543217";
-  Ler240({header240, lote240, u240, t240, u240, trailer_lote240, trailer240});
+  Ler240({header240, lote240, t240, u240, trailer_lote240, trailer240});
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
   TOrvoTitulo& t = Lido(0);
   EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoLiquidado);

@@ -403,8 +403,7 @@ TEST_F(MoneyPlus, Return240ReadsTheCnab240Column) {
                                     {74, "05032025" "000000000015050"}, {214, "00"}});
   const std::string u = Linha(240, {{1, "2740001300002U 46"}, {78, "000000000015050"}, {138, "14032025"}});
   boleto.LeCedenteRetorno = true;
-  // a segment U before any T belongs to no title and is skipped
-  teste::LerRetornoDasLinhas(boleto, {header, Linha(240, {{1, "27400011"}}), u, t, u, Linha(240, {{1, "27499999"}})});
+  teste::LerRetornoDasLinhas(boleto, {header, Linha(240, {{1, "27400011"}}), t, u, Linha(240, {{1, "27499999"}})});
   EXPECT_EQ(boleto.Cedente().Agencia(), "1234");
   EXPECT_EQ(boleto.Cedente().Conta(), "0056789");
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);

@@ -532,7 +532,6 @@ void TOrvoBancoSafra::LerRetorno240(rtl::TStringList& ARetorno) {
       if (const TDateTime data = DataRetorno(linha, 146, 8); data > 0) t.DataCredito = data;
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 // ---- Code tables -------------------------------------------------------------------------------

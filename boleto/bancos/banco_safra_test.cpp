@@ -396,12 +396,11 @@ const std::string kTrailerRetorno240Safra = Linha(240, {{1, "42299999"}});
 
 TEST_F(Safra, Return240ReadsTheTitles) {
   teste::LerRetornoDasLinhas(
-      boleto, {kHeaderRetorno240Safra, kURetornoSafra, kTRetornoSafra, kURetornoSafra,
+      boleto, {kHeaderRetorno240Safra, kTRetornoSafra, kURetornoSafra,
                ComCampos(kTRetornoSafra, {{16, "03"}, {38, "000000002"}, {214, "00" "  " "13"}}),
                kURetornoSafra, kTrailerRetorno240Safra});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
-  // the U before any T is skipped
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(t.NossoNumero(), "000000001");

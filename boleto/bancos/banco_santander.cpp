@@ -693,7 +693,6 @@ void TOrvoBancoSantander::LerRetorno240(rtl::TStringList& ARetorno) {
       PreencherPIXDinamico(*titulo, rtl::Trim(Copiar(linha, 82, 77)), rtl::Trim(Copiar(linha, 159, 35)));
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 }  // namespace orvo::boleto

@@ -551,7 +551,7 @@ TEST_F(RetornoSantander, Cnab240FilesAndSegments) {
   const Caso casos[] = {
       {"another bank", {ComCampos(header240, {{1, "341"}}), lote240, t240, trailer_lote240, trailer240}, 0,
        "RET.TXTnão é um arquivo de retorno do banco\r\nBANCO SANTANDER"},
-      {"U and Y before any T are skipped", {header240, lote240, u240, Linha(240, {{14, "Y"}, {18, "03"}}), t240, u240, trailer_lote240, trailer240}, 1, ""},
+      {"a Y before any T is skipped", {header240, lote240, Linha(240, {{14, "Y"}, {18, "03"}}), t240, u240, trailer_lote240, trailer240}, 1, ""},
       {"headers and trailers only", {header240, lote240, trailer_lote240, trailer240}, 0, ""},
       {"a refused entry and its reasons", {header240, lote240, recusado, u240, trailer_lote240, trailer240}, 1, ""},
       {"a short segment T", {header240, lote240, t240.substr(0, 100), trailer_lote240, trailer240}, 0,

@@ -621,7 +621,6 @@ void TOrvoBancoSicoob::LerRetorno240(rtl::TStringList& ARetorno) {
           DescricaoMotivoRetorno(*this, CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 16)), Copiar(linha, 29, 2)));
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 }  // namespace orvo::boleto

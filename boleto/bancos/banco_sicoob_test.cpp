@@ -551,7 +551,7 @@ TEST_F(RetornoSicoob, Cnab240FilesOfAnotherBeneficiary) {
       {"headers and trailers only", {header240, lote240, trailer_lote240, trailer240}, 0, ""},
       {"a short segment T", {header240, lote240, t.substr(0, 120), trailer_lote240, trailer240}, 0,
        "Linha 3 do arquivo de retorno com 120 caracteres, esperados 240."},
-      {"U and W before any T are ignored", {header240, lote240, u240, w240, t, u240, trailer_lote240, trailer240}, 1, ""},
+      {"a W before any T is ignored", {header240, lote240, w240, t, u240, trailer_lote240, trailer240}, 1, ""},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();

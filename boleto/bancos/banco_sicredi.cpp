@@ -716,9 +716,13 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
   for (int i = 1; i <= ultima; ++i) {
     const std::string& t_linha = ARetorno[i];
     if (Copiar(t_linha, 14, 1) != "T") continue;
+    // Its U and Y are the next lines, blank lines aside (a title without its U refuses the file
+    // once it is read).
     static const std::string sem_linha;
-    const std::string& u_linha = i + 1 <= ultima && Copiar(ARetorno[i + 1], 14, 1) == "U" ? ARetorno[i + 1] : sem_linha;
-    const std::string& y_linha = i + 2 <= ultima && Copiar(ARetorno[i + 2], 14, 1) == "Y" ? ARetorno[i + 2] : sem_linha;
+    const int u = LinhaSeguinteRetorno(ARetorno, i);
+    const int y = LinhaSeguinteRetorno(ARetorno, u);
+    const std::string& u_linha = u <= ultima && Copiar(ARetorno[u], 14, 1) == "U" ? ARetorno[u] : sem_linha;
+    const std::string& y_linha = y <= ultima && Copiar(ARetorno[y], 14, 1) == "Y" ? ARetorno[y] : sem_linha;
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     TOrvoSacado& sacado = t.Sacado();
     const std::string pessoa = Copiar(t_linha, 133, 1);
@@ -750,7 +754,6 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
       t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(tipo, motivo));
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 }  // namespace orvo::boleto

@@ -603,14 +603,19 @@ TEST_F(Sicredi, Cnab240ReturnReader) {
   EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 5);
   EXPECT_EQ(boleto.Cedente().TipoInscricao, TOrvoPessoaCedente::pJuridica);
 
-  // A U before its T, and a T as the last detail: the trailer is never its U, and the title without
-  // one is no payment of nothing; the file is refused naming the line.
-  EXPECT_EQ(ExceptionMessage([&] {
-              teste::LerRetornoDasLinhas(boleto, Retorno240("2" "11222333000181", {kSegmentoU, kSegmentoT}));
-            }),
-            "Linha 5 do arquivo de retorno: tipo de registro \"5\" na posição 8 não é o segmento U do título da "
-            "linha 4.");
-  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+  // A T as the last detail: the trailer is never its U, and the title without one is no payment of
+  // nothing; a U before its T is no title's. The file is refused naming the line.
+  for (const auto& [detalhes, mensagem] :
+       {std::pair{std::vector<std::string>{kSegmentoT},
+                  "Linha 4 do arquivo de retorno: tipo de registro \"5\" na posição 8 não é o segmento U do título da "
+                  "linha 3."},
+        std::pair{std::vector<std::string>{kSegmentoU, kSegmentoT},
+                  "Linha 3 do arquivo de retorno: segmento \"U\" na posição 14 não tem antes dele o segmento T do seu "
+                  "título."}}) {
+    EXPECT_EQ(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, Retorno240("2" "11222333000181", detalhes)); }),
+              mensagem);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+  }
 }
 
 TEST_F(Sicredi, Cnab240ReturnKeepsThePersonBeneficiary) {

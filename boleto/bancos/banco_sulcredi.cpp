@@ -332,7 +332,6 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
       if (const TDateTime data = DataRetorno(linha, 146, 8); data > 0) t.DataCredito = data;
     }
   }
-  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 void TOrvoBancoSulcredi::GerarRegistroHeader400(int, rtl::TStringList&) { RecusarLayoutNaoPermitido(400); }

@@ -201,13 +201,13 @@ const std::string kTrailerRetornoSulcredi = Linha(240, {{1, "32299999"}});
 
 TEST_F(Sulcredi, Return240ReadsTheTitles) {
   teste::LerRetornoDasLinhas(
-      boleto, {kHeaderRetornoSulcredi, kLoteRetornoSulcredi, kSegmentoUSulcredi, kSegmentoTSulcredi, kSegmentoUSulcredi,
+      boleto, {kHeaderRetornoSulcredi, kLoteRetornoSulcredi, kSegmentoTSulcredi, kSegmentoUSulcredi,
                ComCampos(kSegmentoTSulcredi, {{16, "03"}, {59, "               "}, {214, "  00AB"}}), kSegmentoUSulcredi,
                ComCampos(kSegmentoTSulcredi, {{16, "99"}}), kSegmentoUSulcredi, ComCampos(kSegmentoTSulcredi, {{16, "25"}}),
                kSegmentoUSulcredi, kTrailerRetornoSulcredi});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
-  ASSERT_EQ(boleto.ListadeBoletos().Count(), 4) << "a segment U before any T changes nothing";
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 4);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(t.NossoNumero(), "00000000042");
   EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoLiquidado);

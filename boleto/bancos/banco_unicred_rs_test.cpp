@@ -340,7 +340,7 @@ const std::string kTrailerLote240UnicredRS = Linha(240, {{1, "09100015"}});
 const std::string kTrailer240UnicredRS = Linha(240, {{1, "09199999"}});
 
 TEST_F(UnicredRS, Return240ReadsTheTitlesAndTheirReasons) {
-  teste::LerRetornoDasLinhas(boleto, {kHeader240UnicredRS, kLote240UnicredRS, kU240UnicredRS, kT240UnicredRS,
+  teste::LerRetornoDasLinhas(boleto, {kHeader240UnicredRS, kLote240UnicredRS, kT240UnicredRS,
                                       kU240UnicredRS, kTrailerLote240UnicredRS, kTrailer240UnicredRS});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
@@ -348,7 +348,7 @@ TEST_F(UnicredRS, Return240ReadsTheTitlesAndTheirReasons) {
   EXPECT_EQ(t.NossoNumero(), "0000001234");
   EXPECT_EQ(t.Carteira(), "109");
   EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoRegistroRecusado);
-  // a U before any T is skipped; blanks and "00" are no reasons
+  // blanks and "00" are no reasons
   EXPECT_EQ(t.MotivoRejeicaoComando().Text(), "08\r\n99\r\n");
   EXPECT_EQ(t.DescricaoMotivoRejeicaoComando().Text(), "08-Nosso Número Inválido\r\n99 - Outros Motivos\r\n");
   EXPECT_EQ(t.ValorRecebido, Currency(150.00));

@@ -311,11 +311,11 @@ const std::string kTrailer240Uniprime = Linha(240, {{1, "09999999"}});
 
 TEST_F(Uniprime, Return240ReadsTheTitlesAndKeepsTheNossoNumeroWidth) {
   boleto.LayoutRemessa = c240;
-  teste::LerRetornoDasLinhas(boleto, {kHeaderRetorno240Uniprime, kLoteRetorno240Uniprime, kURetornoUniprime,
-                                      kTRetornoUniprime, kURetornoUniprime, kTrailer240Uniprime});
+  teste::LerRetornoDasLinhas(boleto, {kHeaderRetorno240Uniprime, kLoteRetorno240Uniprime, kTRetornoUniprime,
+                                      kURetornoUniprime, kTrailer240Uniprime});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
-  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1) << "a segment U before any T is skipped";
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(t.NossoNumero(), "12345678901");
   EXPECT_EQ(t.Carteira(), "09");

@@ -4,6 +4,7 @@
 // line, and no title of it is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -186,8 +187,8 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
       // a letter in a nosso número: its digits alone would be another title's number
       {"amazonia_cnab400", cobBancoDaAmazonia, 2, 63, "O",
        "Linha 2 do arquivo de retorno: nosso número \"O0000001234\" não é um número."},
-      {"bb_cnab240", cobBancoDoBrasil, 4, 44, "O",
-       "Linha 4 do arquivo de retorno: nosso número \"O0012\" não é um número."},
+      {"bb_cnab240", cobBancoDoBrasil, 3, 44, "O",
+       "Linha 3 do arquivo de retorno: nosso número \"O0012\" não é um número."},
       {"caixa_sicob_cnab240", cobCaixaSicob, 3, 47, "O",
        "Linha 3 do arquivo de retorno: nosso número \"O212345678\" não é um número."},
       {"hsbc_cnab400", cobHSBC, 2, 127, "O",
@@ -270,8 +271,8 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
 }
 
 // The line named is the one being read, not the first that holds the refused text or equals it:
-// a short nosso número also stands in the header, and a segment before the first title (skipped)
-// can be the same line as a later one.
+// a short nosso número also stands in the header, and a segment before the first title (which the
+// reader passes by) can be the same line as a later one.
 TEST(RetornoComCampoIlegivel, NamesTheLineBeingReadNotAnEarlierOneLikeIt) {
   RegistrarBancos();
   const std::vector<std::string> original =
@@ -392,7 +393,8 @@ TEST(RetornoComSegmentoDesconhecido, IsRefusedNamingTheLineWhereTheLayoutReadsIt
 
 // A title of a CNAB 240 return whose segment T has no U after it (the U left out: the next line is
 // another title's T, a Y or the lot's trailer), or that has two, was read as paid nothing or with
-// the second U's amounts: every CNAB 240 reader refuses the file naming the line, and keeps nothing.
+// the second U's amounts, and a U with no T before it in its lot was skipped with its amounts:
+// every CNAB 240 reader refuses the file naming the line, and keeps nothing.
 class RetornosDosBancos240 : public RetornosDosBancos {};
 
 std::vector<RetornoDoBanco> RetornosCnab240() {
@@ -429,17 +431,64 @@ TEST_P(RetornosDosBancos240, ATitleWithoutItsUOrWithTwoIsRefusedNamingTheLine) {
   std::string outro_u = linhas[ts[0] + 1];
   outro_u.replace(77, 15, "000000000099999");
   dois_u.insert(dois_u.begin() + static_cast<std::ptrdiff_t>(ts[0] + 2), outro_u);
-  const std::pair<std::string, std::string> casos[] = {
+  // A U of no title at `i`: the file's message for it.
+  const auto orfao = [](std::size_t i) {
+    return "Linha " + std::to_string(i + 1) +
+           " do arquivo de retorno: segmento \"U\" na posição 14 não tem antes dele o segmento T do seu título.";
+  };
+  // the first title's U also before its T (the lot opens with a U)
+  std::vector<std::string> u_antes = linhas;
+  u_antes.insert(u_antes.begin() + static_cast<std::ptrdiff_t>(ts[0]), linhas[ts[0] + 1]);
+  std::vector<std::pair<std::string, std::string>> casos = {
       sem_u(ts.front()),
       sem_u(ts.back()),
       {juntar(dois_u), "Linha " + std::to_string(ts[0] + 3) +
                            " do arquivo de retorno: segmento \"U\" na posição 14 é um segundo segmento U do título da "
                            "linha " + std::to_string(ts[0] + 1) + "."},
+      {juntar(u_antes), orfao(ts[0])},
   };
+  // A U that opens another lot, after a lot whose last title had its own: the first lot's title is
+  // not its title.
+  const auto tipo = [&](char t) {
+    return std::find_if(linhas.begin(), linhas.end(), [t](const std::string& l) { return l[7] == t; });
+  };
+  if (tipo('1') != linhas.end() && tipo('5') != linhas.end()) {
+    std::vector<std::string> outro_lote = linhas;
+    const std::vector<std::string> abertura = {*tipo('5'), *tipo('1'), linhas[ts[0] + 1]};
+    outro_lote.insert(outro_lote.begin() + static_cast<std::ptrdiff_t>(ts[0] + 2), abertura.begin(), abertura.end());
+    casos.push_back({juntar(outro_lote), orfao(ts[0] + 4)});
+  }
   for (const auto& [bytes, mensagem] : casos) {
     boleto.CriarTituloNaLista();  // what an earlier reading left
     EXPECT_EQ(Ler(bytes), mensagem);
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << mensagem;
+  }
+}
+
+// A blank line between a title's segment T and its U (an editor's, a transfer's) leaves the U the
+// title's: every reader reads the same titles as without it (Banrisul took the blank line for the U
+// and refused the file).
+TEST_P(RetornosDosBancos240, ABlankLineBetweenATitlesTAndUReadsAsWithoutIt) {
+  std::vector<std::string> linhas = LinhasDoRetorno(Original());
+  const auto t = std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l[7] == '3' && l[13] == 'T'; });
+  ASSERT_NE(t, linhas.end());
+  linhas.insert(t + 1, "");
+  std::string bytes;
+  for (const std::string& l : linhas) bytes += l + "\r\n";
+  TOrvoBoleto sem;
+  sem.Banco().SetTipoCobranca(GetParam().banco);
+  sem.LeCedenteRetorno = true;
+  const std::string original = Original();
+  sem.LerRetorno(&original);
+  ASSERT_EQ(Ler(bytes), "");
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), sem.ListadeBoletos().Count());
+  for (int i = 0; i < sem.ListadeBoletos().Count(); ++i) {
+    TOrvoTitulo& a = *sem.ListadeBoletos().GetObject(i);
+    TOrvoTitulo& b = *boleto.ListadeBoletos().GetObject(i);
+    EXPECT_EQ(b.NossoNumero(), a.NossoNumero()) << i;
+    EXPECT_EQ(b.ValorRecebido, a.ValorRecebido) << i;
+    EXPECT_EQ(b.ValorPago, a.ValorPago) << i;
+    EXPECT_EQ(b.DataOcorrencia, a.DataOcorrencia) << i;
   }
 }
 

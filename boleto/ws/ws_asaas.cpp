@@ -418,11 +418,9 @@ bool TRetornoEnvio_Asaas::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         ID.IDBoleto = TextoAsaas(j, "id");
         T.NossoNumeroCorrespondente = ID.IDBoleto;
         // The bank's word that the payment was not deleted is no write-off.
-        if (!deletado) {
-          TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
-          r->Codigo = std::to_string(FHTTPResultCode);
-          r->Mensagem = "Cobrança não excluída pelo banco (deleted " + (excluido == j.end() ? std::string("ausente") : excluido->dump()) + ")";
-        }
+        if (!deletado)
+          RejeitarPelaResposta(ARetornoWS, "Cobrança não excluída pelo banco (deleted " +
+                                               (excluido == j.end() ? std::string("ausente") : excluido->dump()) + ")");
         break;
       }
       case tpConsultaDetalhe:

@@ -219,13 +219,13 @@ TEST_F(AsaasFixture, WriteOffDeletesThePaymentAndReadsDeleted) {
   EXPECT_EQ(t.RetornoWeb().DadosRet().ControleNegocial().CodRetorno, "200");
   EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "pay/1");
 
-  // A reply that the payment was not deleted is no write-off.
+  // A reply that the payment was not deleted is no write-off: the one rejection says why.
   for (const char* naoExcluido : {R"({"deleted":false,"id":"pay/1"})", R"({"deleted":"false","id":"pay/1"})"}) {
     SCOPED_TRACE(naoExcluido);
     server.Route("/sandbox/v3/payments/*", JsonAsaasResp(naoExcluido));
     EXPECT_FALSE(boleto.Enviar());
     const TOrvoBoletoRetornoWS& r = t.RetornoWeb();
-    ASSERT_GE(r.ListaRejeicao().Count(), 1);
+    ASSERT_EQ(r.ListaRejeicao().Count(), 1);
     EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Codigo, "200");
     EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Mensagem.rfind("Cobrança não excluída pelo banco (deleted ", 0), 0u)
         << r.ListaRejeicao().GetObject(0)->Mensagem;

@@ -727,9 +727,12 @@ TRespostaEsperadaREST TRetornoEnvio_Inter_API::RespostaEsperada(TOperacao AOpera
 std::vector<TIdentificadorREST> TRetornoEnvio_Inter_API::IdentificadoresEnviados(TOperacao AOperacao,
                                                                                 const TOrvoTitulo& ATitulo) const {
   // Version 3 reads the charge by its request code (a registration too, once the bank gave the
-  // code) and answers with it.
-  if (ComPix() && (AOperacao == tpInclui || AOperacao == tpConsultaDetalhe))
-    return {{"codigoSolicitacao", ATitulo.NossoNumeroCorrespondente}};
+  // code) and answers with it: a registration at the top of its reply, the charge read in its
+  // "cobranca".
+  if (ComPix() && AOperacao == tpInclui)
+    return {{"codigoSolicitacao|cobranca.codigoSolicitacao", ATitulo.NossoNumeroCorrespondente}};
+  if (ComPix() && AOperacao == tpConsultaDetalhe)
+    return {{"cobranca.codigoSolicitacao", ATitulo.NossoNumeroCorrespondente}};
   return {};
 }
 

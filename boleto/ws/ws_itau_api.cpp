@@ -1231,7 +1231,12 @@ TRespostaEsperadaREST TRetornoEnvio_Itau_API::RespostaEsperada(TOperacao AOperac
     TRespostaEsperadaREST r{
         {"numero_nosso_numero", "nosso_numero", "numero_linha_digitavel", "codigo_barras", "id_boleto"}};
     if (AOperacao == tpConsultaDetalhe) r.Chaves.push_back("situacao_geral_boleto");
-    r.ChaveNossoNumero = "numero_nosso_numero";
+    // The individual slips of the registered slip ("dado_boleto", in "data" or not), or of each
+    // slip a detail lists ("data" or "dado_boleto", each with its "dado_boleto").
+    r.ChaveNossoNumero = AOperacao == tpInclui ? "data.dado_boleto.dados_individuais_boleto.numero_nosso_numero|"
+                                                 "dado_boleto.dados_individuais_boleto.numero_nosso_numero"
+                                               : "data.dado_boleto.dados_individuais_boleto.numero_nosso_numero|"
+                                                 "dado_boleto.dado_boleto.dados_individuais_boleto.numero_nosso_numero";
     return r;
   }
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);

@@ -614,8 +614,8 @@ bool TRetornoEnvio_PenseBank_API::RespostaEmLista(TOperacao) const { return FOrv
 
 std::vector<TIdentificadorREST> TRetornoEnvio_PenseBank_API::IdentificadoresEnviados(
     TOperacao AOperacao, const TOrvoTitulo& ATitulo) const {
-  // The slip comes back with the external id it was registered with.
-  if (AOperacao == tpInclui) return {{"idexterno", ATitulo.SeuNumero}};
+  // The slip comes back, in the reply's "message", with the external id it was registered with.
+  if (AOperacao == tpInclui) return {{"message.idexterno", ATitulo.SeuNumero}};
   return {};
 }
 

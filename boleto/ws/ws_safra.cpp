@@ -35,6 +35,9 @@ std::string DataSafra(rtl::TDateTime data) { return rtl::FormatDateTime("yyyy-mm
 
 std::string CodificarSafra(const std::string& texto) { return foundation::CodificarElementoDeUrl(texto); }
 
+// The client's number of a slip as it goes, cut to its 10 characters (and as the bank gives it back).
+std::string NumeroClienteSafra(const TOrvoTitulo& t) { return foundation::PrimeirosCaracteres(t.SeuNumero, 10); }
+
 // The account as a whole number, without leading zeros ("0" when it is no number).
 std::string ContaSemZerosSafra(const std::string& conta) {
   std::string c = rtl::Trim(conta);
@@ -154,7 +157,7 @@ std::string TBoletoW_Safra::CorpoRegistro(TOrvoTitulo& t) {
   JsonSafra documento = NovoJsonSafra();
   std::string numero = foundation::FiltrarDigitos(FBoleto.Banco().MontarCampoNossoNumero(t));
   documento->AddPair("numero", numero.substr(0, std::min<size_t>(15, numero.size())), true);
-  documento->AddPair("numeroCliente", foundation::PrimeirosCaracteres(t.SeuNumero, 10), true);
+  documento->AddPair("numeroCliente", NumeroClienteSafra(t), true);
   documento->AddPair("diasDevolucao", static_cast<int32_t>(90), true);
   documento->AddPair("especie", "01", true);
   documento->AddPair("dataVencimento", DataSafra(t.Vencimento()), true);
@@ -338,15 +341,15 @@ void RegistrarSafraWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Safra::RespostaEsperada(TOperacao AOperacao) const {
-  // The slip is registered with the title's number and comes back with it.
-  if (AOperacao == tpInclui) return {{"numero", "codigoBarras", "linhaDigitavel"}, false, "numero"};
+  // The slip is registered with the title's number and comes back with it, in the reply's "data".
+  if (AOperacao == tpInclui) return {{"numero", "codigoBarras", "linhaDigitavel"}, false, "data.numero"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 
 std::vector<TIdentificadorREST> TRetornoEnvio_Safra::IdentificadoresEnviados(TOperacao AOperacao,
                                                                             const TOrvoTitulo& ATitulo) const {
-  // The client's number goes cut to its 10 characters and comes back as it went.
-  if (AOperacao == tpInclui) return {{"numeroCliente", foundation::PrimeirosCaracteres(ATitulo.SeuNumero, 10)}};
+  // The client's number comes back as it went.
+  if (AOperacao == tpInclui) return {{"data.numeroCliente", NumeroClienteSafra(ATitulo)}};
   return {};
 }
 

@@ -821,7 +821,9 @@ void RegistrarSantanderAPIWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_Santander_API::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"bankNumber", "digitableLine", "barcode"}, false, "bankNumber"};
-  if (AOperacao == tpConsultaDetalhe) return {{"bankNumber", "digitableLine", "barcode", "status"}, false, "bankNumber"};
+  // A detail lists the slip, its content in the items' "_content".
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"bankNumber", "digitableLine", "barcode", "status"}, false, "bankNumber|_content.bankNumber"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

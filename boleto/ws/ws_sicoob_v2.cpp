@@ -367,7 +367,9 @@ void RegistrarSicoobWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob::RespostaEsperada(TOperacao AOperacao) const {
-  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao));
+  // (the registered slip is the "boleto" of the reply's "resultado")
+  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao),
+                                "resultado.boleto.nossoNumero");
 }
 
 }  // namespace orvo::boleto

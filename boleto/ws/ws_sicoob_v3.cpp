@@ -817,17 +817,18 @@ void RegistrarSicoobV3WS() {
                                  [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicoob_V3>(b); }}});
 }
 
-TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao) {
+TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao,
+                                             const char* ANossoNumeroIncluido) {
   // The slip is registered and asked for by its nosso número: a reply with another is another
-  // title's.
+  // title's. The slip read is the reply's "resultado".
   if (AOperacao == tpConsultaDetalhe)
-    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}, false, "nossoNumero"};
-  if (AOperacao == tpInclui) APadrao.ChaveNossoNumero = "nossoNumero";
+    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}, false, "resultado.nossoNumero"};
+  if (AOperacao == tpInclui) APadrao.ChaveNossoNumero = ANossoNumeroIncluido;
   return APadrao;
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob_V3::RespostaEsperada(TOperacao AOperacao) const {
-  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao));
+  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao), "resultado.nossoNumero");
 }
 
 }  // namespace orvo::boleto

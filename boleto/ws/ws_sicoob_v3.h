@@ -40,8 +40,10 @@ std::string ChaveTituloSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo* ATitulo);
 // registered slip are refused before any request without one.
 bool TemNossoNumeroSicoob(TOrvoTitulo& ATitulo);
 // What a reply of either version holds when the bank did the operation (`APadrao`: the REST
-// default): the detail query and the registration name the title's own nosso número.
-TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao);
+// default): the detail query and the registration name the title's own nosso número, the
+// registration's at `ANossoNumeroIncluido` (each version has it at its own place).
+TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao,
+                                             const char* ANossoNumeroIncluido);
 // The digits of the printed nosso número (number and check digit).
 std::string NossoNumeroImpressoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo);
 // The integer of a setting or title value named `ACampo`; the default when it is empty. Any other

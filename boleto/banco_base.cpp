@@ -365,6 +365,20 @@ std::string TOrvoBancoClass::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   return codigo.substr(0, 4) + CalcularDACCodigoBarras(codigo) + codigo.substr(4);
 }
 
+std::string TOrvoBancoClass::CodigoDoBeneficiarioNoCampo(const std::string& ACodigo, int ALargura) const {
+  const std::string_view codigo = rtl::TrimView(ACodigo);
+  if (codigo.find_first_not_of("0123456789") != std::string_view::npos)
+    throw EOrvoBoleto(fpNome + ": código do beneficiário (CodigoCedente) \"" + ACodigo + "\" não é um número");
+  const size_t inicio = codigo.find_first_not_of('0');
+  if (inicio == std::string_view::npos)
+    throw EOrvoBoleto(fpNome + ": o código do beneficiário (CodigoCedente) é obrigatório no código de barras");
+  const std::string_view significativos = codigo.substr(inicio);
+  if (significativos.size() > static_cast<size_t>(ALargura))
+    throw EOrvoBoleto(fpNome + ": código do beneficiário (CodigoCedente) \"" + ACodigo + "\" com mais de " +
+                      std::to_string(ALargura) + " dígitos, o que o código de barras do banco leva");
+  return std::string(static_cast<size_t>(ALargura) - significativos.size(), '0') + std::string(significativos);
+}
+
 std::string TOrvoBancoClass::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) { return ATitulo.NossoNumero(); }
 
 std::string TOrvoBancoClass::MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo*) {

@@ -6,6 +6,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/banco_de_teste_test_support.h"
+#include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
@@ -135,6 +136,60 @@ TEST(ConfiguracoesDoLayout, EveryChoiceOfBankIsAnnounced) {
   EXPECT_EQ(avisos, (std::vector<int>{237, 237, 403}));
 }
 
+// The beneficiary's code of the bar code of the banks whose free field carries it: none (or only
+// zeros), or one longer than the field, is refused; zero-filled or cut, the slip would credit no
+// one, or another client of the bank, while it prints the code given. Leading zeros may pad it.
+TEST(CodigoDoBeneficiario, TheBarCodeNeverCarriesAMissingOrCutCode) {
+  const struct {
+    TOrvoTipoCobranca tipo;
+    const char *carteira, *nome, *cabe, *longo;
+    int largura;
+  } casos[] = {
+      {cobSantander, "101", "Santander", "01234567", "12345678", 7},
+      {cobCaixaEconomica, "RG", "Caixa Economica Federal", "0654321", "1234567", 6},
+      {cobSicred, "1", "Sicredi", "012345", "123456", 5},
+      {cobBancoob, "1", "SICOOB", "1234567", "12345678901", 7},
+      // (Banrisul's code of nine carries its two check digits, which the bar code leaves out)
+      {cobBanrisul, "1", "Banrisul", "123456789", nullptr, 7},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TOrvoBoleto boleto;
+    teste::CedenteBB(boleto, c.tipo, "");
+    TOrvoTitulo& t = teste::TituloBB(boleto, "25", c.carteira);
+    boleto.Cedente().CodigoCedente = c.cabe;
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "") << barras;
+    for (const char* vazio : {"", "0000"}) {
+      boleto.Cedente().CodigoCedente = vazio;
+      EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }),
+                std::string(boleto.Banco().Nome()) +
+                    ": o c\xC3\xB3" "digo do benefici\xC3\xA1rio (CodigoCedente) \xC3\xA9 obrigat\xC3\xB3rio no c\xC3\xB3" "digo de barras");
+    }
+    if (!c.longo) continue;
+    boleto.Cedente().CodigoCedente = c.longo;
+    EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }),
+              std::string(boleto.Banco().Nome()) + ": c\xC3\xB3" "digo do benefici\xC3\xA1rio (CodigoCedente) \"" + c.longo +
+                  "\" com mais de " + std::to_string(c.largura) + " d\xC3\xADgitos, o que o c\xC3\xB3" "digo de barras do banco leva");
+  }
+}
+
+// Banco do Brasil's bar code of a convênio of up to six digits carries the branch and the account:
+// without either it names no beneficiary.
+TEST(CodigoDoBeneficiario, BancoDoBrasilNeedsTheBranchAndTheAccountOfItsShortConvenio) {
+  TOrvoBoleto boleto;
+  teste::CedenteBB(boleto, cobBancoDoBrasil, "123456");
+  TOrvoTitulo& t = teste::TituloBB(boleto, "25", "18");
+  EXPECT_EQ(teste::ErroDoCodigoDeBarras(boleto.Banco().MontarCodigoBarras(t)), "");
+  boleto.Cedente().SetConta("");
+  EXPECT_NE(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Banco do Brasil: a conta do benefici"),
+            std::string::npos);
+  boleto.Cedente().SetConta("56789");
+  boleto.Cedente().SetAgencia("");
+  EXPECT_NE(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Banco do Brasil: a ag\xC3\xAAncia do benefici"),
+            std::string::npos);
+}
+
 // ---- Every registered bank through one suite ------------------------------------------------
 
 foundation::TRegistroDeDrivers<FabricaBanco>& RegistroDeTeste() {
@@ -175,7 +230,9 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::strin
   try {
     barras = banco->MontarCodigoBarras(titulo);
   } catch (const EOrvoBoleto& e) {
-    EXPECT_NE(std::string(e.what()).find("Campo livre"), std::string::npos) << e.what();
+    // (a bank whose bar code carries the beneficiary's code refuses the slip without one)
+    const std::string erro = e.what();
+    EXPECT_TRUE(erro.find("Campo livre") != std::string::npos || erro.find("(CodigoCedente)") != std::string::npos) << erro;
     return;
   }
   EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "");

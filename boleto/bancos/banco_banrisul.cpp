@@ -98,7 +98,8 @@ std::string TOrvoBanrisul::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
                                 ? rtl::Utf8Copy(codigo_cedente, 5, 9)
                                 : codigo_cedente;
   const std::string chave = produto + "1" + CompletarAEsquerda(rtl::Utf8Copy(rtl::Trim(cedente.Agencia()), 1, 4), 4, U'0') +
-                            CompletarAEsquerda(foundation::FiltrarDigitos(fonte), 7, U'0') +
+                            // (a code of nine: its seven and the two check digits the bar code leaves out)
+                            CodigoDoBeneficiarioNoCampo(rtl::Utf8Copy(foundation::FiltrarDigitos(fonte), 1, 7), 7) +
                             CompletarAEsquerda(ATitulo.NossoNumero(), 8, U'0') + "40";
   const std::string livre = chave + CalculaDigitosChaveASBACE(chave);
   const std::string codigo = InteiroComZeros(fpNumero, 3) + "9" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +

@@ -142,10 +142,15 @@ std::string TOrvoBancoBrasil::MontarCodigoBarrasDoNumero(TOrvoTitulo& ATitulo, c
     if (l == 7) codigo += "000000";
     codigo += numero;
     if (l <= 6) {
-      int64_t conta = 0;
-      if (!rtl::TryStrToInt64(foundation::FiltrarDigitos(cedente.Conta()), conta)) conta = 0;
-      codigo += foundation::CompletarAEsquerda(foundation::FiltrarDigitos(cedente.Agencia()), 4, U'0') +
-                foundation::InteiroComZeros(conta, 8);
+      // (the branch and the account name the beneficiary here: none is no beneficiary's)
+      int64_t conta = 0, agencia = 0;
+      if (!rtl::TryStrToInt64(foundation::FiltrarDigitos(cedente.Conta()), conta) || conta <= 0 || conta > 99'999'999)
+        throw EOrvoBoleto("Banco do Brasil: a conta do beneficiário (\"" + cedente.Conta() +
+                          "\") é obrigatória no código de barras de convênio de até 6 dígitos, com até 8 dígitos");
+      if (!rtl::TryStrToInt64(foundation::FiltrarDigitos(cedente.Agencia()), agencia) || agencia <= 0 || agencia > 9'999)
+        throw EOrvoBoleto("Banco do Brasil: a agência do beneficiário (\"" + cedente.Agencia() +
+                          "\") é obrigatória no código de barras de convênio de até 6 dígitos, com até 4 dígitos");
+      codigo += foundation::InteiroComZeros(agencia, 4) + foundation::InteiroComZeros(conta, 8);
     }
     codigo += ATitulo.Carteira();
   }

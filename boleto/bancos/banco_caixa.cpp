@@ -168,7 +168,7 @@ bool TOrvoCaixaEconomica::CodigoCedenteDeSete() const {
 }
 
 std::string TOrvoCaixaEconomica::FormatarCodigoCedente(const TOrvoCedente& ACedente) {
-  return CompletarAEsquerda(ACedente.CodigoCedente, CodigoCedenteDeSete() ? 7 : 6, U'0');
+  return CodigoDoBeneficiarioNoCampo(ACedente.CodigoCedente, CodigoCedenteDeSete() ? 7 : 6);
 }
 
 // Modulo 11 with the weights 9 to 2 from the right; the digit is the remainder, 10 giving "0".

@@ -113,9 +113,11 @@ TEST_F(Caixa, ModalityNumberAndDigitsByCarteiraAndSender) {
   EXPECT_EQ(Banco().CarteiraDaModalidade(21), "SR");
   EXPECT_EQ(ExceptionMessage([&] { Banco().CarteiraDaModalidade(33); }),
             "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\"");
-  // an empty beneficiary code counts as 000000, digit 0
+  // no beneficiary code is no 000000: the slip would credit no one
   boleto.Cedente().CodigoCedente.clear();
-  EXPECT_EQ(Banco().CalcularDVCedente(Titulo("1")), "0");
+  EXPECT_EQ(ExceptionMessage([&] { Banco().CalcularDVCedente(Titulo("1")); }),
+            "Caixa Economica Federal: o c\xC3\xB3" "digo do benefici\xC3\xA1rio (CodigoCedente) \xC3\xA9 obrigat\xC3\xB3rio no "
+            "c\xC3\xB3" "digo de barras");
 }
 
 TEST_F(Caixa, OtherCarteirasAreRefusedEverywhere) {

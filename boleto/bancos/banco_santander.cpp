@@ -130,7 +130,7 @@ std::string TOrvoBancoSantander::MontarCampoCodigoCedente(TOrvoTitulo&) {
 
 std::string TOrvoBancoSantander::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  return "9" + CompletarAEsquerda(rtl::Trim(cedente.CodigoCedente), 7, U'0') +
+  return "9" + CodigoDoBeneficiarioNoCampo(cedente.CodigoCedente, 7) +
          CompletarAEsquerda(FiltrarDigitos(MontarCampoNossoNumero(ATitulo)), 13, U'0') + "0" +
          CompletarAEsquerda(rtl::Trim(cedente.Modalidade), 3, U'0');
 }

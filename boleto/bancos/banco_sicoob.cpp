@@ -198,11 +198,11 @@ std::string TOrvoBancoSicoob::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   if (carteira == "9") {
     const std::string codigo = rtl::Trim(cedente.CodigoTransmissao).empty() ? rtl::Trim(cedente.CodigoCedente)
                                                                             : rtl::Trim(cedente.CodigoTransmissao);
-    campo = CompletarAEsquerda(codigo, 9, U'0') + CompletarAEsquerda(rtl::Utf8Copy(nn_dv, 1, 9), 9, U'0') +
+    campo = CodigoDoBeneficiarioNoCampo(codigo, 9) + CompletarAEsquerda(rtl::Utf8Copy(nn_dv, 1, 9), 9, U'0') +
             CompletarAEsquerda(modalidade_sicoob(cedente), 2, U'0');
   } else {
     campo = CompletarAEsquerda(modalidade_sicoob(cedente), 2, U'0') +
-            CompletarAEsquerda(rtl::Trim(cedente.CodigoCedente), 7, U'0') +
+            CodigoDoBeneficiarioNoCampo(cedente.CodigoCedente, 7) +
             CompletarAEsquerda(rtl::Utf8Copy(nn_dv, 1, 8), 8, U'0') + InteiroComZeros(ParcelaMinimaUmSicoob(ATitulo.Parcela), 3);
   }
   const std::string codigo = InteiroComZeros(fpNumero, 3) + "9" + fator +

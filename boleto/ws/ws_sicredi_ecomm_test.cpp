@@ -371,8 +371,8 @@ TEST_F(SicrediECOMMFixture, OneSlipQueryAndItsRefusal) {
   boleto.Cedente().CodigoCedente = "123/45";
   TOrvoTitulo& t = Titulo();
   ASSERT_TRUE(boleto.Enviar());
-  // The beneficiary code is percent-encoded in the query (and enters the number's digit).
-  EXPECT_EQ(Negocio().at(0).target, caminho + "?agencia=0100&posto=02&cedente=123%2F45&nossoNumero=242001232");
+  // The beneficiary code is percent-encoded in the query (and its digits enter the number's digit).
+  EXPECT_EQ(Negocio().at(0).target, caminho + "?agencia=0100&posto=02&cedente=123%2F45&nossoNumero=242001237");
   const TOrvoBoletoTituloRet& tr = t.RetornoWeb().DadosRet().TituloRet();
   EXPECT_EQ(tr.EstadoTituloCobranca, "BAIXADO POR SOLICITACAO");
   EXPECT_EQ(tr.DataCredito, rtl::EncodeDate(2025, 1, 20));

@@ -201,9 +201,35 @@ class TSecao {
     try {
       data = orvo::foundation::TextoParaDataHora(texto, "dd/mm/yyyy");
     } catch (const std::exception&) {
-      Recusar(chave.Name(), *v, "não é uma data (dd/mm/aaaa)");
+      Recusar(chave.Name(), *v, "não é uma data válida");
     }
     return data;
+  }
+  // A text of digits (an account, a branch): a letter in it is refused, never dropped (the slip
+  // and the remittance would carry another number, or zeros).
+  std::string Numeral(const TChave& chave, std::string_view padrao) const {
+    const std::optional<std::string_view> v = Valor(chave);
+    if (!v) return std::string(padrao);
+    const std::string_view texto = orvo::rtl::TrimView(*v);
+    if (texto.find_first_not_of("0123456789") != std::string_view::npos) Recusar(chave.Name(), *v, "não é um número");
+    return std::string(texto);
+  }
+  // A number as it is typed, its digits grouped by blanks, '.', '-' or '/' ("123.456-7"): a letter
+  // in it is refused, never dropped ("1a2" is no nosso número 12).
+  std::string NumeroDigitado(const TChave& chave) const {
+    const std::string_view texto = Valor(chave).value_or("");
+    if (texto.find_first_not_of("0123456789 .-/") != std::string_view::npos) Recusar(chave.Name(), texto, "não é um número");
+    return std::string(texto);
+  }
+  // A CEP: its 8 digits, as typed with or without '-' and '.'; none when the key is missing or blank.
+  std::string CEP(const TChave& chave) const {
+    const std::optional<std::string_view> v = Preenchido(chave);
+    if (!v) return {};
+    const std::string_view texto = orvo::rtl::TrimView(*v);
+    const std::string digitos = orvo::foundation::FiltrarDigitos(std::string(texto));
+    if (texto.find_first_not_of("0123456789-.") != std::string_view::npos || digitos.size() != 8)
+      Recusar(chave.Name(), *v, "o CEP deve ter 8 dígitos");
+    return digitos;
   }
   [[noreturn]] void Recusar(std::string_view chave, std::string_view valor, const std::string& motivo) const {
     throw orvo::foundation::EOrvoException("[" + FNome + "] " + std::string(chave) + "=\"" + std::string(valor) + "\": " + motivo);
@@ -282,7 +308,7 @@ void LerCedente(const TSecao& s, TOrvoCedente& c, const TOrvoCedente& padrao, TO
   s.Manter("Numero", c.NumeroRes);
   c.Bairro = s.Texto("Bairro", "");
   s.Manter("Cidade", c.Cidade);
-  s.Manter("CEP", c.CEP);
+  if (s.Valor("CEP")) c.CEP = s.CEP("CEP");
   s.Manter("Complemento", c.Complemento);
   s.Manter("UF", c.UF);
   c.CodigoCedente = s.Texto("CodigoCedente", padrao.CodigoCedente);
@@ -337,9 +363,9 @@ void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
 
 // The account, as LerCedente's codes: a key the section lacks takes `padrao`'s value.
 void LerConta(const TSecao& s, TOrvoCedente& c, const TOrvoCedente& padrao) {
-  c.SetConta(s.Texto("Conta", padrao.Conta()));
+  c.SetConta(s.Numeral("Conta", padrao.Conta()));
   c.ContaDigito = s.Texto("DigitoConta", padrao.ContaDigito);
-  c.SetAgencia(s.Texto("Agencia", padrao.Agencia()));
+  c.SetAgencia(s.Numeral("Agencia", padrao.Agencia()));
   c.AgenciaDigito = s.Texto("DigitoAgencia", padrao.AgenciaDigito);
   c.DigitoVerificadorAgenciaConta = s.Texto("DigitoVerificadorAgenciaConta", padrao.DigitoVerificadorAgenciaConta);
 }
@@ -355,6 +381,10 @@ void ReformatarConta(TOrvoCedente& c) {
 // once, here, to the cent by the title's own rule, so the bar code, the printed value, the PIX
 // payload and the remittance all carry the same cents.
 void LerValorDocumento(const TSecao& s, TOrvoTitulo& t) {
+  // A slip of no value is asked for with 0; a title without the key (a section cut short) is
+  // never issued for 0,00.
+  if (!s.Valor("ValorDocumento") || orvo::rtl::TrimView(*s.Valor("ValorDocumento")).empty())
+    s.Recusar("ValorDocumento", s.Valor("ValorDocumento").value_or(""), "o valor do documento é obrigatório (0 para um boleto sem valor)");
   const Currency valor = s.Valor("ValorDocumento", t.ValorDocumento());
   if (valor > Currency::DeEscalado(99'999'999'99 * 100))
     s.Recusar("ValorDocumento", s.Texto("ValorDocumento", ""),
@@ -406,7 +436,7 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.DataLimitePagto = s.Data("DataLimitePagto", 0);
   s.Manter("Especie", t.EspecieDoc);
   t.SetCarteira(orvo::rtl::Trim(s.Valor("Carteira").value_or("")));
-  nosso_numero.texto = s.Texto("NossoNumero", "");
+  nosso_numero.texto = s.NumeroDigitado("NossoNumero");
   nosso_numero.lido = true;
   LerValorDocumento(s, t);
   ExigirDatasDoTitulo(s, t);
@@ -426,7 +456,7 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
             {"SacadoComplemento", &sac.Complemento},
             {"SacadoCidade", &sac.Cidade},
             {"SacadoUF", &sac.UF}});
-  sac.CEP = orvo::foundation::FiltrarDigitos(s.Valor("SacadoCEP").value_or(""));
+  sac.CEP = s.CEP("SacadoCEP");
   s.Manter("SacadoEmail", sac.Email);
   s.Manter("EspecieMod", t.EspecieMod);
   t.Instrucao1 = CodigoInstrucao(s.Texto("Instrucao1", t.Instrucao1));
@@ -464,10 +494,10 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
             {"SacadoAvalistaBairro", &a.Bairro},
             {"SacadoAvalistaCidade", &a.Cidade},
             {"SacadoAvalistaUF", &a.UF},
-            {"SacadoAvalistaCEP", &a.CEP},
             {"SacadoAvalistaEmail", &a.Email},
             {"SacadoAvalistaFone", &a.Fone},
             {"SacadoAvalistaInscricaoNr", &a.InscricaoNr}});
+  a.CEP = s.CEP("SacadoAvalistaCEP");
   t.Detalhamento().Clear();
   t.Detalhamento().Add(s.Nome());
 }
@@ -517,14 +547,37 @@ void ExigirLinhasLegiveis(const TIniView& ini, const std::string& arquivo) {
   }
 }
 
+// The document number of a title's section, "FIM" when the section is not there. A section of a
+// title without one is refused: read as the list's end, it would drop that title and every one
+// after it without a word.
+std::string_view NumeroDoTitulo(const TIniView& ini, const TIniView::TSectionKeys& chaves, const std::string& nome) {
+  static constexpr orvo::rtl::TIniKey kNumeroDocumento("NumeroDocumento");
+  const std::optional<std::string_view> numero = chaves.ValueOf(kNumeroDocumento);
+  if (!numero && ini.SectionExists(nome))
+    throw orvo::foundation::EOrvoException("[" + nome + "] sem NumeroDocumento: o número do documento do título é "
+                                           "obrigatório (NumeroDocumento=FIM encerra a lista)");
+  return numero.value_or("FIM");
+}
+
+// After the list ended where a title's section is missing, the section of a later number is a
+// title the list would drop without a word.
+void ExigirNenhumTituloDepois(const TIniView& ini, size_t ausente) {
+  for (size_t n = ausente + 1; n <= ini.SectionCount() + 1; ++n) {
+    const std::string nome = "Titulo" + std::to_string(n);
+    if (ini.SectionExists(nome))
+      throw orvo::foundation::EOrvoException("[" + nome + "]: título depois do fim da lista (falta a seção [Titulo" +
+                                             std::to_string(ausente) + "])");
+  }
+}
+
 // A title of the INI as read on its own: the section, its document number, the title made from it
 // (none when making it failed), what is left of it for the bank, and its reading's failure. With a
 // layout whose title steps are independent, the thread that read the title takes them too: then
 // `passos_feitos`, and the nosso número's check failed (`erro_nosso_numero`), or the title's answer
 // is in `resposta` or its failure in `erro_resposta`.
 struct TTituloLido {
-  // `fim`: no title has this place, nor any after it.
-  bool fim = false;
+  // `fim`: no title has this place, nor any after it; `lacuna`: for want of its section.
+  bool fim = false, lacuna = false;
   std::string secao, numero;
   TIniView::TSectionKeys chaves;
   std::unique_ptr<TOrvoTitulo> titulo;
@@ -582,7 +635,8 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     d.Impresso.SetNomeArquivo(CaminhoNaPasta(d.Pasta, ini.ReadString("PDF", "NomeArquivo", "")));
   if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) return resposta;
   if (BancoNaoDefinido(b)) throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
-  // The titles' sections in their numbers' order, up to the first without a document number:
+  // The titles' sections in their numbers' order, up to the first that ends the list (its number
+  // "FIM", or its section missing):
   // each title's section is found by the thread that reads it. No INI has more titles than
   // sections (each title is a section of its own), so the titles' places are made at once.
   const size_t candidatos = ini.SectionCount();
@@ -595,18 +649,19 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   // The place of the first section found to end the list: no thread reads a title after it.
   std::atomic<size_t> fim{candidatos};
   const auto achar = [&](size_t i) {
-    static constexpr orvo::rtl::TIniKey kNumeroDocumento("NumeroDocumento");
     TTituloLido& l = lidos[i];
     std::string nome = "Titulo" + std::to_string(i + 1);
     TIniView::TSectionKeys chaves = ini.FindSectionKeys(nome);
-    std::string_view numero = chaves.ValueOf(kNumeroDocumento).value_or("FIM");
+    std::string_view numero = NumeroDoTitulo(ini, chaves, nome);
+    const bool lacuna = numero == "FIM" && !ini.SectionExists(nome);
     if (numero == "FIM" && i == 0) {
       nome = "Titulo";
       chaves = ini.FindSectionKeys(nome);
-      numero = chaves.ValueOf(kNumeroDocumento).value_or("FIM");
+      numero = NumeroDoTitulo(ini, chaves, nome);
     }
     if (numero == "FIM") {
       l.fim = true;
+      l.lacuna = lacuna;
       size_t antes = fim.load(std::memory_order_relaxed);
       while (i < antes && !fim.compare_exchange_weak(antes, i, std::memory_order_relaxed)) {
       }
@@ -683,7 +738,10 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     while (!prontos[i].load(std::memory_order_acquire))
       if (!blocos.Fazer(ler)) prontos[i].wait(false, std::memory_order_acquire);
     TTituloLido& l = lidos[i];
-    if (l.fim) break;
+    if (l.fim) {
+      if (l.lacuna) ExigirNenhumTituloDepois(ini, i + 1);
+      break;
+    }
     if (!l.titulo) std::rethrow_exception(l.erro);
     TOrvoTitulo& titulo = *l.titulo;
     b.ListadeBoletos().Add(std::move(l.titulo));

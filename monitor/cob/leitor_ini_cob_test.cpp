@@ -133,12 +133,9 @@ TEST_F(LeitorIniCob, TitleSections) {
   } casos[] = {
       {"Titulo alone", "[Titulo]\n" + kTitulo, "[Titulo]"},
       {"Titulo1 and Titulo2", "[Titulo1]\n" + kTitulo + "[Titulo2]\n" + kTitulo, "[Titulo1][Titulo2]"},
-      {"a gap ends the list", "[Titulo1]\n" + kTitulo + "[Titulo3]\n" + kTitulo, "[Titulo1]"},
       {"FIM ends the list", "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=FIM\n[Titulo3]\n" + kTitulo,
        "[Titulo1]"},
-      // (a section after the end is no title: what is wrong in it fails nothing)
-      {"a broken section after a gap", "[Titulo1]\n" + kTitulo + "[Titulo3]\nNumeroDocumento=3\nValorDocumento=x\n",
-       "[Titulo1]"},
+      // (a section after FIM is no title: what is wrong in it fails nothing)
       {"a broken section after FIM",
        "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=FIM\n[Titulo3]\nNumeroDocumento=3\nVencimento=31/02/2025\n",
        "[Titulo1]"},
@@ -154,6 +151,30 @@ TEST_F(LeitorIniCob, TitleSections) {
     if (!r.empty()) {
       EXPECT_EQ(r.substr(r.size() - 2), "\r\n") << c.nome;
     }
+  }
+}
+
+// A title the list would drop without a word is refused: a title's section without its document
+// number, or a title's section after a number whose section is missing (a gap). Nothing is read.
+TEST_F(LeitorIniCob, ATitleTheListWouldDropIsRefused) {
+  const struct {
+    const char* nome;
+    std::string titulos;
+    std::string mensagem;
+  } casos[] = {
+      {"a gap", "[Titulo1]\n" + kTitulo + "[Titulo3]\n" + kTitulo,
+       "[Titulo3]: t\xC3\xADtulo depois do fim da lista (falta a se\xC3\xA7\xC3\xA3o [Titulo2])"},
+      {"a gap of two", "[Titulo1]\n" + kTitulo + "[Titulo4]\nNumeroDocumento=4\nValorDocumento=x\n",
+       "[Titulo4]: t\xC3\xADtulo depois do fim da lista (falta a se\xC3\xA7\xC3\xA3o [Titulo2])"},
+      {"no document number", "[Titulo1]\n" + kTitulo + "[Titulo2]\nValorDocumento=10,00\nSacadoNome=B\n[Titulo3]\n" + kTitulo,
+       "[Titulo2] sem NumeroDocumento: o n\xC3\xBAmero do documento do t\xC3\xADtulo \xC3\xA9 obrigat\xC3\xB3rio "
+       "(NumeroDocumento=FIM encerra a lista)"},
+      {"the first without its number", "[Titulo1]\nValorDocumento=10,00\n[Titulo]\n" + kTitulo,
+       "[Titulo1] sem NumeroDocumento: o n\xC3\xBAmero do documento do t\xC3\xADtulo \xC3\xA9 obrigat\xC3\xB3rio "
+       "(NumeroDocumento=FIM encerra a lista)"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Ler(kBB + c.titulos), "[Erro]\r\nMensagem=" + c.mensagem) << c.nome;
   }
 }
 
@@ -269,7 +290,7 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
       {"cut inside the last title", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nNossoNum",
        "b.ini, linha 21: \"NossoNum\" em [Titulo2] n\xC3\xA3o \xC3\xA9 chave=valor"},
       {"cut after the last title's number", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\n",
-       "[Titulo2] SacadoNome=\"\": o nome do pagador \xC3\xA9 obrigat\xC3\xB3rio"},
+       "[Titulo2] ValorDocumento=\"\": o valor do documento \xC3\xA9 obrigat\xC3\xB3rio (0 para um boleto sem valor)"},
   };
   for (const auto& c : casos) {
     std::string r;
@@ -368,7 +389,7 @@ TEST_F(LeitorIniCob, DatesAreDaysOfTheCalendar) {
     const std::string r = Ler(kBB + "[Titulo1]\n" + kTitulo + "DataDocumento=01/01/1990\nVencimento=" + c.texto + "\n");
     if (c.ano == 0) {
       EXPECT_EQ(r, "[Erro]\r\nMensagem=[Titulo1] Vencimento=\"" + std::string(c.texto) +
-                       "\": n\xC3\xA3o \xC3\xA9 uma data (dd/mm/aaaa)");
+                       "\": n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida");
     } else {
       ASSERT_EQ(r.find("[Erro]"), std::string::npos) << r;
       EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->Vencimento(), rtl::EncodeDate(c.ano, c.mes, c.dia));
@@ -458,13 +479,13 @@ TEST_F(LeitorIniCobMuitosTitulos, TheFirstFailureInTheTitlesOrder) {
       {"an earlier title fails after a later one", [](int i, std::string& c) {
          if (i == 1499) c = "ValorDocumento=x\n" + c;
          if (i == 1200) c = "Vencimento=32/01/2030\n" + c;
-       }, "[Titulo1200] Vencimento=\"32/01/2030\": n\xC3\xA3o \xC3\xA9 uma data (dd/mm/aaaa)", 1200},
+       }, "[Titulo1200] Vencimento=\"32/01/2030\": n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", 1200},
       {"the nosso número's check before a key read after it", [](int i, std::string& c) {
          if (i == 900) c = "NossoNumero=123456\nSacadoNome=\n" + c;
        }, tamanho, 900},
       {"a key read before the nosso número before its check", [](int i, std::string& c) {
          if (i == 900) c = "NossoNumero=123456\nDataDocumento=31/02/2025\n" + c;
-       }, "[Titulo900] DataDocumento=\"31/02/2025\": n\xC3\xA3o \xC3\xA9 uma data (dd/mm/aaaa)", 900},
+       }, "[Titulo900] DataDocumento=\"31/02/2025\": n\xC3\xA3o \xC3\xA9 uma data v\xC3\xA1lida", 900},
       {"a title's answer before a later title's key", [](int i, std::string& c) {
          if (i == 1000) c = "NossoNumero=\n" + c;
          if (i == 1300) c = "ValorDocumento=x\n" + c;

@@ -297,16 +297,41 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
     if (p == std::string::npos) return t + chave + "=" + valor + "\r\n";
     return t.replace(p + 2, t.find("\r\n", p + 2) - p - 2, chave + "=" + valor);
   };
+  // The same without the key's line.
+  const auto sem = [](const std::string& chave) {
+    std::string t = Titulo("Titulo1", "12");
+    const size_t p = t.find("\r\n" + chave + "=");
+    return t.erase(p + 2, t.find("\r\n", p + 2) - p);
+  };
+  std::string sem_numero = Titulo("Titulo2", "13");
+  sem_numero.erase(sem_numero.find("NumeroDocumento="), sem_numero.find("\r\n", sem_numero.find("NumeroDocumento=")) -
+                                                             sem_numero.find("NumeroDocumento=") + 2);
+  std::string conta_com_letras = kBanco, agencia_com_letra = kBanco;
+  conta_com_letras.replace(conta_com_letras.find("Conta=56789"), 11, "Conta=abc");
+  agencia_com_letra.replace(agencia_com_letra.find("Agencia=1234"), 12, "Agencia=12a4");
   const struct {
-    std::string titulo, mensagem;
+    std::string titulo, mensagem, banco = kBanco;
   } casos[] = {
+      // (a letter dropped from a number would issue the slip of another title or account)
+      {com("NossoNumero", "1a2"), "[Titulo1] NossoNumero=\"1a2\": n\xE3o \xE9 um n\xFAmero"},
+      {Titulo("Titulo1", "12"), "[Conta] Conta=\"abc\": n\xE3o \xE9 um n\xFAmero", conta_com_letras},
+      {Titulo("Titulo1", "12"), "[Conta] Agencia=\"12a4\": n\xE3o \xE9 um n\xFAmero", agencia_com_letra},
+      {com("SacadoCEP", "70000-0"), "[Titulo1] SacadoCEP=\"70000-0\": o CEP deve ter 8 d\xEDgitos"},
+      // (a title cut short, or one the list would drop, is never issued for 0,00 nor left out)
+      {sem("ValorDocumento"),
+       "[Titulo1] ValorDocumento=\"\": o valor do documento \xE9 obrigat\xF3rio (0 para um boleto sem valor)"},
+      {Titulo("Titulo1", "12") + Titulo("Titulo3", "13"),
+       "[Titulo3]: t\xEDtulo depois do fim da lista (falta a se\xE7\xE3o [Titulo2])"},
+      {Titulo("Titulo1", "12") + sem_numero,
+       "[Titulo2] sem NumeroDocumento: o n\xFAmero do documento do t\xEDtulo \xE9 obrigat\xF3rio (NumeroDocumento=FIM "
+       "encerra a lista)"},
       {com("ValorDocumento", "100.000.000,00"),
        "[Titulo1] ValorDocumento=\"100.000.000,00\": acima de 99.999.999,99, o maior valor que o c\xF3" "digo de "
        "barras de um boleto leva"},
       {com("ValorDocumento", "-10,00"), "[Titulo1] ValorDocumento=\"-10,00\": valor negativo"},
       {com("ValorDocumento", "abc"), "[Titulo1] ValorDocumento=\"abc\": n\xE3o \xE9 um n\xFAmero"},
       {com("ValorDocumento", "1.50.50"), "[Titulo1] ValorDocumento=\"1.50.50\": n\xE3o \xE9 um n\xFAmero"},
-      {com("Vencimento", "31/02/2027"), "[Titulo1] Vencimento=\"31/02/2027\": n\xE3o \xE9 uma data (dd/mm/aaaa)"},
+      {com("Vencimento", "31/02/2027"), "[Titulo1] Vencimento=\"31/02/2027\": n\xE3o \xE9 uma data v\xE1lida"},
       {com("Vencimento", "31/01/2025"), "[Titulo1] Vencimento=\"31/01/2025\": anterior a DataDocumento (01/02/2025)"},
       {com("ValorDesconto", "1,2x"), "[Titulo1] ValorDesconto=\"1,2x\": n\xE3o \xE9 um n\xFAmero"},
       {com("DiasDeProtesto", "abc"), "[Titulo1] DiasDeProtesto=\"abc\": n\xE3o \xE9 um n\xFAmero inteiro"},
@@ -317,7 +342,7 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
       {com("DiasDeProtesto", "-5"), "[Titulo1] DiasDeProtesto=\"-5\": valor negativo"},
   };
   for (const auto& c : casos) {
-    Ini("invalido.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + c.titulo);
+    Ini("invalido.ini", kCedente + c.banco + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + c.titulo);
     for (const char* comando : {"COB.remessa(invalido.ini)", "COB.boleto(invalido.ini)"}) {
       const std::string r = Executar(comando).Answer;
       EXPECT_EQ(r.rfind("[Erro]\r\nMensagem=" + c.mensagem, 0), 0u) << comando << ": " << r;

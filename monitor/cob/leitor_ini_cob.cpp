@@ -59,7 +59,7 @@ constexpr std::string_view kChaves[] = {
     // [Conta]
     "Conta", "DigitoConta", "Agencia", "DigitoAgencia", "DigitoVerificadorAgenciaConta",
     // the titles
-    "NumeroDocumento", "Mensagem", "Aceite", "OcorrenciaOriginal.TipoOcorrencia", "TipoDiasProtesto", "TipoImpressao",
+    "NumeroDocumento", "Mensagem", "Detalhamento", "Aceite", "OcorrenciaOriginal.TipoOcorrencia", "TipoDiasProtesto", "TipoImpressao",
     "TipoDesconto", "TipoDesconto2", "MultaValorFixo", "LocalPagamento", "Vencimento", "DataDocumento",
     "DataProcessamento", "DataAbatimento", "DataDesconto", "DataMoraJuros", "DataMulta", "DiasDeProtesto",
     "DataProtesto", "DataBaixa", "DataLimitePagto", "Especie", "Carteira", "NossoNumero", "ValorDocumento",
@@ -498,8 +498,9 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
             {"SacadoAvalistaFone", &a.Fone},
             {"SacadoAvalistaInscricaoNr", &a.InscricaoNr}});
   a.CEP = s.CEP("SacadoAvalistaCEP");
-  t.Detalhamento().Clear();
-  t.Detalhamento().Add(s.Nome());
+  // The invoice layout's detail lines ("|" a line break): the customer reads them under
+  // "Detalhamento do Boleto:", and an API that takes a description sends them.
+  MensagemEmLinhas(s.Valor("Detalhamento").value_or(""), t.Detalhamento());
 }
 
 // The title's answer, every value as the bank's layout builds it, added to `resposta`.

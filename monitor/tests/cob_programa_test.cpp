@@ -224,6 +224,20 @@ TEST_F(CobPrograma, EachCommandIsTheOneAFreshMonitorGives) {
   EXPECT_FALSE(FaturaDetalhada(monitor / "padrao.pdf"));
 }
 
+// The invoice's detail lines are the title's `Detalhamento` ("|" a line break), never the name of
+// the INI's section.
+TEST_F(CobPrograma, TheInvoiceDetailsAreTheTitlesOwnLines) {
+  Iniciar();
+  Ini("detalhe.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=detalhe.pdf\r\n" + Titulo("Titulo1", "14") +
+                         "Detalhamento=Manuten\xE7\xE3o mensal|Visita t\xE9" "cnica\r\n");
+  EXPECT_EQ(Executar("COB.boletofaturamento(detalhe.ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
+  const std::string texto = TextoDoPdf(ReadFileBytes(monitor / "detalhe.pdf"));
+  EXPECT_NE(texto.find("Detalhamento do Boleto:"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Manuten\xC3\xA7\xC3\xA3o mensal"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Visita t\xC3\xA9" "cnica"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Titulo1"), std::string::npos) << texto;
+}
+
 // The remittance file of the configured bank in DirRemessa: Banco do Brasil CNAB 400 records as
 // the bank lays them out; the answer holds only the title section.
 TEST_F(CobPrograma, RemittanceFileOfTheBankInItsFolder) {

@@ -364,6 +364,40 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
   }
 }
 
+// A reply that reads only partway leaves nothing for the cancellation to tell, nor for the next send
+// to carry: the failure is the unreadable reply itself, and the next answer holds only its own items.
+TEST_F(EventosNFe, AnUnreadableEventReplyLeavesNothingForTheNextSend) {
+  NotaFiscal& nota = NovaNFe();
+  nota.Assinar();
+  const std::string chave = nota.NumID();
+  const std::string digest = nota.NFe().signature.DigestValue;
+  sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
+                      {[chave, digest](const RecordedRequest&) { return RetConsSit100(chave, digest); }});
+  const auto cortada = [](const RecordedRequest& r) {
+    std::string resposta = RetEnvEvento(r, 128, [](size_t) { return 135; });
+    // The batch head reads; the event's answer does not.
+    resposta.replace(resposta.find("<dhRegEvento>"), 38, "<dhRegEvento>2026-12-14T11:0");
+    return resposta;
+  };
+  const auto boa = [](const RecordedRequest& r) { return RetEnvEvento(r, 128, [](size_t) { return 135; }); };
+  sefaz.ReplyScripted("/NFe_SP_H/RecepcaoEvento", {cortada, boa});
+
+  const std::string erro = ExceptionMessage([&] { nfe.Cancelamento("Pedido cancelado pelo cliente", 5); });
+  EXPECT_TRUE(erro.starts_with("Resposta do serviço ilegível: ")) << erro;
+  EXPECT_EQ(envio().EventoRetorno().xMotivo, "");
+  EXPECT_EQ(envio().EventoRetorno().retEvento.Count(), 0);
+
+  EXPECT_EQ(ExceptionMessage([&] { EXPECT_TRUE(nfe.Cancelamento("Pedido cancelado pelo cliente", 6)); }), "");
+  EXPECT_EQ(envio().EventoRetorno().idLote, 6);
+  ASSERT_EQ(envio().EventoRetorno().retEvento.Count(), 1);
+  EXPECT_EQ(envio().EventoRetorno().retEvento.Items(0)->RetInfEvento.cStat, 135);
+
+  // A send refused before it goes tells its own failure, not the reason the last one kept.
+  const std::string recusado = ExceptionMessage([&] { nfe.Cancelamento("Curta demais", 7); });
+  EXPECT_TRUE(recusado.starts_with("Falha na validação dos dados do Evento: ")) << recusado;
+  EXPECT_EQ(envio().EventoRetorno().retEvento.Count(), 0);
+}
+
 // A cancellation without protocol, of a document that carries none, asks the authority first.
 TEST_F(EventosNFe, CancellationWithoutProtocolAsksTheAuthority) {
   NotaFiscal& nota = NovaNFe();

@@ -183,5 +183,45 @@ TEST_F(EsperaDoServico, AStopBetweenTheReceiptQueriesAnswersTheReceiptAndAsksNoM
   EXPECT_NE(consulta.find("\r\nCStat=100\r\n"), std::string::npos) << consulta;
 }
 
+// A stop request while the authority holds the reply to a receipt's query: the batch was sent, so
+// the command is answered with the receipt to query, as a stop between the queries is, not with the
+// general cut request. The document stays as it was signed, without a protocol, and the receipt
+// queried once the monitor is back gives the document's protocol.
+TEST_F(EsperaDoServico, AStopDuringAReceiptQueryAnswersTheReceipt) {
+  Iniciar("60000");
+  WriteFileBytes(monitor / "nfe.ini", FormularioDoLeiame("nfe.ini"));
+  const std::string criada = Executar("NFE.CriarNFe(" + Aspas((monitor / "nfe.ini").string()) + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
+                                                                                       : criada.find("\r\n") - 4);
+  const std::string assinado = ReadFileBytes(arquivo);
+  ASSERT_FALSE(assinado.empty()) << criada;
+
+  Gotejar("/NfeRetAutorizacao", 500);
+  monitor.Send("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)");
+  // The query's request is written under the receipt ("<receipt>-ped-rec.xml") before it goes out.
+  const auto pedido = [&]() -> fs::path {
+    for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+      if (e.path().filename().string().ends_with("-ped-rec.xml")) return e.path();
+    return {};
+  };
+  fs::path pedido_recibo;
+  for (int i = 0; i < 3000 && (pedido_recibo = pedido()).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(pedido_recibo.empty());
+  const std::string recibo = pedido_recibo.filename().string().substr(0, pedido_recibo.filename().string().find('-'));
+  // The exchange under way: the request has reached the service.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EncerrarComSigterm(monitor);
+  EXPECT_EQ(Texto(monitor.TakeAnswer("", std::chrono::seconds(1))),
+            "ERRO: Espera pela confirmação do recibo " + recibo + " interrompida: o monitor está sendo encerrado");
+  EXPECT_EQ(ReadFileBytes(arquivo), assinado);
+
+  fs::remove(Lentas());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string consulta = Executar("NFE.ReciboNFe(" + recibo + ")");
+  EXPECT_NE(consulta.find("\r\nCStat=100\r\n"), std::string::npos) << consulta;
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -777,6 +777,64 @@ TEST_F(HomologacaoPrograma, AnAuthorisationWithoutItsProtocolIsAFailureNamingThe
   EXPECT_EQ(Valor(consulta, "NProt").size(), 15u) << consulta;
 }
 
+// An authorisation is of the document sent: a reply of 100 without the document's digest is a
+// failure naming the field, and one with another digest says the digest does not match, at once
+// and for later processing. The document takes no protocol; a query finds it authorised.
+TEST_F(HomologacaoPrograma, AnAuthorisationWithoutTheDigestSentIsNotTaken) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const auto alterar = [&](const std::string& linha) { WriteFileBytes(alteradas, linha + "\n"); };
+  const std::string sem_digest = R"(ERRO: Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido: "")";
+  const std::string outro_digest = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
+  const auto numerado = [](std::string formulario, int n) {
+    const size_t numero = formulario.find("\r\nNumero=1\r\n");
+    if (numero != std::string::npos) formulario.replace(numero, 12, "\r\nNumero=" + std::to_string(n) + "\r\n");
+    return formulario;
+  };
+  const struct {
+    const char* servico;
+    const char* formulario;
+    int numero;
+    std::string digest;
+  } casos[] = {
+      {"/NfeAutorizacao", "nfce.ini", 60, ""},
+      {"/NfeAutorizacao", "nfce.ini", 61, outro_digest},
+      {"/NfeRetAutorizacao", "nfe.ini", 62, ""},
+      {"/NfeRetAutorizacao", "nfe.ini", 63, outro_digest},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.servico) + " " + c.digest);
+    const std::string formulario = Formulario(numerado(FormularioDoLeiame(c.formulario), c.numero), c.formulario);
+    alterar(std::string(c.servico) + " digVal " + c.digest);
+    // At once the form is created and sent; for later processing the file created is sent.
+    std::string resposta;
+    if (std::string(c.servico) == "/NfeAutorizacao") {
+      resposta = Executar("NFE.CriarEnviarNFe(" + formulario + ",1)");
+    } else {
+      const std::string criada = Executar("NFE.CriarNFe(" + formulario + ")");
+      ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+      resposta = Executar("NFE.EnviarNFe(" + Aspas(criada.substr(4, criada.find("\r\n") - 4)) + ",5)");
+    }
+    fs::remove(alteradas);
+    // The signed document, by its number in the key.
+    fs::path arquivo;
+    char numero[10];
+    std::snprintf(numero, sizeof numero, "%09d", c.numero);
+    for (const auto& e : fs::recursive_directory_iterator(monitor.Folder())) {
+      const std::string nome = e.path().filename().string();
+      if (nome.size() == 52 && nome.ends_with("-nfe.xml") && nome.substr(25, 9) == numero) arquivo = e.path();
+    }
+    ASSERT_FALSE(arquivo.empty());
+    const std::string chave = arquivo.filename().string().substr(0, 44);
+    if (c.digest.empty())
+      EXPECT_EQ(resposta, sem_digest);
+    else
+      EXPECT_EQ(resposta, "ERRO: DigestValue do documento " + chave + " não confere.");
+    EXPECT_EQ(ReadFileBytes(arquivo).find("<protNFe"), std::string::npos);
+    EXPECT_TRUE(Procurar(monitor.Folder(), chave + "-procNFe.xml").empty());
+    EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "CStat"), "100");
+  }
+}
+
 // A reply about another document than the one asked, another receipt or another event batch is a
 // failure naming both, through the program as a user sends it: the stored document is not
 // rewritten and no protocol is written into a document not yet authorised.

@@ -835,6 +835,31 @@ TEST_F(HomologacaoPrograma, AnAuthorisationWithoutTheDigestSentIsNotTaken) {
   }
 }
 
+// An event reply that reads only partway is a failure naming the field, with no reason of the batch
+// before it (the authority did register the cancellation: a query finds the note cancelled); the
+// next cancellation is answered with its own reply alone.
+TEST_F(HomologacaoPrograma, AnEventReplyThatDoesNotReadLeavesNothingForTheNextCommand) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  std::string chaves[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string formulario = FormularioDoLeiame("nfe.ini");
+    formulario.replace(formulario.find("\r\nNumero=1\r\n"), 12, "\r\nNumero=" + std::to_string(70 + i) + "\r\n");
+    const std::string enviada = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfe.ini") + ",2)");
+    chaves[i] = Valor(enviada, "ChNFe");
+    ASSERT_EQ(Valor(enviada, "CStat"), "100") << enviada;
+  }
+  WriteFileBytes(alteradas, "/RecepcaoEvento dhRegEvento 2026-12-3\n");
+  EXPECT_EQ(Executar("NFE.CancelarNFe(" + chaves[0] + ",\"Erro de digitacao no valor\")"),
+            R"(ERRO: Resposta do serviço ilegível: Campo <infEvento/dhRegEvento> com conteúdo inválido: "2026-12-3")");
+  fs::remove(alteradas);
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chaves[0] + ")"), "CStat"), "101");
+
+  const std::string cancelada = Executar("NFE.CancelarNFe(" + chaves[1] + ",\"Erro de digitacao no valor\")");
+  EXPECT_EQ(Valor(cancelada, "CStat"), "135") << cancelada;
+  EXPECT_EQ(Valor(cancelada, "ChNFe"), chaves[1]) << cancelada;
+  EXPECT_EQ(cancelada.find(chaves[0]), std::string::npos) << cancelada;
+}
+
 // A reply about another document than the one asked, another receipt or another event batch is a
 // failure naming both, through the program as a user sends it: the stored document is not
 // rewritten and no protocol is written into a document not yet authorised.

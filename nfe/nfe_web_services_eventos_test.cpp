@@ -47,6 +47,14 @@ std::vector<std::string> ArquivosEm(const std::filesystem::path& pasta) {
   return achados;
 }
 
+// The situation reply of an authorised note.
+std::string RetConsSit100(const std::string& chave, const std::string& digest) {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\"><retConsSitNFe " +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>100</cStat>"
+         "<xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T12:00:00-03:00</dhRecbto>"
+         "<chNFe>" + chave + "</chNFe>" + Protocolo({chave, digest}, 100) + "</retConsSitNFe></nfeResultMsg>";
+}
+
 class EventosNFe : public ClientesNFe {
  protected:
   void SetUp() override {
@@ -64,6 +72,17 @@ class EventosNFe : public ClientesNFe {
     TInfEvento& e = nfe.EventoNFe().Evento.New()->InfEvento;
     PreencherEvento(e, tipo, modelo);
     return e;
+  }
+
+  // A signed note the situation query answers as authorised.
+  NotaFiscal& NotaAutorizadaNaConsulta() {
+    NotaFiscal& nota = NovaNFe();
+    nota.Assinar();
+    sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
+                        {[chave = nota.NumID(), digest = nota.NFe().signature.DigestValue](const RecordedRequest&) {
+                          return RetConsSit100(chave, digest);
+                        }});
+    return nota;
   }
 
   TNFeEnvEvento& envio() { return nfe.WebServices().EnvEvento(); }
@@ -309,13 +328,6 @@ TEST_F(EventosNFe, BatchesThatCannotGoStopBeforeSending) {
 
 // ---- Cancellation ----------------------------------------------------------------------------------
 
-std::string RetConsSit100(const std::string& chave, const std::string& digest) {
-  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\"><retConsSitNFe " +
-         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>100</cStat>"
-         "<xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T12:00:00-03:00</dhRecbto>"
-         "<chNFe>" + chave + "</chNFe>" + Protocolo({chave, digest}, 100) + "</retConsSitNFe></nfeResultMsg>";
-}
-
 TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
   struct Caso {
     const char* nome;
@@ -367,12 +379,7 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
 // A reply that reads only partway leaves nothing for the cancellation to tell, nor for the next send
 // to carry: the failure is the unreadable reply itself, and the next answer holds only its own items.
 TEST_F(EventosNFe, AnUnreadableEventReplyLeavesNothingForTheNextSend) {
-  NotaFiscal& nota = NovaNFe();
-  nota.Assinar();
-  const std::string chave = nota.NumID();
-  const std::string digest = nota.NFe().signature.DigestValue;
-  sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
-                      {[chave, digest](const RecordedRequest&) { return RetConsSit100(chave, digest); }});
+  NotaAutorizadaNaConsulta();
   const auto cortada = [](const RecordedRequest& r) {
     std::string resposta = RetEnvEvento(r, 128, [](size_t) { return 135; });
     // The batch head reads; the event's answer does not.
@@ -400,12 +407,7 @@ TEST_F(EventosNFe, AnUnreadableEventReplyLeavesNothingForTheNextSend) {
 
 // A cancellation without protocol, of a document that carries none, asks the authority first.
 TEST_F(EventosNFe, CancellationWithoutProtocolAsksTheAuthority) {
-  NotaFiscal& nota = NovaNFe();
-  nota.Assinar();
-  const std::string chave = nota.NumID();
-  const std::string digest = nota.NFe().signature.DigestValue;
-  sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
-                      {[chave, digest](const RecordedRequest&) { return RetConsSit100(chave, digest); }});
+  const std::string chave = NotaAutorizadaNaConsulta().NumID();
   Autoridade("/NFe_SP_H/RecepcaoEvento");
   TInfEvento& e = NovoEvento(teCancelamento);
   e.chNFe = "";  // the loaded document's

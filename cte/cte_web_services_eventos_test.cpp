@@ -50,7 +50,7 @@ TEST_F(EventosCTe, CancellationQueriesTheProtocolFirst) {
   cte.Configuracoes().Arquivos().SalvarEvento = true;
   Conhecimento& doc = Carregar(TextoNormal());
   doc.Assinar();
-  const Documento d{doc.NumID(), ""};
+  const Documento d{doc.NumID(), doc.CTe().signature.DigestValue};
   sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[d](const RecordedRequest&) {
                         return RetConsSitCTe(100, "Autorizado o uso do CT-e",
                                              ProtCTe(d, 100, "Autorizado o uso do CT-e", "324260000000042"));
@@ -83,7 +83,7 @@ TEST_F(EventosCTe, CancellationQueriesTheProtocolFirst) {
 TEST_F(EventosCTe, AFailedCancellationNamesItsCause) {
   Conhecimento& doc = Carregar(TextoNormal());
   doc.Assinar();
-  const Documento d{doc.NumID(), ""};
+  const Documento d{doc.NumID(), doc.CTe().signature.DigestValue};
   const std::string enviado = "enviado evento 110111 nº 1 da chave " + d.chave;
   struct {
     const char* caso;

@@ -262,8 +262,14 @@ TEST_F(ClientesCTe, RepliesThatDoNotAuthorise) {
   EXPECT_EQ(cte.WebServices().Enviar().cStat, 0);
   EXPECT_EQ(doc.cStat(), 0);
 
-  // No digest in the protocol: nothing to compare, the document is authorised.
+  // No digest in the protocol: the authorisation may be of another content than the one sent.
   sefaz.ReplyScripted(rota, {resposta(100, "Autorizado o uso do CT-e", "")});
+  EXPECT_EQ(Falha([&] { cte.Enviar("1", false, true); }),
+            "Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido: \"\"");
+  EXPECT_FALSE(doc.Confirmado());
+  EXPECT_FALSE(salvoProcessado());
+  // The digest of the document sent: authorised.
+  sefaz.ReplyScripted(rota, {resposta(100, "Autorizado o uso do CT-e", "*")});
   EXPECT_TRUE(cte.Enviar("1", false, true));
   EXPECT_TRUE(doc.Confirmado());
   EXPECT_TRUE(salvoProcessado());

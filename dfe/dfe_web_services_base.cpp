@@ -3,6 +3,7 @@
 
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
@@ -13,6 +14,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::dfe {
 
@@ -46,6 +48,31 @@ std::string DigitosDaChave(const std::string& chave) { return foundation::Filtra
 void EsperaDoReciboInterrompida(const std::string& recibo) {
   throw EOrvoDFeException("Espera pela confirmação do recibo " + rtl::Trim(recibo) + " interrompida: " +
                           kMonitorSendoEncerrado);
+}
+
+bool DigestDaAutorizacaoConfere(int32_t cStat, const std::string& digVal, const std::string& digest, bool semCaixa) {
+  if (digest.empty()) return true;
+  if (digVal.empty()) {
+    if (cStat == 100 || cStat == 150)
+      throw EOrvoDFeException("Resposta do serviço ilegível: " + MensagemDeCampoInvalido("infProt", "digVal", digVal));
+    return true;
+  }
+  return semCaixa ? rtl::Utf8UpperCase(digVal) == rtl::Utf8UpperCase(digest) : digVal == digest;
+}
+
+bool ConsultarReciboAteParada(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
+                              const std::function<bool()>& Consultar) {
+  bool cortada = false;
+  const bool terminou = ConsultarEnquantoEmProcessamento(ws, Espera, [&]() {
+    try {
+      return Consultar();
+    } catch (...) {
+      if (!rtl::WaitsInterrupted()) throw;
+      cortada = true;
+      return false;
+    }
+  });
+  return terminou && !cortada;
 }
 
 void RespostaSobreOutro(std::string_view outro, const std::string& recebido, const std::string& enviado) {

@@ -246,10 +246,24 @@ bool ConferirConfirmados(TLista& lista, const std::string& titulo, FConfirmado c
   return algum;
 }
 
+// Whether a protocol's digVal is `digest`, the digest of the document's signature, where both are
+// known (not empty); compared without case with `semCaixa`. An authorisation (cStat 100 or 150)
+// of a document whose digest is known (as on every send) must carry it: an empty digVal raises
+// EOrvoDFeException "Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido:
+// \"\"".
+bool DigestDaAutorizacaoConfere(int32_t cStat, const std::string& digVal, const std::string& digest,
+                                bool semCaixa = false);
+
+// The polling of a sent batch's receipt (ConsultarEnquantoEmProcessamento): false when a stop cut
+// it short, in a pause or during a query's request. Either way the batch was sent and stays
+// unconfirmed, and the receipt is what the shop queries later; whether the service got the query
+// itself is of no matter.
+bool ConsultarReciboAteParada(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
+                              const std::function<bool()>& Consultar);
+
 // The polling of a receipt with the component's status on `emConsulta` the whole time and back
 // on `ocioso` afterwards, also when the polling raises (a failing status handler then does not
-// hide the polling's own outcome). False when a stop cut it short (see
-// ConsultarEnquantoEmProcessamento).
+// hide the polling's own outcome). False when a stop cut it short (ConsultarReciboAteParada).
 template <class TComponente, class TStatus>
 bool ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStatus ocioso, const TWebServicesConf& ws,
                               const TEsperaIntegrador& Espera, const std::function<bool()>& Consultar) {
@@ -261,7 +275,7 @@ bool ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStat
     }
   });
   // A batch still in process (105) is asked again after the interval.
-  return ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
+  return ConsultarReciboAteParada(ws, Espera, Consultar);
 }
 
 // The failure of a receipt's polling a stop cut short: EOrvoDFeException "Espera pela

@@ -155,13 +155,9 @@ void TMDFeWebService::AplicarProtocolo(TManifesto& m, const TProtocoloMDFe& prot
                                        const std::string& documento, bool digestSemCaixa) {
   TConfiguracoesMDFe& conf = ConfiguracoesMDFe();
   TMDFe& mdfe = m.MDFe();
-  if (conf.Geral().ValidarDigest) {
-    const std::string& digest = mdfe.signature.DigestValue;
-    const bool difere = digestSemCaixa ? !prot.digVal.empty() && !digest.empty() &&
-                                             rtl::Utf8UpperCase(prot.digVal) != rtl::Utf8UpperCase(digest)
-                                       : !prot.digVal.empty() && prot.digVal != digest;
-    if (difere) throw EOrvoMDFeException("DigestValue do documento " + m.NumID() + " não confere.");
-  }
+  if (conf.Geral().ValidarDigest &&
+      !dfe::DigestDaAutorizacaoConfere(prot.cStat, prot.digVal, mdfe.signature.DigestValue, digestSemCaixa))
+    throw EOrvoMDFeException("DigestValue do documento " + m.NumID() + " não confere.");
   dfe::TProcDFe& p = mdfe.procMDFe;
   p.tpAmb = prot.tpAmb;
   p.verAplic = prot.verAplic;
@@ -644,9 +640,8 @@ bool TMDFeConsulta::TratarResposta() {
   const bool atualizar = !ret.XMLprotMDFe.empty() && !TOrvoMDFe::cStatCancelado(cStat);
   TMDFe& mdfe = m->MDFe();
   // The digest is base64, whose letters differ by case: compared as written.
-  if (ConfiguracoesMDFe().Geral().ValidarDigest && !ret.protMDFe.digVal.empty() &&
-      !mdfe.signature.DigestValue.empty() &&
-      ret.protMDFe.digVal != mdfe.signature.DigestValue)
+  if (ConfiguracoesMDFe().Geral().ValidarDigest &&
+      !dfe::DigestDaAutorizacaoConfere(ret.protMDFe.cStat, ret.protMDFe.digVal, mdfe.signature.DigestValue))
     throw EOrvoMDFeException("DigestValue do documento " + m->NumID() + " não confere.");
   mdfe.procMDFe.cStat = cStat;
   if (!atualizar) return true;

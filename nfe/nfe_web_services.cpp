@@ -75,7 +75,7 @@ TqzdModeloDF ModeloDoCodigo(int codigo, TqzdModeloDF padrao) {
 void TNFeWebService::AplicarProtocoloAoDocumento(NotaFiscal& nota, const TProtocoloDocumento& prot, bool compor) {
   TConfiguracoesNFe& conf = ConfiguracoesNFe();
   TNFe& nfe = nota.NFe();
-  if (conf.Geral().ValidarDigest && !prot.digVal.empty() && prot.digVal != nfe.signature.DigestValue)
+  if (conf.Geral().ValidarDigest && !dfe::DigestDaAutorizacaoConfere(prot.cStat, prot.digVal, nfe.signature.DigestValue))
     throw EOrvoNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
   TProcNFe& p = nfe.procNFe;
   p.tpAmb = prot.tpAmb;
@@ -930,8 +930,8 @@ void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& re
 
   TNFe& nfe = nota.NFe();
   // The digest is base64, whose letters differ by case: compared as written.
-  if (conf.Geral().ValidarDigest && !ret.protNFe.digVal.empty() && !nfe.signature.DigestValue.empty() &&
-      ret.protNFe.digVal != nfe.signature.DigestValue)
+  if (conf.Geral().ValidarDigest &&
+      !dfe::DigestDaAutorizacaoConfere(ret.protNFe.cStat, ret.protNFe.digVal, nfe.signature.DigestValue))
     throw EOrvoNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
   TProcNFe& p = nfe.procNFe;

@@ -197,6 +197,11 @@ void TNFeEnvEvento::DefinirServicoEAction() {
 }
 
 void TNFeEnvEvento::DefinirDadosMsg() {
+  // Each send starts without an answer: one that never comes, or comes unreadable, leaves
+  // nothing of an earlier send's for this one's.
+  cStat = 0;
+  xMotivo.clear();
+  FEventoRetorno = std::make_unique<TRetEventoNFe>();
   // The request is written from a copy of the batch: the component's events keep what the
   // caller gave them, and take back only their identifiers once the request is valid.
   TEventoNFe lote;
@@ -295,20 +300,18 @@ bool TNFeEnvEvento::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"}, FPRetornoWS);
   ExigirResposta();
   FEvento.idLote = idLote;
-  TRetEventoNFe& ret = *FEventoRetorno;
-  ret.XmlRetorno = FPRetWS;
-  dfe::resposta::ExigirLeitura(ret.LerXml());
-  // A reply about another batch or event gives none of its results, its reason neither: a caller
-  // that tells a refusal by the reason kept would give the other batch's as this one's.
+  // The reply is read aside and taken only when it reads whole and is about the batch sent: a
+  // reply cut partway, or about another batch or event, leaves no status, reason or answer of
+  // its own for a caller that tells a refusal by the reason kept.
+  auto lido = std::make_unique<TRetEventoNFe>();
+  lido->XmlRetorno = FPRetWS;
+  dfe::resposta::ExigirLeitura(lido->LerXml());
   const std::vector<dfe::TEventoEnviado> enviados = dfe::EventosEnviados(FEvento.Evento, &TInfEvento::chNFe);
   const std::vector<dfe::TRespostaAoEvento> respostasAosEventos =
-      dfe::RespostasAosEventos(ret.retEvento, &TRetInfEvento::chNFe, EventoVinculado);
-  try {
-    ExigirRespostaDoLote(ret, enviados, respostasAosEventos);
-  } catch (...) {
-    FEventoRetorno = std::make_unique<TRetEventoNFe>();
-    throw;
-  }
+      dfe::RespostasAosEventos(lido->retEvento, &TRetInfEvento::chNFe, EventoVinculado);
+  ExigirRespostaDoLote(*lido, enviados, respostasAosEventos);
+  FEventoRetorno = std::move(lido);
+  TRetEventoNFe& ret = *FEventoRetorno;
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   FPMsg = xMotivo;

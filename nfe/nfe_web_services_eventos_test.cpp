@@ -47,6 +47,14 @@ std::vector<std::string> ArquivosEm(const std::filesystem::path& pasta) {
   return achados;
 }
 
+// The situation reply of an authorised note.
+std::string RetConsSit100(const std::string& chave, const std::string& digest) {
+  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\"><retConsSitNFe " +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>100</cStat>"
+         "<xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T12:00:00-03:00</dhRecbto>"
+         "<chNFe>" + chave + "</chNFe>" + Protocolo({chave, digest}, 100) + "</retConsSitNFe></nfeResultMsg>";
+}
+
 class EventosNFe : public ClientesNFe {
  protected:
   void SetUp() override {
@@ -64,6 +72,17 @@ class EventosNFe : public ClientesNFe {
     TInfEvento& e = nfe.EventoNFe().Evento.New()->InfEvento;
     PreencherEvento(e, tipo, modelo);
     return e;
+  }
+
+  // A signed note the situation query answers as authorised.
+  NotaFiscal& NotaAutorizadaNaConsulta() {
+    NotaFiscal& nota = NovaNFe();
+    nota.Assinar();
+    sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
+                        {[chave = nota.NumID(), digest = nota.NFe().signature.DigestValue](const RecordedRequest&) {
+                          return RetConsSit100(chave, digest);
+                        }});
+    return nota;
   }
 
   TNFeEnvEvento& envio() { return nfe.WebServices().EnvEvento(); }
@@ -309,13 +328,6 @@ TEST_F(EventosNFe, BatchesThatCannotGoStopBeforeSending) {
 
 // ---- Cancellation ----------------------------------------------------------------------------------
 
-std::string RetConsSit100(const std::string& chave, const std::string& digest) {
-  return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\"><retConsSitNFe " +
-         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>100</cStat>"
-         "<xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T12:00:00-03:00</dhRecbto>"
-         "<chNFe>" + chave + "</chNFe>" + Protocolo({chave, digest}, 100) + "</retConsSitNFe></nfeResultMsg>";
-}
-
 TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
   struct Caso {
     const char* nome;
@@ -364,14 +376,38 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
   }
 }
 
+// A reply that reads only partway leaves nothing for the cancellation to tell, nor for the next send
+// to carry: the failure is the unreadable reply itself, and the next answer holds only its own items.
+TEST_F(EventosNFe, AnUnreadableEventReplyLeavesNothingForTheNextSend) {
+  NotaAutorizadaNaConsulta();
+  const auto cortada = [](const RecordedRequest& r) {
+    std::string resposta = RetEnvEvento(r, 128, [](size_t) { return 135; });
+    // The batch head reads; the event's answer does not.
+    resposta.replace(resposta.find("<dhRegEvento>"), 38, "<dhRegEvento>2026-12-14T11:0");
+    return resposta;
+  };
+  const auto boa = [](const RecordedRequest& r) { return RetEnvEvento(r, 128, [](size_t) { return 135; }); };
+  sefaz.ReplyScripted("/NFe_SP_H/RecepcaoEvento", {cortada, boa});
+
+  const std::string erro = ExceptionMessage([&] { nfe.Cancelamento("Pedido cancelado pelo cliente", 5); });
+  EXPECT_TRUE(erro.starts_with("Resposta do serviço ilegível: ")) << erro;
+  EXPECT_EQ(envio().EventoRetorno().xMotivo, "");
+  EXPECT_EQ(envio().EventoRetorno().retEvento.Count(), 0);
+
+  EXPECT_EQ(ExceptionMessage([&] { EXPECT_TRUE(nfe.Cancelamento("Pedido cancelado pelo cliente", 6)); }), "");
+  EXPECT_EQ(envio().EventoRetorno().idLote, 6);
+  ASSERT_EQ(envio().EventoRetorno().retEvento.Count(), 1);
+  EXPECT_EQ(envio().EventoRetorno().retEvento.Items(0)->RetInfEvento.cStat, 135);
+
+  // A send refused before it goes tells its own failure, not the reason the last one kept.
+  const std::string recusado = ExceptionMessage([&] { nfe.Cancelamento("Curta demais", 7); });
+  EXPECT_TRUE(recusado.starts_with("Falha na validação dos dados do Evento: ")) << recusado;
+  EXPECT_EQ(envio().EventoRetorno().retEvento.Count(), 0);
+}
+
 // A cancellation without protocol, of a document that carries none, asks the authority first.
 TEST_F(EventosNFe, CancellationWithoutProtocolAsksTheAuthority) {
-  NotaFiscal& nota = NovaNFe();
-  nota.Assinar();
-  const std::string chave = nota.NumID();
-  const std::string digest = nota.NFe().signature.DigestValue;
-  sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
-                      {[chave, digest](const RecordedRequest&) { return RetConsSit100(chave, digest); }});
+  const std::string chave = NotaAutorizadaNaConsulta().NumID();
   Autoridade("/NFe_SP_H/RecepcaoEvento");
   TInfEvento& e = NovoEvento(teCancelamento);
   e.chNFe = "";  // the loaded document's

@@ -412,6 +412,19 @@ TEST_F(PollingNFe, IntervalsAreWaitedInRealTime) {
   EXPECT_GE(chegadas[1] - chegadas[0], std::chrono::milliseconds(1000));
 }
 
+// The receipt's authorisation of the document sent carries its digest too: without it the
+// document is left unconfirmed, without the protocol.
+TEST_F(PollingNFe, AnAuthorisationWithoutTheDigestIsNotTaken) {
+  NotaFiscal& nota = NovaNFe();
+  Roteiro({[](const Documento& d) {
+    return RetReci(104, "Lote processado", Protocolo(Documento{d.chave, ""}, 100, "Autorizado", " "));
+  }});
+  EXPECT_EQ(ExceptionMessage([&] { nfe.Enviar("12", false); }),
+            "Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido: \"\"");
+  EXPECT_FALSE(nota.Confirmada());
+  EXPECT_EQ(nota.NFe().procNFe.nProt, "");
+}
+
 TEST_F(PollingNFe, ProtocolsOfAnEarlierAttemptAreWiped) {
   NotaFiscal& nota = NovaNFe();
   nfe.NotasFiscais().Assinar();
@@ -482,17 +495,42 @@ TEST_F(ClientesNFe, ModelFiftyFiveGoesOverHttpsWithAnIntegratorLinked) {
 
 // ---- Errors ------------------------------------------------------------------------------------
 
-TEST_F(ClientesNFe, DigestMismatchIsRaisedWhenChecked) {
-  NotaFiscal& nota = NovaNFe();
-  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
-                        return RetEnvi(Protocolo(DoPedido(r), 100, "Autorizado", "AAAAAAAAAAAAAAAAAAAAAAAAAAA="), 104);
-                      }});
-  const std::string mensagem = ExceptionMessage([&] { nfe.Enviar("1", false, true); });
-  EXPECT_EQ(mensagem, "DigestValue do documento " + nota.NumID() + " não confere.");
-  EXPECT_FALSE(nota.Confirmada());
-  nfe.Configuracoes().Geral().ValidarDigest = false;
-  EXPECT_TRUE(nfe.Enviar("1", false, true));
-  EXPECT_TRUE(nota.Confirmada());
+// An authorisation on a send is of the document sent: its digVal is that document's digest. One
+// without it cannot be told from an authorisation of another content, and one with another digest
+// is of another document; neither is taken, unless the settings turn the check off.
+TEST_F(ClientesNFe, AnAuthorisationIsTakenOnlyWithTheDigestOfTheDocumentSent) {
+  struct {
+    const char* caso;
+    std::string digVal;  // what the reply's protocol carries
+    std::string erro;    // how the failure begins; empty: taken
+  } casos[] = {
+      {"the digest sent", "*", ""},
+      {"no digest", "", "Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido: \"\""},
+      {"another digest", "AAAAAAAAAAAAAAAAAAAAAAAAAAA=", "DigestValue do documento "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nfe.NotasFiscais().Clear();
+    nfe.Configuracoes().Geral().ValidarDigest = true;
+    NotaFiscal& nota = NovaNFe();
+    const auto protocolo = [&c](const Documento& d) {
+      std::string p = Protocolo(d, 100, "Autorizado");
+      if (c.digVal != "*") p = std::regex_replace(p, std::regex("<digVal>[^<]*</digVal>"), "<digVal>" + c.digVal + "</digVal>");
+      return p;
+    };
+    sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao",
+                        {[&](const RecordedRequest& r) { return RetEnvi(protocolo(DoPedido(r)), 104); }});
+    const std::string mensagem = ExceptionMessage([&] { nfe.Enviar("1", false, true); });
+    EXPECT_TRUE(mensagem.starts_with(c.erro)) << mensagem;
+    EXPECT_EQ(mensagem.empty(), c.erro.empty()) << mensagem;
+    EXPECT_EQ(nota.Confirmada(), c.erro.empty());
+    if (c.erro.empty()) continue;
+    EXPECT_EQ(nota.NFe().procNFe.nProt, "");
+    // The settings' check off, the reply is taken as the authority wrote it.
+    nfe.Configuracoes().Geral().ValidarDigest = false;
+    EXPECT_TRUE(nfe.Enviar("1", false, true));
+    EXPECT_TRUE(nota.Confirmada());
+  }
 }
 
 TEST_F(ClientesNFe, DocumentOfTheOtherEnvironmentIsNotSent) {

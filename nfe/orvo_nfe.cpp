@@ -217,12 +217,14 @@ bool TOrvoNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustific
 }
 
 bool TOrvoNFe::EnviarEvento(int64_t idLote) {
+  TNFeEnvEvento& envio = FWebServices->EnvEvento();
+  // No answer of an earlier send may stand for this one's, even when this one stops before it.
+  envio.Clear();
   const int quantidade = FEventoNFe->Evento.Count();
   if (quantidade <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
   if (quantidade > 20)
     GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
                    std::to_string(quantidade));
-  TNFeEnvEvento& envio = FWebServices->EnvEvento();
   envio.idLote = idLote;
   for (TInfEventoCollectionItem* item : FEventoNFe->Evento) {
     TInfEvento& evento = item->InfEvento;

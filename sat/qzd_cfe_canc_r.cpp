@@ -69,7 +69,7 @@ bool TCFeCancR::LerXml() {
   }
 
   if (!Leitor.rExtrai(1, "dest").empty()) canc.Dest.CNPJCPF = Leitor.rCampoCNPJCPF();
-  if (!Leitor.rExtrai(1, "total").empty()) canc.Total.vCFe = Currency(dfe::DecimalDoLeitor(Leitor, tcDe2, "vCFe"));
+  if (!Leitor.rExtrai(1, "total").empty()) canc.Total.vCFe = Currency(dfe::DecimalXmlDoLeitor(Leitor, tcDe2, "vCFe"));
 
   if (!Leitor.rExtrai(1, "infAdic").empty()) {
     for (int i = 1; !Leitor.rExtrai(2, "obsFisco", "", i).empty(); ++i) {

@@ -221,7 +221,7 @@ TEST(TCFeCancR, CFeCancDoAparelho) {
       "chCanc=\"CFe35240511222333000181590009000040190000127\" versao=\"0.08\"><dEmi>20240504</dEmi>"
       "<hEmi>090807</hEmi><ide><cUF>35</cUF><dEmi>20240503</dEmi><hEmi>143015</hEmi><signAC>S</signAC></ide>"
       "<emit><CPF>11144477735</CPF><xNome>Ana</xNome></emit><dest><CNPJ></CNPJ><CPF>11144477735</CPF></dest>"
-      "<total><vCFe>1,5</vCFe></total></infCFe></CFeCanc>";
+      "<total><vCFe>1.5</vCFe></total></infCFe></CFeCanc>";
   TCFeCanc canc;
   PreencherCompleto(canc);  // everything earlier is cleared
   canc.SetXMLString(xml);
@@ -240,6 +240,13 @@ TEST(TCFeCancR, CFeCancDoAparelho) {
   EXPECT_EQ(canc.Total.vCFe, Currency(1.5));
   EXPECT_EQ(canc.InfAdic.obsFisco.Count(), 0);
   EXPECT_EQ(canc.signature.DigestValue, "");
+
+  // The total has the layout's one form of a decimal: a comma is none.
+  std::string comVirgula = xml;
+  comVirgula.replace(comVirgula.find("<vCFe>1.5<"), 10, "<vCFe>1,5<");
+  TCFeCanc virgula;
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { virgula.SetXMLString(comVirgula); }),
+            "Campo <total/vCFe> com conteúdo inválido: \"1,5\"");
 }
 
 // Cut texts and a text without the document give an emptied model, never an error.

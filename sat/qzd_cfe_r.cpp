@@ -27,7 +27,7 @@ constexpr std::string_view kFimItem = "</det>";
 
 std::string Texto(TLeitor& l, std::string_view tag) { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
 int32_t Inteiro(TLeitor& l, std::string_view tag) { return dfe::InteiroDoLeitor(l, tag); }
-double Decimal(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) { return dfe::DecimalDoLeitor(l, tipo, tag); }
+double Decimal(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) { return dfe::DecimalXmlDoLeitor(l, tipo, tag); }
 // Money and rates are held with four decimals: the value read is rounded to them.
 Currency Valor(TLeitor& l, std::string_view tag, dfe::TOrvoTipoCampo tipo = tcDe2) {
   return Currency(Decimal(l, tipo, tag));

@@ -533,21 +533,31 @@ TEST(TCFeR, CodigosAusentesEInvalidos) {
   EXPECT_FALSE(cfe.Det[0]->Prod.EhCombustivel);
 }
 
-// Decimals take a point or a comma; money is held with four decimals; a blank one reads as zero.
+// A decimal has the layout's one form, digits and one point: a comma or thousands marks stop the
+// reading naming the field. Money is held with four decimals; a blank one reads as zero.
 TEST(TCFeR, FormasDosDecimais) {
   struct Caso {
     const char* texto;
     Currency vProd;
     double qCom;
+    const char* erro = nullptr;
   } casos[] = {
-      {"12.34", Currency(12.34), 12.34},   {"12,34", Currency(12.34), 12.34},
+      {"12.34", Currency(12.34), 12.34},
       {"0.123456", Currency(0.1235), 0.123456},
-      {"", Currency(), 0},                 {" 7.5 ", Currency(7.5), 7.5},
+      {"", Currency(), 0},
+      {" 7.5 ", Currency(7.5), 7.5},
+      {"12,34", Currency(), 0, "Campo <prod/qCom> com conteúdo inválido: \"12,34\""},
+      {"238.643,07", Currency(), 0, "Campo <prod/qCom> com conteúdo inválido: \"238.643,07\""},
   };
   for (const Caso& c : casos) {
     TCFe cfe;
     const std::string v = c.texto;
-    cfe.SetXMLString(DadosDaVenda(Item("1", "<vProd>" + v + "</vProd><qCom>" + v + "</qCom>")));
+    const std::string venda = DadosDaVenda(Item("1", "<vProd>" + v + "</vProd><qCom>" + v + "</qCom>"));
+    if (c.erro) {
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { cfe.SetXMLString(venda); }), c.erro);
+      continue;
+    }
+    cfe.SetXMLString(venda);
     ASSERT_EQ(cfe.Det.Count(), 1) << c.texto;
     EXPECT_EQ(cfe.Det[0]->Prod.vProd, c.vProd) << c.texto;
     EXPECT_DOUBLE_EQ(cfe.Det[0]->Prod.qCom, c.qCom) << c.texto;

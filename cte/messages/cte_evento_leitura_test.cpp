@@ -72,6 +72,8 @@ TEST(LeituraDoEventoCTe, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
        "Campo <infCorrecao/nroItemAlterado> com conteúdo inválido: \"2a\""},
       {"vTPrest do EPEC", DoTipo("110113", "<evEPECCTe><vTPrest>15O,00</vTPrest></evEPECCTe>"),
        "Campo <evEPECCTe/vTPrest> com conteúdo inválido: \"15O,00\""},
+      {"vTPrest do EPEC com vírgula", DoTipo("110113", "<evEPECCTe><vTPrest>238.643,07</vTPrest></evEPECCTe>"),
+       "Campo <evEPECCTe/vTPrest> com conteúdo inválido: \"238.643,07\""},
       {"toma fora da tabela", DoTipo("110113", "<evEPECCTe><toma4><toma>9</toma></toma4></evEPECCTe>"),
        "Campo <toma4/toma> com conteúdo inválido: \"9\""},
       {"modal fora da tabela", DoTipo("110113", "<evEPECCTe><modal>08</modal></evEPECCTe>"),
@@ -112,7 +114,7 @@ TEST(LeituraDoEventoCTe, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
 
 TEST(LeituraDoEventoCTe, EmptyFieldsAndValuesWrittenLooselyReadAsBefore) {
   TCamposDoEventoCTe campos = DoTipo(
-      "110180", "<evCECTe><dhEntrega></dhEntrega><latitude> -23,5 </latitude><longitude>-46.633308</longitude>"
+      "110180", "<evCECTe><dhEntrega></dhEntrega><latitude> -23.5 </latitude><longitude>-46.633308</longitude>"
                 "<nTentativa/></evCECTe>");
   campos.cOrgao = "";
   campos.nSeqEvento = " 2 ";

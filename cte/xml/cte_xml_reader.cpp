@@ -48,7 +48,7 @@ int TCTeXmlReader::TextoInteiro(TNode ANode, std::string_view nome) {
 
 double TCTeXmlReader::Decimal(TNode ANode, std::string_view nome, bool exato) {
   TNode campo = Filho(ANode, nome, exato);
-  return Campos::Decimal(ANode, nome, campo, rtl::VarToDouble(ObterConteudo(campo, TOrvoTipoCampo::tcDe2)));
+  return Campos::DecimalXml(ANode, nome, campo, rtl::VarToDouble(ObterConteudo(campo, TOrvoTipoCampo::tcDe2)));
 }
 
 TDateTime TCTeXmlReader::Data(TNode ANode, std::string_view nome) {

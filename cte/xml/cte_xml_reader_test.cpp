@@ -422,6 +422,11 @@ TEST(CTeXmlReader, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
       {"protocol cStat", Processado(Documento("")) , "Campo <infProt/cStat> com conteúdo inválido: \"1OO\""},
       {"vPrest vTPrest", Documento("<vPrest><vTPrest>1,2,x</vTPrest></vPrest>"),
        "Campo <vPrest/vTPrest> com conteúdo inválido: \"1,2,x\""},
+      // A decimal of the layout has one form: digits and one point.
+      {"vPrest vTPrest with a comma", Documento("<vPrest><vTPrest>238.643,07</vTPrest></vPrest>"),
+       "Campo <vPrest/vTPrest> com conteúdo inválido: \"238.643,07\""},
+      {"vPrest vRec with a comma", Documento("<vPrest><vRec>12,50</vRec></vPrest>"),
+       "Campo <vPrest/vRec> com conteúdo inválido: \"12,50\""},
       {"Comp vComp", Documento("<vPrest><Comp><xNome>F</xNome><vComp>inf</vComp></Comp></vPrest>"),
        "Campo <Comp/vComp> com conteúdo inválido: \"inf\""},
       {"sender CEP", Documento("<rem><CPF>1</CPF><enderReme><CEP>0100-1000</CEP></enderReme></rem>"),
@@ -452,7 +457,7 @@ TEST(CTeXmlReader, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
   }
 
   TCTe cte;
-  Ler(cte, Documento("<vPrest><vTPrest> 12,50 </vTPrest><vRec></vRec><Comp><xNome>F</xNome><vComp>-1.5</vComp>"
+  Ler(cte, Documento("<vPrest><vTPrest> 12.50 </vTPrest><vRec></vRec><Comp><xNome>F</xNome><vComp>-1.5</vComp>"
                      "</Comp></vPrest><rem><CPF>1</CPF><enderReme><CEP></CEP></enderReme></rem>"
                      "<compl><Entrega><comData><tpPer></tpPer><dProg></dProg></comData></Entrega></compl>",
                      versao, Trocar(kIde, "<cMunEnv>3550308", "<cMunEnv> 3550308 ")));

@@ -5,6 +5,7 @@
 //   Campo <grupo/tag> com conteúdo inválido: "<text>"
 // The services' replies are read the same way (dfe/xml/leitura_de_resposta).
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +74,15 @@ struct TCamposEstritos {
 
   static double Decimal(TNode AGrupo, std::string_view Nome, TNode ACampo, double valorLido) {
     if (!DecimalDoCampoValido(ACampo, valorLido)) Invalido(AGrupo, Nome, ACampo);
+    return valorLido;
+  }
+
+  // A decimal of the DF-e layouts, in their one form (TextoDecimalXml): the lenient conversion
+  // behind `valorLido` also takes a comma and thousands marks ("238.643,07"), which they never
+  // write.
+  static double DecimalXml(TNode AGrupo, std::string_view Nome, TNode ACampo, double valorLido) {
+    if (!(ACampo ? DecimalXmlValido(ACampo->Content(), valorLido) : std::isfinite(valorLido)))
+      Invalido(AGrupo, Nome, ACampo);
     return valorLido;
   }
 

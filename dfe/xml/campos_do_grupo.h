@@ -78,7 +78,7 @@ struct TCamposDoGrupo {
 
   static double Decimal(TNode AGrupo, std::string_view tag, TOrvoTipoCampo tipo = TOrvoTipoCampo::tcDe2) {
     return NaExcecaoDoLeitor([&] {
-      return Campos::Decimal(AGrupo, tag, resposta::Filho(AGrupo, tag), resposta::Decimal(AGrupo, tag, tipo));
+      return Campos::DecimalXml(AGrupo, tag, resposta::Filho(AGrupo, tag), resposta::Decimal(AGrupo, tag, tipo));
     });
   }
 

@@ -52,6 +52,13 @@ double DecimalDoLeitor(TLeitor& l, TOrvoTipoCampo tipo, std::string_view tag) {
   return valor;
 }
 
+double DecimalXmlDoLeitor(TLeitor& l, TOrvoTipoCampo tipo, std::string_view tag) {
+  const double valor = DecimalDoLeitor(l, tipo, tag);
+  const std::string texto = TextoDoCampo(l, tag);
+  if (!DecimalXmlValido(texto, valor)) CampoInvalidoDoLeitor(l, tag, texto);
+  return valor;
+}
+
 double DecimalDoAtributoDoLeitor(TLeitor& l, std::string_view atributo, double vazio) {
   const std::string texto = rtl::Trim(rtl::VarToStr(l.rAtributo(atributo)));
   if (texto.empty()) return vazio;

@@ -29,6 +29,9 @@ std::string NomeDoGrupoDoLeitor(std::string_view grupo);
 int32_t InteiroDoLeitor(TLeitor& l, std::string_view tag);
 // A decimal of that type (tcDe2...): what the reader reads, unless the text is no number.
 double DecimalDoLeitor(TLeitor& l, TOrvoTipoCampo tipo, std::string_view tag);
+// The same for a decimal of the DF-e layouts, in their one form (TextoDecimalXml): a comma or
+// thousands marks ("238.643,07"), which the reader's conversion takes, raise too.
+double DecimalXmlDoLeitor(TLeitor& l, TOrvoTipoCampo tipo, std::string_view tag);
 // A decimal attribute of the current group (a layout's version): `vazio` when it is missing or
 // blank.
 double DecimalDoAtributoDoLeitor(TLeitor& l, std::string_view atributo, double vazio);

@@ -131,7 +131,9 @@ rtl::Variant Estrito(std::string_view grupo, std::string_view tag, const std::st
     } catch (const std::exception&) {
       Invalido(grupo, tag, texto);
     }
-    if (!DecimalDoTextoValido(texto, valor)) Invalido(grupo, tag, texto);
+    // The services write a decimal in the layouts' one form: a comma or thousands marks, which
+    // the lenient conversion takes, are none.
+    if (!DecimalXmlValido(texto, valor)) Invalido(grupo, tag, texto);
     return valor;
   }
   switch (tipo) {

@@ -50,8 +50,8 @@ void ExigirLeitura(bool lida);
 const TOrvoXmlNode* Filho(const TOrvoXmlNode* pai, std::string_view tag);
 // The child's content as a value of the field type (as ConteudoTipadoDoNo reads it): the empty
 // value of the type when it is missing or empty; a text that is no value of the type raises
-// naming the field. Integers are a sign and digits in the type's range; decimals are read with
-// '.' or ','; a date is a whole year, month and day (a date-only field also takes a year and
+// naming the field. Integers are a sign and digits in the type's range; decimals are digits with
+// at most one '.' (no ',' or thousands marks); a date is a whole year, month and day (a date-only field also takes a year and
 // month), a time its hours and minutes; a boolean is "true" or "false".
 rtl::Variant Conteudo(const TOrvoXmlNode* pai, std::string_view tag, TOrvoTipoCampo tipo);
 std::string Texto(const TOrvoXmlNode* pai, std::string_view tag);

@@ -118,7 +118,12 @@ TEST(LeituraDeResposta, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
       {"vNF", "R$ 10,00", tcDe2, R"(Campo <retConsSitNFe/vNF> com conteúdo inválido: "R$ 10,00")"},
       {"vNF", "nan", tcDe2, R"(Campo <retConsSitNFe/vNF> com conteúdo inválido: "nan")"},
       {"vNF", "0.00", tcDe2, ""},
-      {"vNF", "10,50", tcDe2, ""},
+      {"vNF", "-.5", tcDe2, ""},
+      // A decimal of the services has one form: digits and one point.
+      {"vNF", "10,50", tcDe2, R"(Campo <retConsSitNFe/vNF> com conteúdo inválido: "10,50")"},
+      {"vNF", "238.643,07", tcDe2, R"(Campo <retConsSitNFe/vNF> com conteúdo inválido: "238.643,07")"},
+      {"vNF", "1.000.00", tcDe2, R"(Campo <retConsSitNFe/vNF> com conteúdo inválido: "1.000.00")"},
+      {"vNF", "1e3", tcDe2, R"(Campo <retConsSitNFe/vNF> com conteúdo inválido: "1e3")"},
       {"dhRecbto", "2026-12-3", tcDatHor, R"(Campo <retConsSitNFe/dhRecbto> com conteúdo inválido: "2026-12-3")"},
       {"dhRecbto", "2026-12", tcDatHor, R"(Campo <retConsSitNFe/dhRecbto> com conteúdo inválido: "2026-12")"},
       {"dhRecbto", "2026-12-31T10:1", tcDatHor,
@@ -151,13 +156,13 @@ TEST(LeituraDeResposta, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
   EXPECT_EQ(ErroDe([&] { Ambiente(doc.Root()); }), R"(Campo <retConsStatServ/tpAmb> com conteúdo inválido: "9")");
 }
 
-// Texts the reading always took keep their values: blanks around, a decimal with ',' or '.',
+// Texts the reading always took keep their values: blanks around, a decimal's point,
 // the zero date of a year of zeros, the date forms the services write.
 TEST(LeituraDeResposta, TextsReadBeforeReadTheSame) {
   using enum TOrvoTipoCampo;
   TOrvoXmlDocument doc;
   doc.LoadFromXml(
-      "<r><a> 12,50 </a><b>-1.5</b><c>0000-00-00</c><d>31/12/2026</d><e>20261231</e><f> 0042 </f>"
+      "<r><a> 12.50 </a><b>-1.5</b><c>0000-00-00</c><d>31/12/2026</d><e>20261231</e><f> 0042 </f>"
       "<g>2026-12-31 10:20:30</g><h></h></r>");
   const TOrvoXmlNode* r = doc.Root();
   EXPECT_DOUBLE_EQ(Decimal(r, "a"), 12.5);

@@ -49,10 +49,7 @@ class CamposLeitor {
   // A decimal in the layouts' one form (digits and one "."): the lenient conversion would also
   // take "238.643,07".
   double De(std::string_view tag, dfe::TOrvoTipoCampo tipo = dfe::TOrvoTipoCampo::tcDe2) {
-    const double valor = dfe::DecimalDoLeitor(L, tipo, tag);
-    const std::string texto = Esp(tag);
-    if (!dfe::DecimalXmlValido(texto, valor)) dfe::CampoInvalidoDoLeitor(L, tag, texto);
-    return valor;
+    return dfe::DecimalXmlDoLeitor(L, tipo, tag);
   }
   double De4(std::string_view tag) { return De(tag, dfe::TOrvoTipoCampo::tcDe4); }
   rtl::TDateTime Dat(std::string_view tag) { return dfe::DataDoLeitor(L, dfe::TOrvoTipoCampo::tcDat, tag); }

@@ -85,6 +85,8 @@ TEST(LeituraDoEventoMDFe, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
        "Campo <infViagens/qtdViagens> com conteúdo inválido: \"1,5\""},
       {"vContrato", DoTipo("110116", Pagamento("<vContrato>R$ 10,00</vContrato>")),
        "Campo <infPag/vContrato> com conteúdo inválido: \"R$ 10,00\""},
+      {"vContrato com vírgula", DoTipo("110116", Pagamento("<vContrato>238.643,07</vContrato>")),
+       "Campo <infPag/vContrato> com conteúdo inválido: \"238.643,07\""},
       {"indPag fora da tabela", DoTipo("110116", Pagamento("<indPag>7</indPag>")),
        "Campo <infPag/indPag> com conteúdo inválido: \"7\""},
       {"tpComp fora da tabela", DoTipo("110116", Pagamento("<Comp><tpComp>77</tpComp></Comp>")),
@@ -128,7 +130,7 @@ TEST(LeituraDoEventoMDFe, EmptyFieldsAndValuesWrittenLooselyReadAsBefore) {
 
   TEventoMDFe pagamento;
   ASSERT_TRUE(pagamento.LerXMLFromString(EventoMDFeProcessado(
-      DoTipo("110116", Pagamento("<vContrato> 10,50 </vContrato><indPag></indPag><tpAntecip/>")))));
+      DoTipo("110116", Pagamento("<vContrato> 10.50 </vContrato><indPag></indPag><tpAntecip/>")))));
   EXPECT_DOUBLE_EQ(pagamento.Evento.Items(0)->InfEvento.detEvento.infPag[0]->vContrato, 10.5);
 
   // A text that does not parse is no field error: false, as before.

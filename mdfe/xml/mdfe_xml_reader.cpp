@@ -49,7 +49,7 @@ int32_t TMDFeXmlReader::InteiroExigido(TNode ANode, std::string_view Nome) {
 
 double TMDFeXmlReader::Decimal(TNode ANode, std::string_view Nome, TOrvoTipoCampo Tipo) {
   TNode campo = Filho(ANode, Nome);
-  return CamposDoMDFe::Decimal(ANode, Nome, campo, rtl::VarToDouble(ObterConteudo(campo, Tipo)));
+  return CamposDoMDFe::DecimalXml(ANode, Nome, campo, rtl::VarToDouble(ObterConteudo(campo, Tipo)));
 }
 
 std::string TMDFeXmlReader::Fuso(TNode ANode, std::string_view Nome) {

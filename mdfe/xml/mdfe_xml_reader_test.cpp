@@ -429,7 +429,7 @@ TEST(MDFeXmlReader, FieldRules) {
        }},
       {"empty fields and values written loosely",
        Montagem{.resto = "<emit><enderEmit><CEP>01001-000</CEP></enderEmit></emit>"
-                         "<tot><qCTe></qCTe><cUnid></cUnid><qCarga> 1,5 </qCarga></tot>"},
+                         "<tot><qCTe></qCTe><cUnid></cUnid><qCarga> 1.5 </qCarga></tot>"},
        [](TMDFe& d) { d.tot.cUnid = TUnidMed::uTON; },
        [](const TMDFe& d) {
          EXPECT_EQ(d.emit.enderEmit.CEP, 1001000);
@@ -481,6 +481,9 @@ TEST(MDFeXmlReader, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
        "Campo <tot/vCarga> com conteúdo inválido: \"R$ 10,00\""},
       {"tot qCarga", Montagem{.resto = "<tot><qCarga>nan</qCarga></tot>"}.Xml(),
        "Campo <tot/qCarga> com conteúdo inválido: \"nan\""},
+      // A decimal of the layout has one form: digits and one point.
+      {"tot vCarga with a comma", Montagem{.resto = "<tot><vCarga>238.643,07</vCarga></tot>"}.Xml(),
+       "Campo <tot/vCarga> com conteúdo inválido: \"238.643,07\""},
       {"issuer CEP", Montagem{.resto = "<emit><enderEmit><CEP>01001-00a</CEP></enderEmit></emit>"}.Xml(),
        "Campo <enderEmit/CEP> com conteúdo inválido: \"01001-00a\""},
       {"owner tpProp", Montagem{.modo = "<rodo><veicTracao><prop><tpProp>3</tpProp></prop></veicTracao></rodo>"}.Xml(),

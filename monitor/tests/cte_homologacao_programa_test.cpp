@@ -219,12 +219,19 @@ TEST_F(CTeNaHomologacao, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
     const char* esperado;
   } casos[] = {
       {"/CTeRecepcaoSinc nProt ", R"(Campo <infProt/nProt> com conteúdo inválido: "")"},
+      {"/CTeRecepcaoSinc digVal ", R"(Campo <infProt/digVal> com conteúdo inválido: "")"},
   };
   int nCT = 921;
   for (const auto& c : casos) {
     WriteFileBytes(alteradas, std::string(c.alteracao) + "\n");
     EXPECT_EQ(EnviarCTe({{"nCT", std::to_string(nCT++)}}), ilegivel + c.esperado) << c.alteracao;
   }
+  // Another document's digest: the authorisation is of another content than the one sent.
+  WriteFileBytes(alteradas, "/CTeRecepcaoSinc digVal QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=\n");
+  const std::string outro = EnviarCTe({{"nCT", std::to_string(nCT++)}});
+  EXPECT_TRUE(outro.starts_with("ERRO: DigestValue do documento ")) << outro;
+  EXPECT_NE(outro.find(" não confere."), std::string::npos) << outro;
+  EXPECT_EQ(Valor(outro, "NProt"), "") << outro;
   fs::remove(alteradas);
   EXPECT_EQ(Valor(Executar("CTE.StatusServico"), "CStat"), "107");
 }

@@ -37,6 +37,28 @@ class EsperaDoServico : public ::testing::Test {
     WriteFileBytes(Lentas(), caminho + " " + std::to_string(pausa_ms) + "\n");
   }
   fs::path Lentas() const { return servico.Registros().parent_path() / "respostas-lentas.txt"; }
+  // The NF-e of the guide's form created and signed: its file.
+  std::string NFeCriada() {
+    WriteFileBytes(monitor / "nfe.ini", FormularioDoLeiame("nfe.ini"));
+    const std::string criada = Executar("NFE.CriarNFe(" + Aspas((monitor / "nfe.ini").string()) + ")");
+    EXPECT_TRUE(criada.starts_with("OK: ")) << criada;
+    return criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos : criada.find("\r\n") - 4);
+  }
+  // The first file of the program folder whose name ends with `fim`, waited for up to 30 s; none
+  // when it does not come.
+  fs::path Esperar(const std::string& fim) {
+    for (int i = 0; i < 3000; ++i) {
+      for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+        if (e.path().filename().string().ends_with(fim)) return e.path();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+  }
+  // The receipt a receipt's file is named by ("<receipt>-pro-rec.xml").
+  static std::string Recibo(const fs::path& arquivo) {
+    const std::string nome = arquivo.filename().string();
+    return nome.substr(0, nome.find('-'));
+  }
   std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
 
   ServicoEMonitor local;
@@ -140,28 +162,17 @@ TEST_F(EsperaDoServico, AStopBetweenTheReceiptQueriesAnswersTheReceiptAndAsksNoM
   monitor.Set("WebService", "Intervalo", "60");
   monitor.Set("WebService", "Tentativas", "5");
   Iniciar("8000");
-  WriteFileBytes(monitor / "nfe.ini", FormularioDoLeiame("nfe.ini"));
-  const std::string criada = Executar("NFE.CriarNFe(" + Aspas((monitor / "nfe.ini").string()) + ")");
-  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
-  const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
-                                                                                       : criada.find("\r\n") - 4);
+  const std::string arquivo = NFeCriada();
   const std::string assinado = ReadFileBytes(arquivo);
-  ASSERT_FALSE(assinado.empty()) << criada;
+  ASSERT_FALSE(assinado.empty()) << arquivo;
 
   const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
   WriteFileBytes(alteradas, "/NfeRetAutorizacao cStat 105\n/NfeRetAutorizacao xMotivo Lote em processamento\n");
   monitor.Send("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)");
   // The first query answered: its reply saved under the receipt ("<receipt>-pro-rec.xml").
-  const auto consultado = [&]() -> fs::path {
-    for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
-      if (e.path().filename().string().ends_with("-pro-rec.xml")) return e.path();
-    return {};
-  };
-  fs::path resposta_recibo;
-  for (int i = 0; i < 1500 && (resposta_recibo = consultado()).empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const fs::path resposta_recibo = Esperar("-pro-rec.xml");
   ASSERT_FALSE(resposta_recibo.empty());
-  const std::string recibo = resposta_recibo.filename().string().substr(0, resposta_recibo.filename().string().find('-'));
+  const std::string recibo = Recibo(resposta_recibo);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_NE(ReadFileBytes(resposta_recibo).find("<cStat>105</cStat>"), std::string::npos);
   const auto modificada = fs::last_write_time(resposta_recibo);
@@ -178,6 +189,35 @@ TEST_F(EsperaDoServico, AStopBetweenTheReceiptQueriesAnswersTheReceiptAndAsksNoM
   EXPECT_EQ(ReadFileBytes(arquivo), assinado);
 
   fs::remove(alteradas);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string consulta = Executar("NFE.ReciboNFe(" + recibo + ")");
+  EXPECT_NE(consulta.find("\r\nCStat=100\r\n"), std::string::npos) << consulta;
+}
+
+// A stop request while the authority holds the reply to a receipt's query: the batch was sent, so
+// the command is answered with the receipt to query, as a stop between the queries is, not with the
+// general cut request. The document stays as it was signed, without a protocol, and the receipt
+// queried once the monitor is back gives the document's protocol.
+TEST_F(EsperaDoServico, AStopDuringAReceiptQueryAnswersTheReceipt) {
+  Iniciar("60000");
+  const std::string arquivo = NFeCriada();
+  const std::string assinado = ReadFileBytes(arquivo);
+  ASSERT_FALSE(assinado.empty()) << arquivo;
+
+  Gotejar("/NfeRetAutorizacao", 500);
+  monitor.Send("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)");
+  // The query's request is written under the receipt ("<receipt>-ped-rec.xml") before it goes out.
+  const fs::path pedido_recibo = Esperar("-ped-rec.xml");
+  ASSERT_FALSE(pedido_recibo.empty());
+  const std::string recibo = Recibo(pedido_recibo);
+  // The exchange under way: the request has reached the service.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EncerrarComSigterm(monitor);
+  EXPECT_EQ(Texto(monitor.TakeAnswer("", std::chrono::seconds(1))),
+            "ERRO: Espera pela confirmação do recibo " + recibo + " interrompida: o monitor está sendo encerrado");
+  EXPECT_EQ(ReadFileBytes(arquivo), assinado);
+
+  fs::remove(Lentas());
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const std::string consulta = Executar("NFE.ReciboNFe(" + recibo + ")");
   EXPECT_NE(consulta.find("\r\nCStat=100\r\n"), std::string::npos) << consulta;

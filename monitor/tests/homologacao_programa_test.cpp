@@ -777,6 +777,89 @@ TEST_F(HomologacaoPrograma, AnAuthorisationWithoutItsProtocolIsAFailureNamingThe
   EXPECT_EQ(Valor(consulta, "NProt").size(), 15u) << consulta;
 }
 
+// An authorisation is of the document sent: a reply of 100 without the document's digest is a
+// failure naming the field, and one with another digest says the digest does not match, at once
+// and for later processing. The document takes no protocol; a query finds it authorised.
+TEST_F(HomologacaoPrograma, AnAuthorisationWithoutTheDigestSentIsNotTaken) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const auto alterar = [&](const std::string& linha) { WriteFileBytes(alteradas, linha + "\n"); };
+  const std::string sem_digest = R"(ERRO: Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido: "")";
+  const std::string outro_digest = "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=";
+  const auto numerado = [](std::string formulario, int n) {
+    const size_t numero = formulario.find("\r\nNumero=1\r\n");
+    if (numero != std::string::npos) formulario.replace(numero, 12, "\r\nNumero=" + std::to_string(n) + "\r\n");
+    return formulario;
+  };
+  const struct {
+    const char* servico;
+    const char* formulario;
+    int numero;
+    std::string digest;
+  } casos[] = {
+      {"/NfeAutorizacao", "nfce.ini", 60, ""},
+      {"/NfeAutorizacao", "nfce.ini", 61, outro_digest},
+      {"/NfeRetAutorizacao", "nfe.ini", 62, ""},
+      {"/NfeRetAutorizacao", "nfe.ini", 63, outro_digest},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.servico) + " " + c.digest);
+    const std::string formulario = Formulario(numerado(FormularioDoLeiame(c.formulario), c.numero), c.formulario);
+    alterar(std::string(c.servico) + " digVal " + c.digest);
+    // At once the form is created and sent; for later processing the file created is sent.
+    std::string resposta;
+    if (std::string(c.servico) == "/NfeAutorizacao") {
+      resposta = Executar("NFE.CriarEnviarNFe(" + formulario + ",1)");
+    } else {
+      const std::string criada = Executar("NFE.CriarNFe(" + formulario + ")");
+      ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+      resposta = Executar("NFE.EnviarNFe(" + Aspas(criada.substr(4, criada.find("\r\n") - 4)) + ",5)");
+    }
+    fs::remove(alteradas);
+    // The signed document, by its number in the key.
+    fs::path arquivo;
+    char numero[10];
+    std::snprintf(numero, sizeof numero, "%09d", c.numero);
+    for (const auto& e : fs::recursive_directory_iterator(monitor.Folder())) {
+      const std::string nome = e.path().filename().string();
+      if (nome.size() == 52 && nome.ends_with("-nfe.xml") && nome.substr(25, 9) == numero) arquivo = e.path();
+    }
+    ASSERT_FALSE(arquivo.empty());
+    const std::string chave = arquivo.filename().string().substr(0, 44);
+    if (c.digest.empty())
+      EXPECT_EQ(resposta, sem_digest);
+    else
+      EXPECT_EQ(resposta, "ERRO: DigestValue do documento " + chave + " não confere.");
+    EXPECT_EQ(ReadFileBytes(arquivo).find("<protNFe"), std::string::npos);
+    EXPECT_TRUE(Procurar(monitor.Folder(), chave + "-procNFe.xml").empty());
+    EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "CStat"), "100");
+  }
+}
+
+// An event reply that reads only partway is a failure naming the field, with no reason of the batch
+// before it (the authority did register the cancellation: a query finds the note cancelled); the
+// next cancellation is answered with its own reply alone.
+TEST_F(HomologacaoPrograma, AnEventReplyThatDoesNotReadLeavesNothingForTheNextCommand) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  std::string chaves[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string formulario = FormularioDoLeiame("nfe.ini");
+    formulario.replace(formulario.find("\r\nNumero=1\r\n"), 12, "\r\nNumero=" + std::to_string(70 + i) + "\r\n");
+    const std::string enviada = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfe.ini") + ",2)");
+    chaves[i] = Valor(enviada, "ChNFe");
+    ASSERT_EQ(Valor(enviada, "CStat"), "100") << enviada;
+  }
+  WriteFileBytes(alteradas, "/RecepcaoEvento dhRegEvento 2026-12-3\n");
+  EXPECT_EQ(Executar("NFE.CancelarNFe(" + chaves[0] + ",\"Erro de digitacao no valor\")"),
+            R"(ERRO: Resposta do serviço ilegível: Campo <infEvento/dhRegEvento> com conteúdo inválido: "2026-12-3")");
+  fs::remove(alteradas);
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chaves[0] + ")"), "CStat"), "101");
+
+  const std::string cancelada = Executar("NFE.CancelarNFe(" + chaves[1] + ",\"Erro de digitacao no valor\")");
+  EXPECT_EQ(Valor(cancelada, "CStat"), "135") << cancelada;
+  EXPECT_EQ(Valor(cancelada, "ChNFe"), chaves[1]) << cancelada;
+  EXPECT_EQ(cancelada.find(chaves[0]), std::string::npos) << cancelada;
+}
+
 // A reply about another document than the one asked, another receipt or another event batch is a
 // failure naming both, through the program as a user sends it: the stored document is not
 // rewritten and no protocol is written into a document not yet authorised.

@@ -299,11 +299,18 @@ TEST_F(MDFeHomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingI
     const char* esperado;
   } casos[] = {
       {"/MDFeRecepcaoSinc nProt ", 9002, "QWE4R57", R"(Campo <infProt/nProt> com conteúdo inválido: "")"},
+      {"/MDFeRecepcaoSinc digVal ", 9003, "QWE4R58", R"(Campo <infProt/digVal> com conteúdo inválido: "")"},
   };
   for (const auto& c : casos) {
     WriteFileBytes(alteradas, std::string(c.alteracao) + "\n");
     EXPECT_EQ(Enviar(ManifestoDoLeiame(c.numero, "87654321", c.placa)), ilegivel + c.esperado) << c.alteracao;
   }
+  // Another document's digest: the authorisation is of another content than the one sent.
+  WriteFileBytes(alteradas, "/MDFeRecepcaoSinc digVal QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUE=\n");
+  const std::string outro = Enviar(ManifestoDoLeiame(9004, "87654321", "QWE4R59"));
+  EXPECT_TRUE(outro.starts_with("ERRO: DigestValue do documento ")) << outro;
+  EXPECT_NE(outro.find(" não confere."), std::string::npos) << outro;
+  EXPECT_EQ(Valor(outro, "NProt"), "") << outro;
   fs::remove(alteradas);
   const std::string enviado = Enviar(FormularioDoLeiame("mdfe.ini"));
   ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;

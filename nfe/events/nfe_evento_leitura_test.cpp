@@ -75,6 +75,9 @@ TEST(LeituraDoEventoNFe, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
        "Campo <itemPedido/numItem> com conteúdo inválido: \"x1\""},
       {"qtdeItem", EventoProcessado("111500", "<itemPedido numItem=\"1\"><qtdeItem>nan</qtdeItem></itemPedido>"),
        "Campo <itemPedido/qtdeItem> com conteúdo inválido: \"nan\""},
+      {"qtdeItem com vírgula",
+       EventoProcessado("111500", "<itemPedido numItem=\"1\"><qtdeItem>1.000,5</qtdeItem></itemPedido>"),
+       "Campo <itemPedido/qtdeItem> com conteúdo inválido: \"1.000,5\""},
       {"tPag fora da tabela", EventoProcessado("110750", "<detPag><tPag>77</tPag><vPag>10.00</vPag></detPag>"),
        "Campo <detPag/tPag> com conteúdo inválido: \"77\""},
       {"vPag", EventoProcessado("110750", "<detPag><tPag>01</tPag><vPag>R$ 10,00</vPag></detPag>"),
@@ -111,7 +114,7 @@ TEST(LeituraDoEventoNFe, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
 TEST(LeituraDoEventoNFe, EmptyFieldsAndValuesWrittenLooselyReadAsBefore) {
   TEventoNFe lote;
   ASSERT_TRUE(lote.LerXMLFromString(EventoProcessado(
-      "110130", "<cOrgaoAutor> 35 </cOrgaoAutor><tpAutor></tpAutor><dhEntrega></dhEntrega><latGPS> -23,5 </latGPS>"
+      "110130", "<cOrgaoAutor> 35 </cOrgaoAutor><tpAutor></tpAutor><dhEntrega></dhEntrega><latGPS> -23.5 </latGPS>"
                 "<longGPS>-46.633308</longGPS><nTentativa/>",
       "", "2025-03-07T14:05:09-03:00", "", " 2 ")));
   ASSERT_EQ(lote.Evento.Count(), 1);

@@ -58,12 +58,8 @@ int TNFeXmlReader::InteiroDoCampo(TNode ANode, std::string_view Nome, TNode ACam
   return CamposDaNFe::Inteiro(ANode, Nome, ACampo);
 }
 
-// The lenient conversion also takes a comma and thousands marks ("238.643,07"), which the NF-e's
-// layouts never write: such a text is refused.
 double TNFeXmlReader::DecimalDoCampo(TNode ANode, std::string_view Nome, TNode ACampo, TOrvoTipoCampo Tipo) {
-  const double valor = CamposDaNFe::Decimal(ANode, Nome, ACampo, rtl::VarToDouble(ObterConteudo(ACampo, Tipo)));
-  if (ACampo && !dfe::DecimalXmlValido(ACampo->Content(), valor)) CamposDaNFe::Invalido(ANode, Nome, ACampo);
-  return valor;
+  return CamposDaNFe::DecimalXml(ANode, Nome, ACampo, rtl::VarToDouble(ObterConteudo(ACampo, Tipo)));
 }
 
 int TNFeXmlReader::Inteiro(TNode ANode, std::string_view Nome) { return InteiroDoCampo(ANode, Nome, Filho(ANode, Nome)); }

@@ -535,5 +535,35 @@ TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
   }
 }
 
+// A PDF export never asks the print service anything: with printers named in the settings (the
+// DANFE's, the NFC-e receipt's, the event's and the MDF-e form's) and a service that never answers, each PDF
+// command answers its file at once, far before the print deadline.
+TEST(ServicoDeImpressaoPrograma, APDFExportNeverWaitsForThePrintService) {
+  LoopbackHttpServer servico;
+  const std::string endereco = Mudo(servico);
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  monitor.Set("Geral", "Impressora2", "Caixa");
+  monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const fs::path amostras = orvo::testing::SharedDataDir() / "samples";
+  const std::vector<std::string> comandos = {
+      "NFE.ImprimirDANFePDF(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")",
+      "NFE.ImprimirDANFePDF(" + Aspas(AmostraNFe("sped-nfe/nfce.xml")) + ")",
+      "NFE.ImprimirEventoPDF(" + Aspas(AmostraNFe("sped-da/proccce.xml")) + ")",
+      "MDFE.ImprimirDAMDFePDF(" +
+          Aspas((amostras / "mdfe/sped-da/24210131626841000132580010000004881636061008-mdfe.xml").string()) + ")",
+  };
+  const size_t antes = servico.Requests().size();
+  for (const std::string& comando : comandos) {
+    const auto inicio = Relogio::now();
+    const CommandExchange r = monitor.Run(comando, "", std::chrono::seconds(90));
+    EXPECT_EQ(r.Problem, "") << comando;
+    EXPECT_TRUE(Texto(r.Answer).starts_with("OK: Arquivo criado em: ")) << comando << ": " << Texto(r.Answer);
+    EXPECT_LT(Relogio::now() - inicio, kFolga) << comando;
+  }
+  EXPECT_EQ(servico.Requests().size(), antes);
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

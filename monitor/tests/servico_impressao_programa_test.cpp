@@ -545,22 +545,31 @@ TEST(ServicoDeImpressaoPrograma, APDFExportNeverWaitsForThePrintService) {
   Preparar(monitor, endereco);
   monitor.Set("Geral", "Impressora2", "Caixa");
   monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  WriteFileBytes(monitor / "COMPROVANTE.INI", "[empresa]\r\nnome=Loja Teste\r\n");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const fs::path amostras = orvo::testing::SharedDataDir() / "samples";
-  const std::vector<std::string> comandos = {
-      "NFE.ImprimirDANFePDF(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")",
-      "NFE.ImprimirDANFePDF(" + Aspas(AmostraNFe("sped-nfe/nfce.xml")) + ")",
-      "NFE.ImprimirEventoPDF(" + Aspas(AmostraNFe("sped-da/proccce.xml")) + ")",
-      "MDFE.ImprimirDAMDFePDF(" +
-          Aspas((amostras / "mdfe/sped-da/24210131626841000132580010000004881636061008-mdfe.xml").string()) + ")",
+  const std::string criado = "OK: Arquivo criado em: ";
+  const struct {
+    std::string comando;
+    std::string resposta;  // how the answer starts
+  } casos[] = {
+      {"NFE.ImprimirDANFePDF(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")", criado},
+      {"NFE.ImprimirDANFePDF(" + Aspas(AmostraNFe("sped-nfe/nfce.xml")) + ")", criado},
+      {"NFE.ImprimirEventoPDF(" + Aspas(AmostraNFe("sped-da/proccce.xml")) + ")", criado},
+      {"MDFE.ImprimirDAMDFePDF(" +
+           Aspas((amostras / "mdfe/sped-da/24210131626841000132580010000004881636061008-mdfe.xml").string()) + ")",
+       criado},
+      {"CPE.recibopdf(" + Aspas((monitor / "recibo.pdf").string()) + ")", "OK!"},
+      // A preview is no print either.
+      {"CPE.devtroca", "OK!"},
   };
   const size_t antes = servico.Requests().size();
-  for (const std::string& comando : comandos) {
+  for (const auto& c : casos) {
     const auto inicio = Relogio::now();
-    const CommandExchange r = monitor.Run(comando, "", std::chrono::seconds(90));
-    EXPECT_EQ(r.Problem, "") << comando;
-    EXPECT_TRUE(Texto(r.Answer).starts_with("OK: Arquivo criado em: ")) << comando << ": " << Texto(r.Answer);
-    EXPECT_LT(Relogio::now() - inicio, kFolga) << comando;
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(90));
+    EXPECT_EQ(r.Problem, "") << c.comando;
+    EXPECT_TRUE(Texto(r.Answer).starts_with(c.resposta)) << c.comando << ": " << Texto(r.Answer);
+    EXPECT_LT(Relogio::now() - inicio, kFolga) << c.comando;
   }
   EXPECT_EQ(servico.Requests().size(), antes);
 }

@@ -213,10 +213,13 @@ bool TOrvoDevice::EmLinha(int32_t ATimeOut) {
 }
 
 void TOrvoDevice::ExigirSemParada() const {
-  if (!net::WaitsInterrupted()) return;
-  std::string mensagem = kMsgEsperaPortaInterrompida;
-  mensagem.replace(mensagem.find("%s"), 2, FPorta.empty() ? std::string("(sem porta)") : FPorta);
-  DoException(mensagem);
+  rtl::ThrowIfWaitsInterrupted<foundation::EOrvoException>([this] {
+    std::string mensagem = kMsgEsperaPortaInterrompida;
+    mensagem.replace(mensagem.find("%s"), 2, FPorta.empty() ? std::string("(sem porta)") : FPorta);
+    GravaLog("ERRO: " + mensagem);
+    if (OnEsperaInterrompida) OnEsperaInterrompida();
+    return mensagem;
+  });
 }
 
 void TOrvoDevice::EnviaString(const std::string& AString) {

@@ -93,8 +93,12 @@ class TOrvoDevice : public foundation::TOrvoComponent {
   // send already begun ends only where the port would make it wait).
   void EnviaString(const std::string& AString);
   // Raises kMsgEsperaPortaInterrompida once the program is asked to stop; for a wait on the
-  // device (a pause between two requests) that the stop cut short.
+  // device (a pause between two requests) that the stop cut short. The owner may raise its own
+  // error instead (OnEsperaInterrompida).
   void ExigirSemParada() const;
+  // Raises the owner's error for a stop met by a send or a wait of the device (a fiscal printer's
+  // names the printer); empty: kMsgEsperaPortaInterrompida. The stop is logged first either way.
+  std::function<void()> OnEsperaInterrompida;
   // Reads within the time-out (0 or less: the device's): exactly NumBytes bytes when above 0,
   // else up to Terminador (which is consumed and not returned) when given, else what arrives.
   // Returns as soon as its condition is met; on a serial port a time-out raises.

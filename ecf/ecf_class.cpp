@@ -49,7 +49,7 @@ std::string ComModelo(const char* mascara, const std::string& modelo) { return r
 bool PausaDoECF(int32_t ms) { return ms <= 0 ? !net::WaitsInterrupted() : rtl::PauseUnlessInterrupted(ms); }
 
 void TOrvoECFClass::ExigirSemParada() {
-  if (net::WaitsInterrupted()) throw EOrvoECFSemResposta(ComModelo(kMsgEsperaInterrompida, ModeloStr()));
+  rtl::ThrowIfWaitsInterrupted<EOrvoECFEsperaInterrompida>([this] { return ComModelo(kMsgEsperaInterrompida, ModeloStr()); });
 }
 
 std::string NomeEstadoECF(TOrvoECFEstado estado) {
@@ -759,12 +759,14 @@ std::string TOrvoECFClass::EnviaComando_ECF(const std::string&) { ErroNaoImpleme
 
 bool TOrvoECFClass::TransmitirComando(const std::string& cmd) {
   if (!FDevice) return true;
-  ExigirSemParada();
   try {
     AtivarPorta();
-    GravaLog("                TX -> " + cmd, true);
+    // The device sends nothing once the program is asked to stop: the stop is the answer.
     FDevice->EnviaString(cmd);
+    GravaLog("                TX -> " + cmd, true);
     return true;
+  } catch (const EOrvoECFEsperaInterrompida&) {
+    throw;
   } catch (const std::exception&) {
     if (PerguntarRetentar(ComModelo(kMsgComandosNaoEnviados, ModeloStr()), "TransmitirComando")) return false;
     throw EOrvoECFSemResposta(ComModelo(kMsgErroAoEnviar, ModeloStr()));
@@ -803,7 +805,7 @@ void TOrvoECFClass::ExecutarLeituraResposta() {
   bool feito = false;
   while (!feito) {
     // The program is ending: the wait ends now, whatever it waits for.
-    if (net::WaitsInterrupted()) throw EOrvoECFSemResposta(ComModelo(kMsgEsperaInterrompida, ModeloStr()));
+    ExigirSemParada();
     TDateTime agora = Agora();
     if (janela && agora >= hora_mensagem) {
       const auto restam = static_cast<int32_t>(std::floor((limite - agora) / kSegundo));

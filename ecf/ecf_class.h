@@ -349,8 +349,9 @@ class TOrvoECFClass {
   virtual std::string EnviaComando_ECF(const std::string& cmd);
   virtual void LerResposta();
   virtual bool TransmitirComando(const std::string& cmd);
-  // Raises the stop's error (kMsgEsperaInterrompida) once the program is asked to stop: an
-  // exchange or a frame about to go to the printer goes no further.
+  // Raises the stop's error (EOrvoECFEsperaInterrompida kMsgEsperaInterrompida) once the program
+  // is asked to stop: a command not begun yet, or a wait for the printer, goes no further. A
+  // frame about to go meets the same error in the device's send.
   void ExigirSemParada();
   virtual bool VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLimite);
   virtual bool VerificaFimImpressao(TDateTime& TempoLimite);

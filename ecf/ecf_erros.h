@@ -17,6 +17,12 @@ class EOrvoECFSemResposta : public EOrvoECFErro {
  public:
   using EOrvoECFErro::EOrvoECFErro;
 };
+// The program's stop ending an exchange with the printer (kMsgEsperaInterrompida): it is never
+// tried again nor folded into another error; it goes to the caller as it is.
+class EOrvoECFEsperaInterrompida : public EOrvoECFSemResposta {
+ public:
+  using EOrvoECFSemResposta::EOrvoECFSemResposta;
+};
 class EOrvoECFSemPapel : public EOrvoECFErro {
  public:
   using EOrvoECFErro::EOrvoECFErro;

@@ -62,6 +62,11 @@ TOrvoECF* ComponenteECFDoDriver(const TOrvoECFClass* Driver) {
 TOrvoECF::TOrvoECF(foundation::TOrvoComponent* AOwner) : foundation::TOrvoComponent(AOwner) {
   FDevice = std::make_unique<devices::TOrvoDevice>(this);
   FDevice->SetPorta("COM1");
+  // A stop met by a send or a wait of the port ends the exchange with the printer's own error,
+  // whichever step of its driver met it.
+  FDevice->OnEsperaInterrompida = [this] {
+    if (FECF) FECF->ExigirSemParada();
+  };
   FTagProcessor.AddTags(devices::cTAGS_CARACTER, devices::cTAGS_CARACTER_HELP, false);
   FTagProcessor.AddTags(devices::cTAGS_LINHAS, devices::cTAGS_LINHAS_HELP, false);
   FTagProcessor.AddTags(devices::cTAGS_ALINHAMENTO, devices::cTAGS_ALINHAMENTO_HELP, true);

@@ -127,21 +127,31 @@ TEST_F(TEFDial, AStopDuringTheReplyWaitLeavesTheExchangeFilesAndSendsNothingMore
   EXPECT_EQ(gerenciador->Transacoes().at(0).estado, "pendente");
 }
 
-// A file that must be gone before its caller goes on (a confirmed payment's reply and backup) is
-// left at a stop, and the stop is raised: the caller never goes on as if it were deleted.
-TEST_F(TEFDial, AFileThatMustGoIsLeftAtAStopAndTheStopRaised) {
+// A file of the exchange is left at a stop, and the stop is raised, by either delete: the caller
+// never goes on as if it were deleted (a confirmed payment's reply and backup, the status file of a
+// request whose reply is read next).
+TEST_F(TEFDial, AFileToDeleteIsLeftAtAStopAndTheStopRaised) {
   Montar();
   tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
   const fs::path arquivo = dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001";
   fs::create_directories(arquivo.parent_path());
-  std::ofstream(arquivo) << "000-000 = CRT\n";
-  {
-    orvo::testing::PedidoDeParada parada;
-    EXPECT_EQ(Erro([&] { tef->TEF().ApagarEConferir(arquivo.string()); }), kMsgEsperaTEFInterrompida);
+  const struct {
+    const char* nome;
+    std::function<void()> apagar;
+  } casos[] = {
+      {"ApagarEConferir", [&] { tef->TEF().ApagarEConferir(arquivo.string()); }},
+      {"Apagar", [&] { tef->TEF().Apagar(arquivo.string()); }},
+  };
+  for (const auto& c : casos) {
+    std::ofstream(arquivo) << "000-000 = CRT\n";
+    {
+      orvo::testing::PedidoDeParada parada;
+      EXPECT_EQ(Erro(c.apagar), kMsgEsperaTEFInterrompida) << c.nome;
+    }
+    EXPECT_TRUE(fs::exists(arquivo)) << c.nome;
+    EXPECT_EQ(Erro(c.apagar), "") << c.nome;
+    EXPECT_FALSE(fs::exists(arquivo)) << c.nome;
   }
-  EXPECT_TRUE(fs::exists(arquivo));
-  EXPECT_EQ(Erro([&] { tef->TEF().ApagarEConferir(arquivo.string()); }), "");
-  EXPECT_FALSE(fs::exists(arquivo));
 }
 
 TEST_F(TEFDial, ValueChecksBeforeTheRequest) {

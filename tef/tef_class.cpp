@@ -188,23 +188,28 @@ void TOrvoTEFDClass::ExibirMensagemPinPad(const std::string&) {
 
 std::string TOrvoTEFDClass::Local(const std::string& ANome) const { return FOwner.Troca.Caminho(ANome); }
 
-void TOrvoTEFDClass::Apagar(const std::string& ANome) const {
+bool TOrvoTEFDClass::Apagar(const std::string& ANome) const {
+  if (ANome.empty()) return false;
   // Once the program is asked to stop the exchange files stay as they are: a reply the manager
-  // wrote (a charge's confirmation) is read on the next start, not lost on the way out.
-  if (ANome.empty() || rtl::WaitsInterrupted()) return;
-  std::error_code erro;
-  fs::remove(Local(ANome), erro);
-}
-
-void TOrvoTEFDClass::ApagarEConferir(const std::string& ANome) const {
-  if (ANome.empty()) return;
-  // Its callers go on as if the file were gone (the pending payments given up, the confirmation's
-  // follow-up run): after a stop the file stays and the stop is the answer.
+  // wrote (a charge's confirmation) is read on the next start, not lost on the way out. The stop
+  // is the answer, so no caller goes on as if the file were gone.
   FOwner.Troca.ExigirSemParada();
   const std::string local = Local(ANome);
   std::error_code erro;
   fs::remove(local, erro);
-  if (fs::exists(local, erro)) throw EOrvoTEFArquivo("Erro ao apagar o arquivo:\r\n" + ANome);
+  return fs::exists(local, erro);
+}
+
+void TOrvoTEFDClass::ApagarEConferir(const std::string& ANome) const {
+  if (Apagar(ANome)) throw EOrvoTEFArquivo("Erro ao apagar o arquivo:\r\n" + ANome);
+}
+
+void TOrvoTEFDClass::ApagarNaFalha(const std::string& ANome) const noexcept {
+  try {
+    Apagar(ANome);
+  } catch (const std::exception&) {
+    // A stop meanwhile: the file stays, and the failure being raised is the one told.
+  }
 }
 
 std::vector<std::string> TOrvoTEFDClass::ArquivosDeBackup() const {
@@ -366,10 +371,13 @@ void TOrvoTEFDClass::LerRespostaRequisicao() {
   const std::string h = fpReq->Header();
   if (h != "CNF" && h != "ATV" && FOwner.TecladoBloqueado()) FOwner.BloquearMouseTeclado(false);
   FOwner.SetEstadoResp(TOrvoTEFDRespEstado::respAguardandoResposta);
-  auto aoSair = [&] {
+  auto aoSair = [&](bool falhou) {
     fpResp->TipoGP = fpTipo;
     FOwner.SetEstadoResp(TOrvoTEFDRespEstado::respNenhum);
-    Apagar(fArqReq);
+    if (falhou)
+      ApagarNaFalha(fArqReq);
+    else
+      Apagar(fArqReq);
   };
   try {
     // The reply wait is bounded: a manager that never answers leaves the transaction refused.
@@ -402,7 +410,7 @@ void TOrvoTEFDClass::LerRespostaRequisicao() {
         const std::string mensagem = "Resposta do Gerenciador Padrão " + FName + " ilegível: " + ilegivel;
         GravaLog(FName + " LerRespostaRequisicao: " + h + ", " + mensagem + "\r\n" +
                  MascararDadosDoCartao(fpResp->Conteudo().Conteudo().Text()));
-        aoSair();
+        aoSair(false);
         DesfazerRespostaIlegivel(valor);
         throw EOrvoTEFDRespostaIlegivel(mensagem);
       }
@@ -419,10 +427,10 @@ void TOrvoTEFDClass::LerRespostaRequisicao() {
       break;
     }
   } catch (...) {
-    aoSair();
+    aoSair(true);
     throw;
   }
-  aoSair();
+  aoSair(false);
 }
 
 void TOrvoTEFDClass::FinalizarResposta(bool ApagarArqResp) {

@@ -83,7 +83,7 @@ bool TOrvoTEFDClassFormatoProprio::TrocarPedido(const std::function<bool()>& ATr
   try {
     ok = ATroca();
   } catch (...) {
-    Apagar(ArqReq());
+    ApagarNaFalha(ArqReq());
     throw;
   }
   Apagar(ArqReq());

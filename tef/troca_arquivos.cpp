@@ -85,7 +85,7 @@ bool TTrocaDeArquivos::Dormir(int Milissegundos) const {
 }
 
 void TTrocaDeArquivos::ExigirSemParada() const {
-  if (rtl::WaitsInterrupted()) throw EOrvoTEFErro(kMsgEsperaTEFInterrompida);
+  rtl::ThrowIfWaitsInterrupted<EOrvoTEFErro>([] { return kMsgEsperaTEFInterrompida; });
 }
 
 void TTrocaDeArquivos::PausarOuParar(int Milissegundos) const {

@@ -245,6 +245,8 @@ std::string TOrvoECFDaruma::EnviaComando_ECF(const std::string& cmd) {
     try {
       ProcessaComando(cmd);
       return RespostaComando;
+    } catch (const EOrvoECFEsperaInterrompida&) {
+      throw;
     } catch (const std::exception&) {
       GravaLog("Daruma: Falha no Envio do CMD. Tentativa: " + std::to_string(tentativa) +
                " - Erro: " + std::to_string(fsErro) + " - Estendido: " + std::to_string(fsErroSTD) + " -> " +
@@ -255,7 +257,6 @@ std::string TOrvoECFDaruma::EnviaComando_ECF(const std::string& cmd) {
       if (!ocupada || tentativa >= kTentativas) throw;
       GravaLog("        Tentando novamente");
       Esperar(100);
-      ExigirSemParada();
     }
   }
 }
@@ -280,10 +281,11 @@ bool TOrvoECFDaruma::VerificaFimImpressao(TDateTime& TempoLimite) {
   const std::string pedido = FamiliaFS2000() ? std::string{kGS, '\x05'} : MFD ? std::string{kGS, '\x06'}
                                                                              : std::string{kGS, '\xFF'};
   Esperar(100);
-  ExigirSemParada();
   try {
     dispositivo->Limpar();
     dispositivo->EnviaString(MontaFrame(pedido));
+  } catch (const EOrvoECFEsperaInterrompida&) {
+    throw;
   } catch (const std::exception&) {
     // The next poll asks again.
   }

@@ -186,8 +186,8 @@ bool TOrvoECFDataRegis::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
     }
   }
   if (Retorno.size() != fsTamanhoNoUltimoEOT) {
-    // A stop asked while the block came in: the printer is not asked for the next one.
-    ExigirSemParada();
+    // A stop asked while the block came in: the printer is not asked for the next one (the
+    // device's send meets the stop).
     Device()->EnviaString(std::string(1, '\x04'));
     fsTamanhoNoUltimoEOT = Retorno.size();
   }

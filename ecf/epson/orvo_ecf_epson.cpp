@@ -285,16 +285,15 @@ bool TOrvoECFEpson::VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLim
     }
     GravaLog("   Pacote Inválido, NACK enviado: " + Retorno, true);
     // The line settles before the reply is asked for again, so the rounds are paced.
-    // A stop asked for meanwhile ends the exchange here: the printer is not asked again.
+    // A stop asked for meanwhile ends the exchange at the NAK's send: the printer is not asked again.
     Esperar(kPausaAntesDoReenvioMs);
-    ExigirSemParada();
     Device()->Limpar();
     Device()->EnviaString(std::string(1, kEpsonNAK));
     Retorno.clear();
     return false;
   }
-  // A stop asked while the reply came in: its ACK does not go to the printer.
-  ExigirSemParada();
+  // A stop asked while the reply came in: its ACK does not go to the printer (the device's send
+  // meets the stop).
   Device()->EnviaString(std::string(1, kEpsonACK));
   if (FEpsonResposta->Seq() != FEpsonComando->Seq()) {
     GravaLog("   Sequencia de Resposta (" + std::to_string(FEpsonResposta->Seq()) + ")diferente da enviada (" +

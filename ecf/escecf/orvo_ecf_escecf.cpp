@@ -80,12 +80,14 @@ void TOrvoECFEscECFProtocolo::Sincronizar() {
   if (!device) return;
   fsFalhas = 0;
   while (!fsSincronizou && fsFalhas < 6) {
-    d.ExigirSemParada();
-    d.GravaLog("    Sincronismo TX -> " + std::string(1, kEscECF_SYN), true);
     std::string lido;
     try {
+      // A stop (during the pause after a failure, for one) is met by the send: no SYN goes.
       device->EnviaString(std::string(1, kEscECF_SYN));
+      d.GravaLog("    Sincronismo TX -> " + std::string(1, kEscECF_SYN), true);
       lido = device->LeString(2000, 2);
+    } catch (const EOrvoECFEsperaInterrompida&) {
+      throw;
     } catch (const std::exception&) {
       // Silence or a short answer: one failure more.
     }

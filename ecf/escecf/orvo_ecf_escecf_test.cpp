@@ -17,6 +17,7 @@
 #include "ecf/escecf/escecf_test_support.h"
 #include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
@@ -437,6 +438,28 @@ TEST(EscECFDriver, UnansweredSynchronisationSendsTheCommandAllTheSame) {
   // Six SYNs unanswered, the frame refused as out of step, a new SYN answered, the frame again.
   EXPECT_EQ(p.impressora.SYNs(), 7);
   EXPECT_EQ(p.ecf.ModeloStr(), "EPSON");
+}
+
+// A stop of the program while the printer leaves its SYNs unanswered ends the activation at once
+// with the stop's own error: no further SYN goes, and the stop is not taken for one failure more.
+TEST(EscECFDriver, AStopDuringTheSynchronisationEndsTheActivationWithTheStop) {
+  EscECFNoPty p;
+  ImpressoraEscECF::Falhas f;
+  f.silencioSYN = 1000;
+  p.impressora.Falhar(f);
+  const auto inicio = std::chrono::steady_clock::now();
+  std::string erro;
+  int syns = 0;
+  {
+    orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(300));
+    erro = ExceptionMessage([&] { p.ecf.Ativar(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    syns = p.impressora.SYNs();
+  }
+  EXPECT_TRUE(erro.starts_with("Espera pela impressora ")) << erro;
+  EXPECT_TRUE(erro.ends_with(" interrompida: o monitor está sendo encerrado")) << erro;
+  EXPECT_EQ(syns, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
 }
 
 TEST(EscECFDriver, StateFromTheRegisters) {

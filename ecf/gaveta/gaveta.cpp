@@ -49,8 +49,8 @@ bool TOrvoGAVClass::Dormir(int32_t ms) const {
 }
 
 void TOrvoGAVClass::ExigirSemParada() const {
-  if (net::WaitsInterrupted())
-    throw foundation::EOrvoException("Espera pela gaveta " + fpModeloStr + " interrompida: o monitor está sendo encerrado");
+  rtl::ThrowIfWaitsInterrupted<foundation::EOrvoException>(
+      [this] { return "Espera pela gaveta " + fpModeloStr + " interrompida: o monitor está sendo encerrado"; });
 }
 
 void TOrvoGAVClass::ExigirSerial() const {

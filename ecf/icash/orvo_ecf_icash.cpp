@@ -171,8 +171,8 @@ bool TOrvoECFICash::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
   if (n == 2) return true;
   if (fsLeDadosSerial) return n > 3 && Retorno[n - 3] == '\x0C';
   if (n > 8 && Retorno[n - 3] == '\x03') {
-    // A stop asked while the reply came in: neither its ACK nor a NAK goes to the printer.
-    ExigirSemParada();
+    // A stop asked while the reply came in: neither its ACK nor a NAK goes to the printer (the
+    // device's send meets the stop).
     if (MontaFrame(Retorno.substr(3, n - 6)) == Retorno.substr(2)) {
       Device()->EnviaString("\x06");
       return true;

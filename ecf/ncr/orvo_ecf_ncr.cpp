@@ -279,8 +279,8 @@ std::string TOrvoECFNCR::EnviaComando_ECF(const std::string&) {
   std::string erro;
   const TDateTime limiteOcupada = Agora() + std::max(TimeOut(), 1) * kSegundoNCR;
   for (bool fim = false; !fim;) {
-    // The pause before the request, or the one after a busy answer, may have ended at a stop.
-    ExigirSemParada();
+    // The pause before the request, or the one after a busy answer, may have ended at a stop: the
+    // ENQ's send meets it, and the stop goes to the caller as it is.
     try {
       if (d) d->EnviaString(std::string(1, kENQNCR));
       LerResposta();
@@ -307,6 +307,8 @@ std::string TOrvoECFNCR::EnviaComando_ECF(const std::string&) {
         throw EOrvoECFSemResposta("Erro. Resposta da Impressora " + ModeloStr() + " inválida\r\n (SOH = " +
                                   std::to_string(primeiro) + ")");
       }
+    } catch (const EOrvoECFEsperaInterrompida&) {
+      throw;
     } catch (const std::exception& e) {
       erro = e.what();
       fim = true;
@@ -333,7 +335,6 @@ void TOrvoECFNCR::Sincronizar() {
   d->Serial().DeadlockTimeout = 2000;
   const TDateTime limiteOcupada = Agora() + std::max(TimeOut(), 1) * kSegundoNCR;
   for (;;) {
-    ExigirSemParada();
     try {
       try {
         d->Limpar();

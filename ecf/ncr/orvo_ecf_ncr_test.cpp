@@ -14,6 +14,7 @@
 #include "ecf/ncr/ncr_test_support.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -223,6 +224,25 @@ TEST(NCRTroca, ABusyPrinterIsAskedAgainUntilTheTimeOut) {
   b.impressora.Ocupada(0);
   b.impressora.OcupadaNaResposta(1000);
   EXPECT_EQ(ExceptionMessage([&] { b.D().NumECF(); }), kErroNCR + "Impressora NCR 7167/7197 ocupada (WAK)");
+}
+
+// A stop of the program while a printer busy with its reply is waited for ends the command at once
+// with the stop's own error: never folded into the printer's error reply, nor waited out to the
+// time-out.
+TEST(NCRTroca, AStopWhileABusyPrinterIsWaitedForEndsTheCommandWithTheStop) {
+  BancadaNCR b;
+  b.Ativar();
+  b.ecf.SetTimeOut(10);
+  b.impressora.OcupadaNaResposta(1000);
+  const auto inicio = std::chrono::steady_clock::now();
+  std::string erro;
+  {
+    orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(300));
+    erro = ExceptionMessage([&] { b.D().NumECF(); });
+  }
+  EXPECT_EQ(erro, "Espera pela impressora NCR 7167/7197 interrompida: o monitor está sendo encerrado");
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
+  b.impressora.OcupadaNaResposta(0);
 }
 
 TEST(NCRAtivacao, RefusesAPortThatIsNotSerialBeforeOpeningIt) {

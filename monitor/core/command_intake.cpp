@@ -498,6 +498,33 @@ void TfrmOrvoNfeMonitor::DefinirArquivosDeResposta(const std::string& nome_encon
   ArqSaiTMP = TemporarioDaResposta(ArqSaiTXT, ExtensaoDe(ArqSaiOrig));
 }
 
+namespace {
+
+// The temporary older versions wrote an answer through: the answer's name with its extension
+// replaced by ".tmp", whatever its case (SAINFE_2.TXT and SAINFE_2.txt both SAINFE_2.tmp).
+std::string TemporarioAntigoDaResposta(const std::string& saida) {
+  return saida.substr(0, saida.size() - ExtensaoDe(saida).size()) + ".tmp";
+}
+
+}  // namespace
+
+void TfrmOrvoNfeMonitor::AdotarTemporarioDeVersaoAnterior(const std::string& nome_comando,
+                                                          const std::vector<std::string>& retidos) {
+  const std::string antigo = TemporarioAntigoDaResposta(ArqSaiTXT);
+  if (antigo == ArqSaiTMP || ExisteEntrada(ArqSaiTMP)) return;
+  struct stat st {};
+  if (lstat(antigo.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // Another held command whose answer goes, or went, through that name may have written it (the
+  // case variant of this terminal, in either version): whose answer it holds cannot be told.
+  const std::string extensao = ExtensaoDe(ArqSaiOrig);
+  for (const std::string& outro : retidos) {
+    if (outro == nome_comando) continue;
+    const std::string saida = ArquivoDeResposta(outro);
+    if (TemporarioDaResposta(saida, extensao) == antigo || TemporarioAntigoDaResposta(saida) == antigo) return;
+  }
+  if (RenomearSemSubstituir(antigo, ArqSaiTMP)) SincronizarPastaDe(ArqSaiTMP);
+}
+
 // Whether the terminal that writes this command file still has an answer held: its commands
 // wait behind it.
 bool TfrmOrvoNfeMonitor::TerminalRetido(const std::string& nome_comando) const {

@@ -339,6 +339,13 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   std::string pasta = PastaDe(ArqEntOrig);
   if (pasta.empty()) pasta = PastaDoPrograma();
   const std::string ent = ArqEntTXT, sai = ArqSaiTXT, tmp = ArqSaiTMP;
+  // The commands held in the folder, under both markers.
+  std::vector<std::string> nomes_retidos;
+  for (std::string_view sufixo : {kSufixoRespondido, kSufixoEmProcessamento}) {
+    orvo::rtl::TStringList lista;
+    ListarDaPartida(pasta + "*" + std::string(sufixo), lista, false);
+    for (const std::string& nome : lista) nomes_retidos.push_back(nome.substr(0, nome.size() - sufixo.size()));
+  }
   for (std::string_view sufixo : {kSufixoRespondido, kSufixoEmProcessamento}) {
     orvo::rtl::TStringList retidos;
     ListarDaPartida(pasta + "*" + std::string(sufixo), retidos, false);
@@ -357,6 +364,7 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
       if (sufixo == kSufixoRespondido) {
         FComandoConfirmado = true;
         try {
+          AdotarTemporarioDeVersaoAnterior(nome_comando, nomes_retidos);
           EntregarResposta();
         } catch (const std::exception& e) {
           // An answer on disk that cannot be put in place now (its name taken by a folder) is

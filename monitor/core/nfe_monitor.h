@@ -480,6 +480,12 @@ class TfrmOrvoNfeMonitor {
   void PararVarredura();
   void AvisarUmaVez(const std::string& chave, const std::string& aviso);
   void DefinirArquivosDeResposta(const std::string& nome_encontrado);
+  // For the command file `nome_comando` marked answered by an earlier run (its answer files
+  // defined): an answer an older version left under the temporary it named by the answer's
+  // extension alone (SAINFE_2.tmp for SAINFE_2.txt, shared with SAINFE_2.TXT) is put under this
+  // answer's own temporary, when that one is missing and no other held command (`retidos`, the
+  // names of the commands held in the intake folder) could have written it.
+  void AdotarTemporarioDeVersaoAnterior(const std::string& nome_comando, const std::vector<std::string>& retidos);
   void RecuperarComandosInterrompidos();
   // The names matching the mask, for the start-up's look at what an earlier run left: while the
   // start lasts, each folder is read once for all its masks; afterwards, read at every call.

@@ -332,6 +332,42 @@ TEST_F(MonitorFixture, HeldCommandIsAnsweredOnceByTheFirstStartWhoseSettingsRead
   EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_5.TXT", "SAINFE_6.TXT", "Vestrel_DFe.ini"}));
 }
 
+// An older version wrote the answers of SAINFE_2.TXT and SAINFE_2.txt (terminals ENTNFE_2.TXT and
+// entnfe_2.txt) through one temporary, SAINFE_2.tmp. Killed after it marked entnfe_2.txt answered,
+// it left that answer there: the next start delivers it to SAINFE_2.txt when no other held command
+// could have written it; with the other terminal's command held too, whose answer it holds cannot
+// be told, and entnfe_2.txt is not given it (the temporary is ENTNFE_2.TXT's own in this version).
+TEST_F(MonitorFixture, AnAnswerUnderAnOlderVersionsSharedTemporaryIsDeliveredWhenOnlyOneCommandCanOwnIt) {
+  const struct {
+    const char* nome;
+    std::vector<std::string> outros;  // other held commands
+    std::vector<std::string> depois;
+  } casos[] = {
+      {"only its command held", {}, {"SAINFE_2.txt", "Vestrel_DFe.ini"}},
+      {"the other terminal's command held too", {"ENTNFE_2.TXT.processando"},
+       {"LOG.TXT", "SAINFE_2.TXT", "Vestrel_DFe.ini"}},
+      {"the other terminal's answer held too", {"ENTNFE_2.TXT.respondido"}, {"SAINFE_2.TXT", "Vestrel_DFe.ini"}},
+  };
+  for (const auto& c : casos) {
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    Configurar();
+    WriteFileBytes(dir / "entnfe_2.txt.respondido", "NFE.Ativo\r\n");
+    WriteFileBytes(dir / "SAINFE_2.tmp", "OK: Ativo\r\n");
+    for (const std::string& outro : c.outros) WriteFileBytes(dir / outro, "NFE.Versao\r\n");
+    {
+      TEventLoop laco;
+      TfrmOrvoNfeMonitor monitor(laco);
+      monitor.VigiarPasta = false;
+      monitor.FormCreate();
+      monitor.DoOrvoTimer();
+    }
+    EXPECT_EQ(Arquivos(), c.depois) << c.nome;
+    if (c.outros.empty()) {
+      EXPECT_EQ(Ler("SAINFE_2.txt"), "OK: Ativo\r\n") << c.nome;
+    }
+  }
+}
+
 // What a stop cut short in the program folder is removed at start-up, all of it: the answers'
 // temporaries, the command log's trimming and a copy of the settings being saved.
 TEST_F(MonitorFixture, InterruptedWritesOfTheProgramFolderAreAllRemovedAtStartUp) {

@@ -70,9 +70,10 @@ void TTEFDial::Dormir(int ms) const {
 }
 
 void TTEFDial::ExigirSemParada() const {
-  if (!net::WaitsInterrupted()) return;
-  Log(std::string("TEF: ") + kEsperaTEFInterrompida);
-  throw ETEFNaoAprovado(kEsperaTEFInterrompida);
+  rtl::ThrowIfWaitsInterrupted<ETEFNaoAprovado>([this] {
+    Log(std::string("TEF: ") + kEsperaTEFInterrompida);
+    return kEsperaTEFInterrompida;
+  });
 }
 
 void TTEFDial::Log(const std::string& ALinha) const {

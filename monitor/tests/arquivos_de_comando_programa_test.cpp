@@ -258,6 +258,25 @@ TEST(ProgramaArquivosDeComando, TerminalsWhoseNamesDifferInCaseEachGetTheirOwnAn
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// An older version, killed once it had marked entnfe_2.txt's command answered, left the answer under
+// the temporary it shared with ENTNFE_2.TXT's answers (SAINFE_2.tmp): the start delivers it to
+// SAINFE_2.txt, once, and the terminals go on with their own temporaries.
+TEST(ProgramaArquivosDeComando, AnAnswerAnOlderVersionLeftUnderTheSharedTemporaryIsDeliveredAtStart) {
+  MonitorProgram monitor;
+  orvo::testing::WriteFileBytes(monitor / "entnfe_2.txt.respondido", "NFE.Versao\r\n");
+  orvo::testing::WriteFileBytes(monitor / "SAINFE_2.tmp", "OK: 0.9.03.2\r\n");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const fs::path minusculas = monitor / "SAINFE_2.txt";
+  for (int i = 0; i < 1000 && !fs::exists(minusculas); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(minusculas), "OK: 0.9.03.2\r\n");
+  fs::remove(minusculas);
+  EXPECT_FALSE(fs::exists(monitor / "SAINFE_2.tmp"));
+  EXPECT_FALSE(fs::exists(monitor / "entnfe_2.txt.respondido"));
+  EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.StrayAnswers(), "");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // A command file whose byte-order mark names UTF-8 or UTF-16 is read in it; one whose bytes then
 // do not follow it (cut in the middle of a character, Windows-1252 bytes behind a UTF-8 mark) is
 // answered with an error naming the byte, never run with "?" in place of what it held.

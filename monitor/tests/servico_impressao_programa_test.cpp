@@ -535,5 +535,44 @@ TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
   }
 }
 
+// A PDF export never asks the print service anything: with printers named in the settings (the
+// DANFE's, the NFC-e receipt's, the event's and the MDF-e form's) and a service that never answers, each PDF
+// command answers its file at once, far before the print deadline.
+TEST(ServicoDeImpressaoPrograma, APDFExportNeverWaitsForThePrintService) {
+  LoopbackHttpServer servico;
+  const std::string endereco = Mudo(servico);
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  monitor.Set("Geral", "Impressora2", "Caixa");
+  monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  WriteFileBytes(monitor / "COMPROVANTE.INI", "[empresa]\r\nnome=Loja Teste\r\n");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const fs::path amostras = orvo::testing::SharedDataDir() / "samples";
+  const std::string criado = "OK: Arquivo criado em: ";
+  const struct {
+    std::string comando;
+    std::string resposta;  // how the answer starts
+  } casos[] = {
+      {"NFE.ImprimirDANFePDF(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")", criado},
+      {"NFE.ImprimirDANFePDF(" + Aspas(AmostraNFe("sped-nfe/nfce.xml")) + ")", criado},
+      {"NFE.ImprimirEventoPDF(" + Aspas(AmostraNFe("sped-da/proccce.xml")) + ")", criado},
+      {"MDFE.ImprimirDAMDFePDF(" +
+           Aspas((amostras / "mdfe/sped-da/24210131626841000132580010000004881636061008-mdfe.xml").string()) + ")",
+       criado},
+      {"CPE.recibopdf(" + Aspas((monitor / "recibo.pdf").string()) + ")", "OK!"},
+      // A preview is no print either.
+      {"CPE.devtroca", "OK!"},
+  };
+  const size_t antes = servico.Requests().size();
+  for (const auto& c : casos) {
+    const auto inicio = Relogio::now();
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(90));
+    EXPECT_EQ(r.Problem, "") << c.comando;
+    EXPECT_TRUE(Texto(r.Answer).starts_with(c.resposta)) << c.comando << ": " << Texto(r.Answer);
+    EXPECT_LT(Relogio::now() - inicio, kFolga) << c.comando;
+  }
+  EXPECT_EQ(servico.Requests().size(), antes);
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -65,10 +65,12 @@ void TOrvoNFeDANFCeFortes::Imprimir(bool ACancelado, bool AResumido, TOrvoNFeDAN
   const report::Document documento = relatorio.Prepare();
   if (AFiltro == TOrvoNFeDANFCeFiltro::fiNenhum) {
     // The preview is a PDF in the preview folder: nothing waits for a viewer.
-    if (MostraPreview)
+    if (MostraPreview) {
       report::SavePreview(documento, info, relatorio.Title);
-    else
+    } else {
+      TDFeReportFortes::AjustarImpressora(*this);
       report::PrintOnCurrentPrinter(documento, info);
+    }
     return;
   }
   if (documento.PageCount() == 0) return;

@@ -37,10 +37,12 @@ void TfrlDANFSeRL::Imprimir(const TCriarFormulario& ACriar, TOrvoNFSeDANFSeRL& A
   report::DocumentInfo info;
   info.Creator = reports::kCriadorPDFNFSe;
   info.Title = primeiro.Title;  // "NFS-e: <number>" of the first note, set as its report started
-  if (ADANFSe.MostraPreview)
+  if (ADANFSe.MostraPreview) {
     report::SavePreview(documento, info, "DANFe");
-  else
+  } else {
+    reports::TDFeReportFortes::AjustarImpressora(ADANFSe);
     report::PrintOnCurrentPrinter(documento, info);
+  }
 }
 
 void TfrlDANFSeRL::SalvarPDF(const TCriarFormulario& ACriar, TOrvoNFSeDANFSeRL& ADANFSe, TNFSe& ANFSe,

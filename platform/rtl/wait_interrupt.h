@@ -24,4 +24,12 @@ std::vector<pollfd> WaitInterruptPollFds();
 // (at once when they already were). For the pauses of a wait that looks again at what it awaits.
 bool PauseUnlessInterrupted(int ms);
 
+// Once the waits are to end, raises E with the text `mensagem()` gives (called only then, so it
+// may note the stop in a log first); else returns at once. The check of a component that ends its
+// step at a stop with an error of its own type.
+template <class E, class Mensagem>
+void ThrowIfWaitsInterrupted(Mensagem&& mensagem) {
+  if (WaitsInterrupted()) throw E(mensagem());
+}
+
 }  // namespace orvo::rtl

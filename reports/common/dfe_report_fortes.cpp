@@ -31,6 +31,9 @@ report::Font* FonteDoElemento(report::Element& AElemento) {
 void TDFeReportFortes::AjustarReport(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig) {
   FReport.ShowProgress = AConfig.MostraStatus;
   FReport.PrintDialog = AConfig.MostraSetup && !AConfig.MostraPreview;
+}
+
+void TDFeReportFortes::AjustarImpressora(const dfe::TOrvoDFeReport& AConfig) {
   // Each print takes its own printer and copies, never those an earlier print chose: no printer
   // named, or one no queue has, is the print service's default one, a count of 0 one copy.
   report::SelectPrinterOrDefault(AConfig.Impressora);

@@ -57,11 +57,13 @@ int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std:
 
 class TDFeReportFortes {
  public:
-  // Progress and dialog flags (the dialog only without preview); the printer named by
-  // Impressora becomes the current one (no name, or one no queue has, is the print service's
-  // default printer) and the copy count is NumCopias (0: one copy), whatever
-  // an earlier print chose. Printing is always one-sided.
+  // Progress and dialog flags (the dialog only without preview). Nothing of the printer: a PDF or
+  // a preview made from the report never asks the print service anything.
   static void AjustarReport(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig);
+  // For a print, just before it goes: the printer named by Impressora becomes the current one (no
+  // name, or one no queue has, is the print service's default printer) and the copy count is
+  // NumCopias (0: one copy), whatever an earlier print chose. Printing is always one-sided.
+  static void AjustarImpressora(const dfe::TOrvoDFeReport& AConfig);
   // The report's margins from the component, in millimetres, unchanged.
   static void AjustarMargem(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig);
   // The filter's file: the name trimmed; a bare name goes into the component's program folder;

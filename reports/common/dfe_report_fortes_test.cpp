@@ -34,8 +34,23 @@ const unsigned char kJpeg[] = {
     0x00, 0x01, 0x00, 0x01, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xCC, 0x00, 0x06, 0x00, 0x10, 0x10, 0x05, 0xFF, 0xDA, 0x00,
     0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0xD2, 0xCF, 0x20, 0xFF, 0xD9};
 
-TEST(TDFeReportFortes, AjustarReportChoosesPrinterAndCopies) {
-  report::RecordingPrintSink sink;
+// The report's flags come from AjustarReport, which leaves the printer alone (a PDF made from the
+// report asks the print service nothing); the printer and copies from AjustarImpressora.
+// A recording sink that counts what it is asked about its queues.
+struct SinkQueContaPerguntas : report::RecordingPrintSink {
+  size_t Perguntas = 0;
+  bool QueueExists(const std::string& queue) override {
+    ++Perguntas;
+    return RecordingPrintSink::QueueExists(queue);
+  }
+  std::string DefaultQueue() override {
+    ++Perguntas;
+    return RecordingPrintSink::DefaultQueue();
+  }
+};
+
+TEST(TDFeReportFortes, AjustarReportSetsTheFlagsAndAjustarImpressoraThePrinterAndCopies) {
+  SinkQueContaPerguntas sink;
   sink.Queues = {"padrao", "laser"};
   report::ScopedPrintSink scoped(sink);
   const struct {
@@ -64,7 +79,13 @@ TEST(TDFeReportFortes, AjustarReportChoosesPrinterAndCopies) {
     config.MostraPreview = c.preview;
     config.MostraStatus = true;
     TRLReport r;
+    report::SelectPrinter("laser");
+    report::SetPrinterCopies(7);
+    const size_t perguntas = sink.Perguntas;
     TDFeReportFortes::AjustarReport(r, config);
+    EXPECT_EQ(sink.Perguntas, perguntas) << c.name;
+    EXPECT_EQ(report::PrinterCopies(), 7) << c.name;
+    TDFeReportFortes::AjustarImpressora(config);
     EXPECT_EQ(report::CurrentPrinter(), c.fila) << c.name;
     EXPECT_EQ(report::PrinterCopies(), c.copiasDepois) << c.name;
     EXPECT_EQ(r.PrintDialog, c.dialogo) << c.name;

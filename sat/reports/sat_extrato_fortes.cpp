@@ -82,10 +82,12 @@ void TOrvoSATExtratoFortes::Imprimir() {
   if (Filtro == TOrvoSATExtratoFiltro::fiNenhum) {
     const report::Document documento = relatorio.Prepare();
     // The preview is a PDF in the preview folder: nothing waits for a viewer.
-    if (MostraPreview)
+    if (MostraPreview) {
       report::SavePreview(documento, info, relatorio.Title);
-    else
+    } else {
+      TDFeReportFortes::AjustarImpressora(*this);
       report::PrintOnCurrentPrinter(documento, info);
+    }
     return;
   }
   const report::Document documento = relatorio.Prepare();

@@ -562,6 +562,9 @@ void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
     if (cStat == 110) msg2.Lines = "MDF-e DENEGADO";
     if (cStat != 100 && cStat != 101 && cStat != 110) msg2.Lines = mdfe.procMDFe.xMotivo;
   }
+  // A file that carries the registered cancellation of this manifest prints as cancelled,
+  // whatever else applies.
+  if (mdfe.CanceladoNoArquivo) msg2.Lines = "MDF-e CANCELADO";
   msg1.Visible = !msg1.Lines.empty();
   msg2.Visible = !msg2.Lines.empty();
   PosicionarMensagens(FBandas.M("rlmObservacao"), msg1, msg2, FBandas.L("rllDataHoraImpressao").Top);

@@ -752,6 +752,50 @@ TEST_F(MDFePrograma, TheDAMDFEPrintsNoPostalCodeTheIssuerHasNot) {
   }
 }
 
+// A file from another system prints what it says of this manifest only: a protocol about another
+// key is no authorisation of it (the DAMDFE of a manifest never sent, without that protocol; the
+// sample mdfe_2025.xml carries one so), and the registered cancellation of its own key that the
+// file carries prints "MDF-e CANCELADO"; a cancellation of another key changes nothing.
+TEST_F(MDFePrograma, TheDAMDFEShowsOnlyTheProtocolAndCancellationOfItsOwnKey) {
+  Iniciar();
+  const auto amostra = [](const char* nome) {
+    return ReadFileBytes((orvo::testing::SharedDataDir() / "samples" / "mdfe" / "sped-da" / nome).string());
+  };
+  const std::string autorizado = amostra("mdfe1.xml");
+  const std::string chave = "24201201243220000109580010000010891973448530";
+  const std::string outra = "24201201243220000109580010000010901973448535";
+  ASSERT_NE(autorizado.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos);
+  const std::string cancelado = amostra("41200879549135000160580260000004071215501196-mdfe.xml");
+  const std::string chaveCancelada = "41200879549135000160580260000004071215501196";
+  const size_t evento = cancelado.find("<procCancMDFe>");
+  ASSERT_NE(evento, std::string::npos);
+  std::string cancelamentoDeOutro = cancelado;
+  cancelamentoDeOutro.replace(cancelado.find(chaveCancelada, evento), chaveCancelada.size(), outra);
+  struct {
+    const char* nome;
+    std::string texto;
+    std::vector<std::string> presentes, ausentes;
+  } casos[] = {
+      {"proprio.xml", autorizado, {"924200000006190"}, {"NÃO ENVIADO", "CANCELADO"}},
+      {"protocolo-de-outro.xml",
+       std::regex_replace(autorizado, std::regex("<chMDFe>" + chave + "</chMDFe>"), "<chMDFe>" + outra + "</chMDFe>"),
+       {"MDF-E NÃO ENVIADO PARA SEFAZ"},
+       {"924200000006190"}},
+      {"mdfe_2025.xml", amostra("mdfe_2025.xml"), {"MDF-E NÃO ENVIADO PARA SEFAZ"}, {"943250017424744"}},
+      {"cancelado.xml", cancelado, {"MDF-e CANCELADO", "941200000019291"}, {}},
+      {"cancelamento-de-outro.xml", cancelamentoDeOutro, {"941200000019291"}, {"CANCELADO"}},
+  };
+  for (const auto& c : casos) {
+    const std::string arquivo = (monitor / c.nome).string();
+    WriteFileBytes(arquivo, c.texto);
+    const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
+    ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
+    const std::string pdf = TextoDoPdf(ReadFileBytes(resposta.substr(23)));
+    for (const std::string& t : c.presentes) EXPECT_NE(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
+    for (const std::string& t : c.ausentes) EXPECT_EQ(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
+  }
+}
+
 // A manifest never sent, with an observation of several lines: the "not sent" message and every
 // word of the observation lie apart on the page, so that both read.
 TEST_F(MDFePrograma, TheNotSentMessageLeavesTheObservationReadable) {

@@ -843,6 +843,42 @@ TEST_F(MDFePrograma, TheNotSentMessageLeavesTheObservationReadable) {
       EXPECT_TRUE(m.x1 <= o.x0 || o.x1 <= m.x0 || m.y1 <= o.y0 || o.y1 <= m.y0) << m.texto << " over " << o.texto;
 }
 
+// Every line of a long observation prints (the box held nine and cut the rest): in a smaller font
+// and the room down to the printing date; one too long even so is refused naming the manifest and
+// how many lines fit, and neither a PDF nor a print is made of it.
+TEST_F(MDFePrograma, ALongObservationPrintsWholeOrNotAtAll) {
+  Iniciar();
+  const auto criar = [&](int numero, int linhas) {
+    std::string infCpl;
+    for (int i = 1; i <= linhas; ++i) infCpl += (i > 1 ? "|" : "") + std::string("LINHA") + std::to_string(i) + " DA OBSERVACAO";
+    const std::string ini =
+        std::regex_replace(Viagem(numero), std::regex("\r\ninfCpl=CARGA FRAGIL\r\n"), "\r\ninfCpl=" + infCpl + "\r\n");
+    WriteFileBytes(monitor / "mdfe.ini", ini);
+    const std::string criado = Executar("MDFE.CriarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ")");
+    EXPECT_EQ(criado.rfind("OK: ", 0), 0u) << criado;
+    return criado.substr(4);
+  };
+  const std::string longa = criar(4322, 14);
+  const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(longa) + ")");
+  ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << resposta;
+  const std::filesystem::path pdf = resposta.substr(23);
+  const std::string texto = TextoDoPdf(ReadFileBytes(pdf.string()));
+  for (int i = 1; i <= 14; ++i)
+    EXPECT_NE(texto.find("LINHA" + std::to_string(i) + " DA OBSERVACAO"), std::string::npos) << i << texto;
+
+  const std::string demais = criar(4323, 40);
+  const std::string chave = orvo::foundation::FiltrarDigitos(std::filesystem::path(demais).filename().string());
+  ASSERT_EQ(chave.size(), 44u) << demais;
+  const std::string recusa =
+      "ERRO: Observação demais para o MDF-e " + chave + ": 40 linhas impressas, e cabem 16 na caixa de observação.";
+  EXPECT_EQ(Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(demais) + ")"), recusa);
+  EXPECT_FALSE(std::filesystem::exists(pdf.parent_path() / (chave + "-mdfe.pdf")));
+  const auto impressao = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(demais) + ")");
+  EXPECT_EQ(Texto(impressao.Answer), recusa);
+  EXPECT_TRUE(impressao.Jobs.empty());
+  EXPECT_TRUE(impressao.Previews.empty());
+}
+
 TEST_F(MDFePrograma, EmailWithTheXMLAndThePDF) {
   orvo::testing::SmtpServerOptions opcoes;
   opcoes.starttls = true;

@@ -142,8 +142,13 @@ TEST_F(DAMDFeRetrato, StatusMessages) {
     bool encerrado;
     const char* msg1;
     const char* msg2;
+    bool canceladoNoArquivo = false;  // the file carries the registered cancellation
   } casos[] = {
       {"never sent", 0, TOrvoTipoAmbiente::taHomologacao, true, true, "MDF-E NÃO ENVIADO PARA SEFAZ", ""},
+      // The file's cancellation wins over the closing asked for, in either environment.
+      {"cancelled in the file", 100, TOrvoTipoAmbiente::taProducao, false, true, "", "MDF-e CANCELADO", true},
+      {"cancelled in the file, homologation", 100, TOrvoTipoAmbiente::taHomologacao, false, false,
+       "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", "MDF-e CANCELADO", true},
       {"authorised in production", 100, TOrvoTipoAmbiente::taProducao, false, false, "", ""},
       {"homologation", 100, TOrvoTipoAmbiente::taHomologacao, false, false,
        "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", ""},
@@ -159,6 +164,7 @@ TEST_F(DAMDFeRetrato, StatusMessages) {
     mdfe.procMDFe.cStat = c.cStat;
     mdfe.procMDFe.xMotivo = c.cStat == 204 ? "Rejeição: Duplicidade de MDF-e" : "Autorizado o uso do MDF-e";
     mdfe.Ide.tpAmb = c.tpAmb;
+    mdfe.CanceladoNoArquivo = c.canceladoNoArquivo;
     damdfe.Cancelada = c.cancelada;
     damdfe.Encerrado = c.encerrado;
     const report::Document doc = Preparar(mdfe);

@@ -149,9 +149,7 @@ bool TCTeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
   }
   for (TNode resposta : respostas) {
     TNode inf = Filho(resposta, "infEvento");
-    const std::string cStat = Texto(inf, "cStat");
-    if (Texto(inf, "tpEvento") == "110111" && (cStat == "135" || cStat == "155") &&
-        dfe::ChaveDoDocumento(Texto(inf, "chCTe"), CTe->infCTe.Id))
+    if (dfe::CancelamentoRegistrado(Texto(inf, "tpEvento"), Texto(inf, "cStat"), Texto(inf, "chCTe"), CTe->infCTe.Id))
       return true;
   }
   return false;

@@ -140,9 +140,8 @@ bool TMDFeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
   }
   for (TNode resposta : respostas) {
     TNode inf = Filho(resposta, "infEvento");
-    const std::string cStat = Texto(inf, "cStat");
-    if (Texto(inf, "tpEvento") == "110111" && (cStat == "135" || cStat == "155") &&
-        dfe::ChaveDoDocumento(Texto(inf, "chMDFe"), MDFe->infMDFe.Id))
+    if (dfe::CancelamentoRegistrado(Texto(inf, "tpEvento"), Texto(inf, "cStat"), Texto(inf, "chMDFe"),
+                                    MDFe->infMDFe.Id))
       return true;
   }
   return false;

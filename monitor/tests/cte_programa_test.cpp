@@ -564,11 +564,7 @@ TEST_F(CTePrograma, TheDACTeShowsOnlyTheProtocolAndCancellationOfItsOwnKey) {
   ASSERT_NE(evento, std::string::npos);
   std::string cancelamentoDeOutro = cancelado;
   cancelamentoDeOutro.replace(cancelado.find(chaveCancelada, evento), chaveCancelada.size(), outra);
-  struct {
-    const char* nome;
-    std::string texto;
-    std::vector<std::string> presentes, ausentes;
-  } casos[] = {
+  const FormularioEsperado casos[] = {
       // This production sample's protocol is a cancellation's (101).
       {"proprio.xml", processado, {"324210000930048", "CT-e CANCELADO"}, {"NÃO ENVIADO"}},
       {"protocolo-de-outro.xml",
@@ -585,9 +581,7 @@ TEST_F(CTePrograma, TheDACTeShowsOnlyTheProtocolAndCancellationOfItsOwnKey) {
     const auto r = monitor.Command("CTE.ImprimirDACTe(" + Aspas(arquivo) + ")");
     ASSERT_EQ(Texto(r.Answer), "OK: Dacte Impresso com sucesso") << c.nome;
     ASSERT_EQ(r.Previews.size(), 1u) << c.nome;
-    const std::string pdf = TextoDoPdf(r.Previews[0].Pdf);
-    for (const std::string& t : c.presentes) EXPECT_NE(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
-    for (const std::string& t : c.ausentes) EXPECT_EQ(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
+    ConferirTextos(c, TextoDoPdf(r.Previews[0].Pdf));
   }
 }
 

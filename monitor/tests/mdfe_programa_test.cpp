@@ -67,6 +67,18 @@ std::string DadosDoEnvio(const RecordedRequest& r) {
 
 class MDFePrograma : public ::testing::Test {
  protected:
+  // Each file's DAMDFE as a PDF, whose text holds what the case says.
+  template <size_t N>
+  void ConferirDAMDFePDF(const FormularioEsperado (&casos)[N]) {
+    for (const FormularioEsperado& c : casos) {
+      const std::string arquivo = (monitor / c.nome).string();
+      WriteFileBytes(arquivo, c.texto);
+      const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
+      ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
+      ConferirTextos(c, TextoDoPdf(ReadFileBytes(resposta.substr(23))));
+    }
+  }
+
   void SetUp() override {
     // The scripted stand-in's service list; Homologacao() replaces it with the service's.
     std::string servicos = "[MDFe_PR_H]\r\n";
@@ -733,23 +745,11 @@ TEST_F(MDFePrograma, TheDAMDFEPrintsNoPostalCodeTheIssuerHasNot) {
   ASSERT_NE(cep, std::string::npos);
   std::string semCep = amostra;
   semCep.erase(cep, std::string("<CEP>59603330</CEP>").size());
-  struct {
-    const char* nome;
-    std::string texto;
-    std::vector<std::string> presentes, ausentes;
-  } casos[] = {
+  const FormularioEsperado casos[] = {
       {"proprio.xml", amostra, {"924200000006190", "59603-330"}, {"NÃO ENVIADO"}},
       {"emitente-sem-cep.xml", semCep, {"MOSSORO - RN"}, {"00000-000"}},
   };
-  for (const auto& c : casos) {
-    const std::string arquivo = (monitor / c.nome).string();
-    WriteFileBytes(arquivo, c.texto);
-    const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
-    ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
-    const std::string pdf = TextoDoPdf(ReadFileBytes(resposta.substr(23)));
-    for (const std::string& t : c.presentes) EXPECT_NE(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
-    for (const std::string& t : c.ausentes) EXPECT_EQ(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
-  }
+  ConferirDAMDFePDF(casos);
 }
 
 // A file from another system prints what it says of this manifest only: a protocol about another
@@ -771,11 +771,7 @@ TEST_F(MDFePrograma, TheDAMDFEShowsOnlyTheProtocolAndCancellationOfItsOwnKey) {
   ASSERT_NE(evento, std::string::npos);
   std::string cancelamentoDeOutro = cancelado;
   cancelamentoDeOutro.replace(cancelado.find(chaveCancelada, evento), chaveCancelada.size(), outra);
-  struct {
-    const char* nome;
-    std::string texto;
-    std::vector<std::string> presentes, ausentes;
-  } casos[] = {
+  const FormularioEsperado casos[] = {
       {"proprio.xml", autorizado, {"924200000006190"}, {"NÃO ENVIADO", "CANCELADO"}},
       {"protocolo-de-outro.xml",
        std::regex_replace(autorizado, std::regex("<chMDFe>" + chave + "</chMDFe>"), "<chMDFe>" + outra + "</chMDFe>"),
@@ -785,15 +781,7 @@ TEST_F(MDFePrograma, TheDAMDFEShowsOnlyTheProtocolAndCancellationOfItsOwnKey) {
       {"cancelado.xml", cancelado, {"MDF-e CANCELADO", "941200000019291"}, {}},
       {"cancelamento-de-outro.xml", cancelamentoDeOutro, {"941200000019291"}, {"CANCELADO"}},
   };
-  for (const auto& c : casos) {
-    const std::string arquivo = (monitor / c.nome).string();
-    WriteFileBytes(arquivo, c.texto);
-    const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
-    ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
-    const std::string pdf = TextoDoPdf(ReadFileBytes(resposta.substr(23)));
-    for (const std::string& t : c.presentes) EXPECT_NE(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
-    for (const std::string& t : c.ausentes) EXPECT_EQ(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
-  }
+  ConferirDAMDFePDF(casos);
 }
 
 // A manifest never sent, with an observation of several lines: the "not sent" message and every

@@ -81,6 +81,7 @@ bool TCTeXmlReader::LerXml() {
 
   // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
   AnalisarArquivo();
+  CTe->procCTe.CanceladoNoArquivo = false;  // only this file's cancellation counts
 
   // The processed files wrap the document beside its protocol and, once cancelled, the
   // cancellation's record.
@@ -106,7 +107,6 @@ bool TCTeXmlReader::LerXml() {
   // The protocol is read as soon as the document's key is known, so that it stays even when the
   // rest fails to read. One about another key is not this document's: the CT-e then reads as one
   // without protocol, and no form prints another document's authorisation as its own.
-  CTe->procCTe.CanceladoNoArquivo = false;
   if (processado) {
     TNode protocolo = Filho(processado, "protCTe");
     if (dfe::ChaveDoDocumento(Texto(Filho(protocolo, "infProt"), "chCTe"), CTe->infCTe.Id)) LerProtCTe(protocolo);

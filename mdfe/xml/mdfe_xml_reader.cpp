@@ -69,6 +69,7 @@ bool TMDFeXmlReader::LerXml() {
 
   // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
   AnalisarArquivo();
+  MDFe->CanceladoNoArquivo = false;  // only this file's cancellation counts
 
   TNode documento = Document().Root();
   const std::string raiz = documento->Name();
@@ -89,7 +90,6 @@ bool TMDFeXmlReader::LerXml() {
   MDFe->infMDFe.Id = dfe::ConteudoDoAtributo(id);
   // A protocol about another key is not this manifest's: it reads as one without protocol, so no
   // form prints another document's authorisation as its own.
-  MDFe->CanceladoNoArquivo = false;
   if (processado) {
     TNode infProt = Filho(Filho(processado, "protMDFe"), "infProt");
     if (infProt && dfe::ChaveDoDocumento(Texto(infProt, "chMDFe"), MDFe->infMDFe.Id)) LerProtMDFe(infProt);

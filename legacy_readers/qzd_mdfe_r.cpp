@@ -6,6 +6,7 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/xml_base.h"
 #include "foundation/base.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -588,7 +589,9 @@ void TMDFeR::LerFechamento() {
 
 void TMDFeR::LerProtMDFe() {
   CamposLeitor c(Leitor);
-  if (!c.Grupo(1, "protMDFe")) return;
+  // A protocol about another key is not this manifest's: no authorisation of another document is
+  // taken as its own.
+  if (!c.Grupo(1, "protMDFe") || !dfe::ChaveDoDocumento(c.Str("chMDFe"), FMDFe.infMDFe.Id)) return;
   dfe::TProcDFe& p = FMDFe.procMDFe;
   // The environment of an authorisation must be one of the two: anything else ends the reading.
   p.tpAmb = dfe::TextoParaTipoAmbiente(c.Str("tpAmb"));

@@ -40,6 +40,9 @@ const char* const kAmostras300[] = {
     "mdfe_modelo_nao_valido.xml",
 };
 
+// The sample whose protocol names another issuer's key: read as a manifest without protocol.
+const char* const kOutraChave = "mdfe_2025.xml";
+
 std::string Amostra(const std::string& arquivo) {
   return testing::ReadFileBytes(testing::SharedDataDir() / "samples" / "mdfe" / "sped-da" / arquivo);
 }
@@ -50,6 +53,8 @@ void Ler(TMDFe& mdfe, const std::string& texto) {
   ASSERT_TRUE(leitor.LerXml());
   EXPECT_EQ(leitor.Leitor.Arquivo, texto);
 }
+
+const std::string kChave = "41211022545265000108580260000004081908511405";
 
 // An MDF-e of a version with more identification fields and the groups given.
 std::string Documento(const std::string& versao, const std::string& ide, const std::string& corpo) {
@@ -86,6 +91,33 @@ std::string Campos(TMDFe& mdfe) {
   return saida;
 }
 
+// A processed file may join a manifest with another one's protocol: only a protocol naming the
+// manifest's own key is taken.
+TEST(TMDFeRLerXml, OnlyTheProtocolOfTheManifestsOwnKey) {
+  const struct {
+    const char* nome;
+    std::string chave;
+    const char* nProt;
+    int cStat;
+  } casos[] = {
+      {"its own key", kChave, "941210000016541", 100},
+      {"another key", "41211022545265000108580260000004091908511400", "", 0},
+      {"no key", "", "", 0},
+  };
+  for (const auto& c : casos) {
+    const std::string texto = std::string("<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">") +
+                              Documento("3.00", "<nMDF>408</nMDF>", "") +
+                              "<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><chMDFe>" + c.chave +
+                              "</chMDFe><dhRecbto>2021-10-09T13:42:31-03:00</dhRecbto><nProt>941210000016541</nProt>"
+                              "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe></mdfeProc>";
+    TMDFe mdfe;
+    Ler(mdfe, texto);
+    EXPECT_EQ(mdfe.procMDFe.nProt, c.nProt) << c.nome;
+    EXPECT_EQ(mdfe.procMDFe.cStat, c.cStat) << c.nome;
+    EXPECT_EQ(mdfe.Ide.nMDF, 408) << c.nome;
+  }
+}
+
 // ---- Documents made by other systems and by our writer -----------------------------------
 
 TEST(TMDFeRLerXml, Samples300) {
@@ -96,7 +128,7 @@ TEST(TMDFeRLerXml, Samples300) {
     Ler(mdfe, texto);
     EXPECT_EQ(mdfe.infMDFe.versao, 3) << arquivo;
     if (const auto cStat = PrimeiroNumero(texto, "cStat")) {
-      EXPECT_EQ(mdfe.procMDFe.cStat, *cStat) << arquivo;
+      EXPECT_EQ(mdfe.procMDFe.cStat, arquivo == std::string(kOutraChave) ? 0 : *cStat) << arquivo;
     }
     EXPECT_EQ(mdfe.infDoc.infMunDescarga.Count(), Contar(texto, "<infMunDescarga>")) << arquivo;
     if (texto.find("<Signature") != std::string::npos) {
@@ -233,9 +265,9 @@ TEST(TMDFeRLerXml, Failures) {
       {"no versao", "<infMDFe Id='MDFe41'/>", false, "Não encontrei o atributo: versao"},
       {"versao no number", "<infMDFe Id='MDFe41' versao='x'/>", false, "Não encontrei o atributo: versao"},
       {"protocol without tpAmb",
-       Documento("3.00", "", "") + "<protMDFe><infProt><cStat>100</cStat></infProt></protMDFe>", false,
+       Documento("3.00", "", "") + "<protMDFe><infProt><chMDFe>" + kChave + "</chMDFe><cStat>100</cStat></infProt></protMDFe>", false,
        "Valor string inválido para TOrvoTipoAmbiente: "},
-      {"protocol tpAmb 3", Documento("3.00", "", "") + "<protMDFe><infProt><tpAmb>3</tpAmb></infProt></protMDFe>",
+      {"protocol tpAmb 3", Documento("3.00", "", "") + "<protMDFe><infProt><chMDFe>" + kChave + "</chMDFe><tpAmb>3</tpAmb></infProt></protMDFe>",
        false, "Valor string inválido para TOrvoTipoAmbiente: 3"},
       {"cMDF not a number", "<infMDFe Id='MDFe41' versao='3.00'><ide><cMDF>abc</cMDF></ide></infMDFe>", true,
        "Campo <ide/cMDF> com conteúdo inválido: \"abc\""},
@@ -590,7 +622,12 @@ TEST(TMDFeRLerXml, CutSamplesGiveAResultOrAnError) {
   };
   std::vector<std::string> arquivos(std::begin(kAmostras300), std::end(kAmostras300));
   arquivos.push_back("mdfe.xml");
-  for (const std::string& arquivo : arquivos) testing::ConferirLeiturasCortadas(arquivo, Amostra(arquivo), 97, ler, campos);
+  // The protocol of mdfe_2025.xml names another key, which is no protocol of this manifest: the
+  // other fields are judged.
+  const std::vector<testing::CampoDaLeituraCortada<TMDFe>> semProtocolo(campos.begin(), campos.end() - 1);
+  for (const std::string& arquivo : arquivos)
+    testing::ConferirLeiturasCortadas(arquivo, Amostra(arquivo), 97, ler,
+                                      arquivo == kOutraChave ? semProtocolo : campos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/xml_base.h"
 #include "foundation/base.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -481,7 +482,9 @@ bool TNFeR::LerXml() {
     }
   }
 
-  if (c.Grupo(1, "protNFe")) {
+  // A protocol about another key is not this note's: no authorisation of another document is
+  // taken as its own.
+  if (c.Grupo(1, "protNFe") && dfe::ChaveDoDocumento(c.Str("chNFe"), nfe.infNFe.ID)) {
     TProcNFe& p = nfe.procNFe;
     p.tpAmb = c.Cod("tpAmb", dfe::CodigoParaTipoAmbiente);
     p.verAplic = c.Str("verAplic");

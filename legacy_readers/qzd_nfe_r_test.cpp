@@ -47,6 +47,33 @@ std::string Item(int n, const std::string& prod, const std::string& imposto = ""
          "</prod><imposto>" + imposto + "</imposto></det>";
 }
 
+// A processed file may join a note with another one's protocol: only a protocol naming the
+// note's own key is taken.
+TEST(TNFeRLerXml, OnlyTheProtocolOfTheNotesOwnKey) {
+  const struct {
+    const char* nome;
+    const char* chave;
+    const char* nProt;
+    int cStat;
+  } casos[] = {
+      {"its own key", "35240511222333000181550010000001001123456780", "135240000000001", 100},
+      {"another key", "35240511222333000181550010000001011123456785", "", 0},
+      {"no key", "", "", 0},
+  };
+  for (const auto& c : casos) {
+    const std::string texto = std::string("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">") +
+                              Documento("4.00", "<nNF>100</nNF>", "", Item(1, "<xProd>A</xProd>")) +
+                              "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>" + c.chave +
+                              "</chNFe><dhRecbto>2024-05-06T10:21:00-03:00</dhRecbto><nProt>135240000000001</nProt>"
+                              "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+    TNFe nfe;
+    ASSERT_TRUE(Ler(nfe, texto)) << c.nome;
+    EXPECT_EQ(nfe.procNFe.nProt, c.nProt) << c.nome;
+    EXPECT_EQ(nfe.procNFe.cStat, c.cStat) << c.nome;
+    EXPECT_EQ(nfe.Ide.nNF, 100) << c.nome;
+  }
+}
+
 // ---- Documents made by other systems ----------------------------------------------------
 
 TEST(TNFeRLerXml, SamplesGiveOneItemPerDetAndKeepTheText) {
@@ -412,8 +439,12 @@ TEST(TNFeRLerXml, CutSamplesGiveAResultOrAnError) {
       {"protocol", "</protNFe>", [](const TNFe& n) { return n.procNFe.nProt; }},
   };
   for (const char* arquivo : {"nfe/sped-nfe/2017protocoled.xml", "nfe/sped-nfe/nfe_layout4_com_prot.xml",
-                              "nfe/sped-da/nfe_2025_anonimizada.xml", "nfe/sped-da/nfce111.xml"})
+                              "nfe/sped-da/nfce111.xml"})
     testing::ConferirLeiturasCortadas(arquivo, Amostra(arquivo), 97, ler, campos);
+  // The anonymised note's protocol names another key, which is no protocol of this note: the
+  // other fields are judged.
+  testing::ConferirLeiturasCortadas("nfe/sped-da/nfe_2025_anonimizada.xml", Amostra("nfe/sped-da/nfe_2025_anonimizada.xml"),
+                                    97, ler, std::vector(campos.begin(), campos.end() - 1));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/xml_base.h"
 #include "foundation/base.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -581,7 +582,9 @@ void TCTeR::LerAssinatura() {
 
 void TCTeR::LerProtCTe() {
   CamposLeitor c(Leitor);
-  if (!c.Grupo(1, "protCTe")) return;
+  // A protocol about another key is not this CT-e's: no authorisation of another document is
+  // taken as its own.
+  if (!c.Grupo(1, "protCTe") || !dfe::ChaveDoDocumento(c.Str("chCTe"), FCTe.infCTe.Id)) return;
   TProcCTe& p = FCTe.procCTe;
   p.tpAmb = c.Cod("tpAmb", dfe::CodigoParaTipoAmbiente);
   p.verAplic = c.Str("verAplic");

@@ -42,6 +42,33 @@ std::string Documento(const std::string& versao, const std::string& ide, const s
          "</infCte></CTe>";
 }
 
+// A processed file may join a CT-e with another one's protocol: only a protocol naming the
+// document's own key is taken.
+TEST(TCTeRLerXml, OnlyTheProtocolOfTheDocumentsOwnKey) {
+  const struct {
+    const char* nome;
+    const char* chave;
+    const char* nProt;
+    int cStat;
+  } casos[] = {
+      {"its own key", "35240511222333000181570010000001001123456780", "135240000000001", 100},
+      {"another key", "35240511222333000181570010000001011123456785", "", 0},
+      {"no key", "", "", 0},
+  };
+  for (const auto& c : casos) {
+    const std::string texto = std::string("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">") +
+                              Documento("4.00", "<nCT>100</nCT>", "") +
+                              "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chCTe>" + c.chave +
+                              "</chCTe><dhRecbto>2024-05-06T10:21:00-03:00</dhRecbto><nProt>135240000000001</nProt>"
+                              "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></cteProc>";
+    TCTe cte;
+    Ler(cte, texto);
+    EXPECT_EQ(cte.procCTe.nProt, c.nProt) << c.nome;
+    EXPECT_EQ(cte.procCTe.cStat, c.cStat) << c.nome;
+    EXPECT_EQ(cte.ide.nCT, 100) << c.nome;
+  }
+}
+
 // ---- Documents made by other systems ----------------------------------------------------
 
 TEST(TCTeRLerXml, Samples) {

@@ -48,6 +48,9 @@ class TProcCTe {
   std::string Versao;  // layout version of the root and of protCTe, such as "4.00"
   int cMsg = 0;
   std::string xMsg;
+  // Set by the XML reader when the processed file carries the registered cancellation of this
+  // document's key; the DACTE then prints it as cancelled.
+  bool CanceladoNoArquivo = false;
   std::string XML_CTe;   // memory mode: the signed CT-e text
   std::string XML_prot;  // memory mode: the whole protCTe element
 

@@ -1633,7 +1633,7 @@ void TfrmDACTeRLRetrato::rlb_09_ObsBeforePrint(Band& b, bool& PrintIt) {
     aviso.Caption = "CT-e NÃO ENVIADO, SEM VALOR FISCAL";
     aviso.Visible = true;
   } else {
-    if (cStat == 101 || fpDACTe->Cancelada) {
+    if (cStat == 101) {
       aviso.Caption = "CT-e CANCELADO";
       aviso.Visible = true;
     }
@@ -1645,6 +1645,12 @@ void TfrmDACTeRLRetrato::rlb_09_ObsBeforePrint(Band& b, bool& PrintIt) {
       aviso.Caption = c.procCTe.xMotivo;
       aviso.Visible = true;
     }
+  }
+  // Printed as cancelled, or a file that carries the registered cancellation of this CT-e: the
+  // mark wins over every other notice, in either environment.
+  if (fpDACTe->Cancelada || c.procCTe.CanceladoNoArquivo) {
+    aviso.Caption = "CT-e CANCELADO";
+    aviso.Visible = true;
   }
   obs.AdjustSize();
   b.Height = obs.Height + 24;

@@ -141,8 +141,11 @@ TEST(DACTeA5, LargeMessageByEnvironmentAndStatus) {
     TOrvoTipoAmbiente tpAmb;
     int cStat;
     const char* mensagem;
+    bool canceladoNoArquivo = false;  // the file carries the registered cancellation
   } casos[] = {
       {"homologação autorizado", TOrvoTipoAmbiente::taHomologacao, 100, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
+      {"homologação com o cancelamento no arquivo", TOrvoTipoAmbiente::taHomologacao, 100, "CT-e CANCELADO", true},
+      {"produção com o cancelamento no arquivo", TOrvoTipoAmbiente::taProducao, 100, "CT-e CANCELADO", true},
       {"produção sem status", TOrvoTipoAmbiente::taProducao, 0, "CT-E NÃO ENVIADO PARA SEFAZ"},
       {"produção autorizado", TOrvoTipoAmbiente::taProducao, 100, ""},
       {"produção cancelado", TOrvoTipoAmbiente::taProducao, 101, "CT-e CANCELADO"},
@@ -155,6 +158,7 @@ TEST(DACTeA5, LargeMessageByEnvironmentAndStatus) {
     d.ide.tpAmb = caso.tpAmb;
     d.procCTe.cStat = caso.cStat;
     d.procCTe.xMotivo = "Rejeição: Duplicidade de CT-e";
+    d.procCTe.CanceladoNoArquivo = caso.canceladoNoArquivo;
     TfrmDACTeRLRetratoA5 form;
     form.fpCTe = &d;
     EXPECT_EQ(form.MensagemAviso(), caso.mensagem) << caso.nome;

@@ -385,6 +385,7 @@ TEST_F(DACTeBandas, NoticeByEnvironmentAndStatus) {
     bool protocolo;
     bool cancelada;
     const char* aviso;  // nullptr: no notice
+    bool canceladoNoArquivo = false;  // the file carries the registered cancellation
   } casos[] = {
       {"homologação sem protocolo", TOrvoTipoAmbiente::taHomologacao, 0, false, false,
        "CT-e NÃO ENVIADO, SEM VALOR FISCAL - HOMOLOGAÇÃO"},
@@ -399,6 +400,12 @@ TEST_F(DACTeBandas, NoticeByEnvironmentAndStatus) {
       // A protocol number without a status is no authorisation: never the homologation notice.
       {"produção sem situação com protocolo", TOrvoTipoAmbiente::taProducao, 0, true, false,
        "CT-e NÃO ENVIADO, SEM VALOR FISCAL"},
+      // The cancellation, of the file or asked for, wins over every other notice in either
+      // environment (it printed the homologation notice and, for the file's, nothing in production).
+      {"homologação com o cancelamento no arquivo", TOrvoTipoAmbiente::taHomologacao, 100, true, false, "CT-e CANCELADO",
+       true},
+      {"produção com o cancelamento no arquivo", TOrvoTipoAmbiente::taProducao, 100, true, false, "CT-e CANCELADO", true},
+      {"homologação com Cancelada", TOrvoTipoAmbiente::taHomologacao, 100, true, true, "CT-e CANCELADO"},
   };
   for (const auto& caso : casos) {
     c.dacte.Cancelada = caso.cancelada;
@@ -408,6 +415,7 @@ TEST_F(DACTeBandas, NoticeByEnvironmentAndStatus) {
     d.procCTe.cStat = caso.cStat;
     d.procCTe.xMotivo = caso.cStat == 204 ? "Rejeição: Duplicidade de CT-e" : "Autorizado o uso do CT-e";
     if (!caso.protocolo) d.procCTe.nProt.clear();
+    d.procCTe.CanceladoNoArquivo = caso.canceladoNoArquivo;
     d.compl_.xObs = "LINHA 1&lt;br&gt;LINHA 2";
     const auto f = Form(d);
     const report::Element* aviso = f.form->Controle("rllMsgTeste");

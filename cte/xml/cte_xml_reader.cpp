@@ -81,9 +81,10 @@ bool TCTeXmlReader::LerXml() {
 
   // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
   AnalisarArquivo();
+  CTe->procCTe.CanceladoNoArquivo = false;  // only this file's cancellation counts
 
-  // The processed files wrap the document beside its protocol, which is read before anything
-  // else so that it stays even when the document fails to read.
+  // The processed files wrap the document beside its protocol and, once cancelled, the
+  // cancellation's record.
   TNode documento = Document().Root();
   const std::string raiz = documento->Name();
   const char* nomeDocumento = raiz == "cteProc"       ? "CTe"
@@ -91,8 +92,9 @@ bool TCTeXmlReader::LerXml() {
                               : raiz == "cteSimpProc" ? "CTeSimp"
                               : raiz == "GTVeProc"    ? "GTVe"
                                                       : nullptr;
+  TNode processado = nullptr;
   if (nomeDocumento) {
-    LerProtCTe(Filho(documento, "protCTe"));
+    processado = documento;
     documento = Filho(documento, nomeDocumento);
   }
 
@@ -102,6 +104,14 @@ bool TCTeXmlReader::LerXml() {
   const dfe::TOrvoXmlAttribute* id = infCte->Attributes().GetItem("Id");
   if (!id) throw std::runtime_error("Não encontrei o atributo: Id.");
   CTe->infCTe.Id = id->Content();
+  // The protocol is read as soon as the document's key is known, so that it stays even when the
+  // rest fails to read. One about another key is not this document's: the CT-e then reads as one
+  // without protocol, and no form prints another document's authorisation as its own.
+  if (processado) {
+    TNode protocolo = Filho(processado, "protCTe");
+    if (dfe::ChaveDoDocumento(Texto(Filho(protocolo, "infProt"), "chCTe"), CTe->infCTe.Id)) LerProtCTe(protocolo);
+    CTe->procCTe.CanceladoNoArquivo = CancelamentoNoArquivo(processado);
+  }
   const dfe::TOrvoXmlAttribute* versao = infCte->Attributes().GetItem("versao");
   if (!versao) throw std::runtime_error("Não encontrei o atributo: versão.");
   CTe->infCTe.versao = Campos::AtributoDecimal(infCte, "versao", versao->Content());
@@ -127,6 +137,22 @@ void TCTeXmlReader::LerProtCTe(TNode ANode) {
   proc.xMotivo = Texto(inf, "xMotivo");
   proc.cMsg = Inteiro(inf, "cMsg");
   proc.xMsg = Texto(inf, "xMsg");
+}
+
+bool TCTeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
+  // The layouts 2.00 and 3.00 keep the event's reply in procCancCTe; a file may also carry the
+  // reply beside the protocol, as the NF-e's does.
+  dfe::TOrvoXmlNodeArray respostas = Filhos(AProcessado, "retEventoCTe");
+  for (TNode grupo : Filhos(AProcessado, "procCancCTe")) {
+    const dfe::TOrvoXmlNodeArray dentro = Filhos(grupo, "retEventoCTe");
+    respostas.insert(respostas.end(), dentro.begin(), dentro.end());
+  }
+  for (TNode resposta : respostas) {
+    TNode inf = Filho(resposta, "infEvento");
+    if (dfe::CancelamentoRegistrado(Texto(inf, "tpEvento"), Texto(inf, "cStat"), Texto(inf, "chCTe"), CTe->infCTe.Id))
+      return true;
+  }
+  return false;
 }
 
 // The groups of infCte by kind of document: first the GTV-e and the simplified CT-e by their

@@ -1,6 +1,7 @@
 // cte/xml/cte_xml_reader.h — fills a TCTe from the XML of a CT-e, CT-e OS, GTV-e or simplified
 // CT-e: the document alone (any root holding infCte) or the processed file (root cteProc,
-// cteOSProc, cteSimpProc or GTVeProc) with its authorisation protocol, which is read first.
+// cteOSProc, cteSimpProc or GTVeProc) with its authorisation protocol, read only when it names
+// the document's key, and the cancellation the file may carry.
 // The kind of document is told by ide (tpCTe, then the model), never by the root.
 //
 // Elements are found by their local name whatever their namespace prefix, except in the
@@ -56,6 +57,9 @@ class TCTeXmlReader : public dfe::TOrvoXmlReader {
 
   // ---- Frame and closing groups ----------------------------------------------------------
   void LerProtCTe(TNode ANode);
+  // Whether the processed file carries the registered cancellation of this document: a reply
+  // to event 110111 with status 135 or 155 naming its key, beside the protocol or in procCancCTe.
+  bool CancelamentoNoArquivo(TNode AProcessado);
   void LerInfCte(TNode ANode);
   void LerAutXML(TNode infCte);
   void LerInfRespTec(TNode ANode);

@@ -203,7 +203,7 @@ const std::string kProtocolo =
     "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
 
 // A bare CT-e whose infCte holds the identification and `grupos`.
-std::string Documento(const std::string& grupos, const std::string& atributos = " Id=\"CTe1\" versao=\"4.00\"",
+std::string Documento(const std::string& grupos, const std::string& atributos = " Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\"",
                       const std::string& ide = kIde) {
   return std::string("<CTe xmlns=\"") + kNs + "\"><infCte" + atributos + ">" + ide + grupos + "</infCte></CTe>";
 }
@@ -225,7 +225,7 @@ TEST(CTeXmlReader, TheRootsOfEachModelAndTheirProtocol) {
   } casos[] = {{"cteProc", "CTe"}, {"cteOSProc", "CTeOS"}, {"cteSimpProc", "CTeSimp"}, {"GTVeProc", "GTVe"}};
   for (const auto& c : casos) {
     const std::string xml = std::string("<") + c.raiz + " xmlns=\"" + kNs + "\">" + kProtocolo + "<" + c.documento +
-                            "><infCte Id=\"CTe2\" versao=\"4.00\">" + kIde + "</infCte></" + c.documento + "></" +
+                            "><infCte Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\">" + kIde + "</infCte></" + c.documento + "></" +
                             c.raiz + ">";
     TCTe cte;
     Ler(cte, xml);
@@ -233,7 +233,7 @@ TEST(CTeXmlReader, TheRootsOfEachModelAndTheirProtocol) {
     EXPECT_EQ(cte.procCTe.tpAmb, TOrvoTipoAmbiente::taHomologacao) << c.raiz;
     EXPECT_EQ(cte.procCTe.dhRecbto, rtl::EncodeDateTime(2024, 5, 10, 14, 31, 5, 0)) << c.raiz;
     EXPECT_EQ(cte.procCTe.xMotivo, "Autorizado o uso do CT-e") << c.raiz;
-    EXPECT_EQ(cte.infCTe.Id, "CTe2") << c.raiz;
+    EXPECT_EQ(cte.infCTe.Id, "CTe35240512345678000195570010000000101123456785") << c.raiz;
   }
 
   // Any other root is the document itself, whatever its name; a protocol without infProt is
@@ -247,25 +247,85 @@ TEST(CTeXmlReader, TheRootsOfEachModelAndTheirProtocol) {
   EXPECT_EQ(outro.procCTe.cStat, 9);
 }
 
+// A processed file may join a document with another one's protocol, and a cancelled one carries
+// the reply to its cancellation event: the protocol is taken only when it names the document's
+// key, the cancellation only when it is a registered 110111 of that key.
+TEST(CTeXmlReader, TheProtocolAndTheCancellationOfTheDocumentsOwnKey) {
+  const std::string chave = "35240512345678000195570010000000101123456785";
+  const std::string outra = "35240512345678000195570010000000111123456780";
+  auto cancelamento = [](const std::string& ch, const char* tpEvento, const char* cStat) {
+    return std::string("<retEventoCTe versao=\"4.00\"><infEvento><tpAmb>2</tpAmb><cStat>") + cStat +
+           "</cStat><xMotivo>Evento registrado</xMotivo><chCTe>" + ch + "</chCTe><tpEvento>" + tpEvento +
+           "</tpEvento><nSeqEvento>1</nSeqEvento><nProt>135240000000002</nProt></infEvento></retEventoCTe>";
+  };
+  const struct {
+    const char* nome;
+    std::string protocolo;  // the infProt's key
+    std::string depois;     // after protCTe
+    const char* nProt;
+    int cStat;
+    bool cancelado;
+  } casos[] = {
+      {"its own key", chave, "", "135240000000001", 100, false},
+      {"the key in another form", "CTe" + chave, "", "135240000000001", 100, false},
+      {"another key", outra, "", "", 0, false},
+      {"no key", "", "", "", 0, false},
+      {"cancelled in procCancCTe", chave, "<procCancCTe>" + cancelamento(chave, "110111", "135") + "</procCancCTe>",
+       "135240000000001", 100, true},
+      {"cancelled beside the protocol, out of time", chave, cancelamento(chave, "110111", "155"), "135240000000001",
+       100, true},
+      {"another CT-e's cancellation", chave, "<procCancCTe>" + cancelamento(outra, "110111", "135") + "</procCancCTe>",
+       "135240000000001", 100, false},
+      {"a cancellation refused", chave, "<procCancCTe>" + cancelamento(chave, "110111", "573") + "</procCancCTe>",
+       "135240000000001", 100, false},
+      {"another event", chave, cancelamento(chave, "110110", "135"), "135240000000001", 100, false},
+  };
+  for (const auto& c : casos) {
+    const std::string xml = std::string("<cteProc xmlns=\"") + kNs + "\" versao=\"4.00\">" + Documento("") +
+                            Trocar(kProtocolo, "<chCTe>" + chave + "</chCTe>", "<chCTe>" + c.protocolo + "</chCTe>") +
+                            c.depois + "</cteProc>";
+    TCTe cte;
+    cte.procCTe.CanceladoNoArquivo = true;  // a former reading's mark goes
+    Ler(cte, xml);
+    EXPECT_EQ(cte.procCTe.nProt, c.nProt) << c.nome;
+    EXPECT_EQ(cte.procCTe.cStat, c.cStat) << c.nome;
+    EXPECT_EQ(cte.procCTe.CanceladoNoArquivo, c.cancelado) << c.nome;
+  }
+
+  // The other systems' cancelled files.
+  for (const char* nome : {"41200679549135000160570260000000141828508111-procCancCTe.xml", "cte_hom_prot_canc.xml"}) {
+    TCTe cte;
+    Ler(cte, Amostra(nome));
+    EXPECT_TRUE(cte.procCTe.CanceladoNoArquivo) << nome;
+    EXPECT_EQ(cte.procCTe.cStat, 100) << nome;
+  }
+  TCTe autorizado;
+  Ler(autorizado, Amostra("cte_hom_com_prot.xml"));
+  EXPECT_FALSE(autorizado.procCTe.CanceladoNoArquivo);
+}
+
 TEST(CTeXmlReader, FrameAndCodeErrorsKeepTheProtocolReadBefore) {
   // The frame errors are plain run-time errors; the codes of the shared tables raise the
-  // family's conversion error; a cargo unit outside the table is a conversion error.
+  // family's conversion error; a cargo unit outside the table is a conversion error. The
+  // protocol stays once the document's key is read; before it, no protocol is taken, for none
+  // can be told to be this document's.
   enum class Tipo { Geral, Conversao, Rtl };
   const struct Caso {
     const char* nome;
     std::string xml;
     Tipo tipo;
     const char* mensagem;
+    const char* protocolo = "135240000000001";
   } casos[] = {
       {"sem CTe", std::string("<cteProc xmlns=\"") + kNs + "\">" + kProtocolo + "</cteProc>", Tipo::Geral,
-       "Arquivo Xml incorreto."},
-      {"sem infCte", Processado("<CTe><infCTe Id=\"CTe1\" versao=\"4.00\"/></CTe>"), Tipo::Geral,
-       "Arquivo Xml incorreto."},
-      {"sem Id", Processado(Documento("", " versao=\"4.00\"")), Tipo::Geral, "Não encontrei o atributo: Id."},
-      {"sem versao", Processado(Documento("", " Id=\"CTe1\"")), Tipo::Geral, "Não encontrei o atributo: versão."},
-      {"procEmi 7", Processado(Documento("", " Id=\"CTe1\" versao=\"4.00\"", Trocar(kIde, "<procEmi>0", "<procEmi>7"))),
+       "Arquivo Xml incorreto.", ""},
+      {"sem infCte", Processado("<CTe><infCTe Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\"/></CTe>"), Tipo::Geral,
+       "Arquivo Xml incorreto.", ""},
+      {"sem Id", Processado(Documento("", " versao=\"4.00\"")), Tipo::Geral, "Não encontrei o atributo: Id.", ""},
+      {"sem versao", Processado(Documento("", " Id=\"CTe35240512345678000195570010000000101123456785\"")), Tipo::Geral, "Não encontrei o atributo: versão."},
+      {"procEmi 7", Processado(Documento("", " Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\"", Trocar(kIde, "<procEmi>0", "<procEmi>7"))),
        Tipo::Conversao, "Valor string inválido para TOrvoProcessoEmissao: 7"},
-      {"tpImp 9", Processado(Documento("", " Id=\"CTe1\" versao=\"4.00\"", Trocar(kIde, "<tpImp>1", "<tpImp>9"))),
+      {"tpImp 9", Processado(Documento("", " Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\"", Trocar(kIde, "<tpImp>1", "<tpImp>9"))),
        Tipo::Conversao, "Valor string inválido para TOrvoTipoImpressao: 9"},
       {"tpNav 3",
        Processado(Documento("<infCTeNorm><infModal><aquav><xNavio>N</xNavio><tpNav>3</tpNav></aquav></infModal>"
@@ -278,7 +338,7 @@ TEST(CTeXmlReader, FrameAndCodeErrorsKeepTheProtocolReadBefore) {
        Processado(Documento("<toma><xNome>T</xNome></toma><infCTeNorm><infModal><rodoOS><veic><placa>ABC1234</placa>"
                             "<prop><CPF>12345678909</CPF><tpProp>9</tpProp></prop></veic></rodoOS></infModal>"
                             "</infCTeNorm>",
-                            " Id=\"CTe1\" versao=\"4.00\"", Trocar(kIde, "<mod>57", "<mod>67"))),
+                            " Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\"", Trocar(kIde, "<mod>57", "<mod>67"))),
        Tipo::Conversao, "Valor string inválido para TtpProp: 9"},
       {"cUnid 07",
        Processado(Documento("<infCTeNorm><infCarga><infQ><cUnid>07</cUnid></infQ></infCarga></infCTeNorm>")),
@@ -291,7 +351,7 @@ TEST(CTeXmlReader, FrameAndCodeErrorsKeepTheProtocolReadBefore) {
        Tipo::Conversao, "Campo <pgto/nPag> com conteúdo inválido: \"x\""},
       {"pgto sem nPag", Processado(Documento("<pgtoVinc><pgto><tpMeioPgto>17</tpMeioPgto></pgto></pgtoVinc>")),
        Tipo::Conversao, "Campo <pgto/nPag> com conteúdo inválido: \"\""},
-      {"versao sem número", Processado(Documento("", " Id=\"CTe1\" versao=\"quatro\"")), Tipo::Conversao,
+      {"versao sem número", Processado(Documento("", " Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"quatro\"")), Tipo::Conversao,
        "Campo <infCte/versao> com conteúdo inválido: \"quatro\""},
   };
   for (const Caso& c : casos) {
@@ -310,7 +370,7 @@ TEST(CTeXmlReader, FrameAndCodeErrorsKeepTheProtocolReadBefore) {
       EXPECT_EQ(c.tipo, Tipo::Geral) << c.nome;
       EXPECT_STREQ(e.what(), c.mensagem) << c.nome;
     }
-    EXPECT_EQ(cte.procCTe.nProt, "135240000000001") << c.nome;
+    EXPECT_EQ(cte.procCTe.nProt, c.protocolo) << c.nome;
   }
 
   TCTe cte;
@@ -354,7 +414,7 @@ TEST(CTeXmlReader, DatesCodesAndNumbersAsWritten) {
                "</infDoc><infModal><rodo><RNTRC>12345678</RNTRC></rodo><aquav><xNavio>N</xNavio></aquav>"
                "<ferrov><tpTraf>0</tpTraf><fluxo>F</fluxo></ferrov></infModal></infCTeNorm>"
                "<infCteComp><chCTe>A</chCTe></infCteComp><infCteComp><chCTe>B</chCTe></infCteComp>",
-               " Id=\"CTe1\" versao=\"3.00\"", ide));
+               " Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"3.00\"", ide));
   EXPECT_EQ(cte.ide.dhEmi, rtl::EncodeDateTime(2024, 11, 3, 23, 59, 58, 0));
   EXPECT_EQ(cte.ide.tpServ, TqzteTipoServico::tsNormal);
   EXPECT_EQ(cte.ide.retira, TqzteRetira::rtSim);
@@ -387,7 +447,7 @@ TEST(CTeXmlReader, DatesCodesAndNumbersAsWritten) {
   EXPECT_EQ(v400.infCteComp.chave, "");
 
   TCTe toma;
-  Ler(toma, Documento("", " Id=\"CTe1\" versao=\"4.00\"",
+  Ler(toma, Documento("", " Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\"",
                       Trocar(kIde, "</ide>", "<toma3><toma>0</toma></toma3><toma4><toma>4</toma><CNPJ>22545265000108"
                                              "</CNPJ><xNome>OUTRO</xNome></toma4></ide>")));
   EXPECT_EQ(toma.ide.toma4.toma, TqzteTomador::tmOutros);
@@ -399,7 +459,7 @@ TEST(CTeXmlReader, DatesCodesAndNumbersAsWritten) {
 // stops the read with the family's error naming the group, the field and the text; the protocol
 // read before stays. Empty fields and values written loosely read as they always did.
 TEST(CTeXmlReader, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
-  const std::string versao = " Id=\"CTe1\" versao=\"4.00\"";
+  const std::string versao = " Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\"";
   const struct {
     const char* campo;
     std::string xml;
@@ -498,12 +558,12 @@ TEST(CTeXmlReader, TheVehicleInternalCodeIsText) {
 
 TEST(CTeXmlReader, TheQRTextLosesItsLiteralMarkersOnce) {
   TCTe cte;
-  Ler(cte, std::string("<CTe xmlns=\"") + kNs + "\"><infCte Id=\"CTe1\" versao=\"4.00\">" + kIde +
+  Ler(cte, std::string("<CTe xmlns=\"") + kNs + "\"><infCte Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\">" + kIde +
                "</infCte><infCTeSupl><qrCodCTe>&lt;![CDATA[https://q?a=1&amp;b=2]]&gt;]]&gt;</qrCodCTe></infCTeSupl>"
                "</CTe>");
   EXPECT_EQ(cte.infCTeSupl.qrCodCTe, "https://q?a=1&b=2]]>");
   TCTe secao;
-  Ler(secao, std::string("<CTe><infCte Id=\"CTe1\" versao=\"4.00\">") + kIde +
+  Ler(secao, std::string("<CTe><infCte Id=\"CTe35240512345678000195570010000000101123456785\" versao=\"4.00\">") + kIde +
                  "</infCte><infCTeSupl><qrCodCTe><![CDATA[https://q?a=1&b=2]]></qrCodCTe></infCTeSupl></CTe>");
   EXPECT_EQ(secao.infCTeSupl.qrCodCTe, "https://q?a=1&b=2");
 }

@@ -65,6 +65,11 @@ bool ChaveDoDocumento(std::string_view chave, std::string_view id) {
   return !digitos.empty() && digitos == foundation::FiltrarDigitos(id);
 }
 
+bool CancelamentoRegistrado(std::string_view tpEvento, std::string_view cStat, std::string_view chave,
+                            std::string_view id) {
+  return tpEvento == "110111" && (cStat == "135" || cStat == "155") && ChaveDoDocumento(chave, id);
+}
+
 std::string CNPJouCPFDoNo(const TOrvoXmlNode* ANode) {
   if (!ANode) return {};
   std::string documento = TextoAparadoDoNo(ANode->Childrens().Find("CNPJ"));

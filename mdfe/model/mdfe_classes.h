@@ -530,6 +530,9 @@ class TMDFe {
   TprodPred prodPred;
   // The authorisation protocol; builds the processed document (mdfeProc, version "3.00").
   dfe::TProcDFe procMDFe;
+  // Set by the XML reader when the processed file carries the registered cancellation of this
+  // manifest's key; the DAMDFE then prints it as cancelled.
+  bool CanceladoNoArquivo = false;
   dfe::TSignature signature;  // the enveloped signature's values
 };
 

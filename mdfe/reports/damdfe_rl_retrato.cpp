@@ -9,6 +9,7 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "mdfe/mdfe_exceptions.h"
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/model/mdfe_conversao.h"
 #include "mdfe/reports/mdfe_damdfe_rl.h"
@@ -47,6 +48,11 @@ const EstiloDaGrade kEstiloCaixas{6, 0, 9, 0, true};
 constexpr double kTopoMensagem1 = 36;
 constexpr double kTopoMensagem2 = 74;
 constexpr double kAlturaMensagem = 34;
+// The observation box: its height and font as designed, and the smallest font a long text
+// shrinks to.
+constexpr double kAlturaObservacao = 114;
+constexpr double kFonteObservacao = 8;
+constexpr double kMenorFonteObservacao = 5;
 // A message that has to lie behind the observation's text is drawn in this grey, so that both read.
 constexpr report::TColor kCorDaMensagemAtras = report::clSilver;
 
@@ -262,7 +268,7 @@ void TfrlDAMDFeRLRetrato::CriarObservacao() {
   msg2.Alignment = Alignment::Center;
   msg2.AutoSize = true;
   msg2.Visible = false;
-  Memo& obs = Memorando(b, "rlmObservacao", 0, 18, kLargura, 114, 0, 8);
+  Memo& obs = Memorando(b, "rlmObservacao", 0, 18, kLargura, kAlturaObservacao, 0, kFonteObservacao);
   obs.IntegralHeight = true;
   Rotulo(b, "rllDataHoraImpressao", "", 0, 138, 440, 12, 0, 7);
   Rotulo(b, "rllSistema", "", 440, 138, kLargura - 440, 12, 0, 7, false, Alignment::Right);
@@ -539,12 +545,37 @@ void PosicionarMensagens(const Memo& obs, Memo& msg1, Memo& msg2, double fim_da_
 
 }  // namespace
 
+void TfrlDAMDFeRLRetrato::PreencherObservacao(const std::string& texto) {
+  Memo& obs = FBandas.M("rlmObservacao");
+  const double ate_a_data = FBandas.L("rllDataHoraImpressao").Top - obs.Top;
+  obs.Lines = texto;
+  // Each manifest starts from the box as designed: the one before may have changed it. A text
+  // longer than the box shows at its size prints in a smaller font, half a point at a time down
+  // to the floor; then the box takes the room left down to the printing date and the font starts
+  // again from its size.
+  for (const double altura : {kAlturaObservacao, std::max(kAlturaObservacao, ate_a_data)}) {
+    obs.Height = altura;
+    obs.Font.Size = kFonteObservacao;
+    while (obs.Font.Size > kMenorFonteObservacao && report::TextHeight(obs.Font, obs.Lines, obs.Width) > obs.Height)
+      obs.Font.Size = std::max(obs.Font.Size - 0.5, kMenorFonteObservacao);
+    if (report::TextHeight(obs.Font, obs.Lines, obs.Width) <= obs.Height) return;
+  }
+  // Even so the text does not fit: the manifest is not printed with part of its observation left
+  // out.
+  const double linha = report::TextHeight(obs.Font, "X", 0);
+  const int linhas = static_cast<int>(report::TextHeight(obs.Font, obs.Lines, obs.Width) / linha + 0.5);
+  const int cabem = static_cast<int>(obs.Height / linha);
+  throw EOrvoMDFeException("Observação demais para o MDF-e " + foundation::FiltrarDigitos(fpMDFe->infMDFe.Id) + ": " +
+                           std::to_string(linhas) + " linhas impressas, e cabem " + std::to_string(cabem) +
+                           " na caixa de observação.");
+}
+
 void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
   TOrvoMDFeDAMDFeRL& damdfe = *fpDAMDFe;
   const TMDFe& mdfe = *fpMDFe;
   std::string observacao = foundation::SubstituirTextoRapido(mdfe.infAdic.infCpl, "&lt;BR&gt;", "\n", true, true);
   observacao = foundation::SubstituirTextoRapido(observacao, damdfe.CaractereQuebraDeLinha(), "\n");
-  FBandas.M("rlmObservacao").Lines = observacao;
+  PreencherObservacao(observacao);
 
   Memo& msg1 = FBandas.M("rllMsg1");
   Memo& msg2 = FBandas.M("rllMsg2");
@@ -562,6 +593,9 @@ void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
     if (cStat == 110) msg2.Lines = "MDF-e DENEGADO";
     if (cStat != 100 && cStat != 101 && cStat != 110) msg2.Lines = mdfe.procMDFe.xMotivo;
   }
+  // A file that carries the registered cancellation of this manifest prints as cancelled,
+  // whatever else applies.
+  if (mdfe.CanceladoNoArquivo) msg2.Lines = "MDF-e CANCELADO";
   msg1.Visible = !msg1.Lines.empty();
   msg2.Visible = !msg2.Lines.empty();
   PosicionarMensagens(FBandas.M("rlmObservacao"), msg1, msg2, FBandas.L("rllDataHoraImpressao").Top);

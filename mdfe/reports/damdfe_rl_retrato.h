@@ -61,6 +61,10 @@ class TfrlDAMDFeRLRetrato : public TfrlDAMDFeRL {
   void rlbItensBeforePrint();
   void rlbItensAfterPrint();
   void rlb_6_ObservacaoBeforePrint();
+  // Puts the observation into its box, every line shown: in a smaller font down to 5 points, and
+  // over the room left down to the printing date; a text that does not fit even then raises
+  // EOrvoMDFeException naming the manifest and how many lines the box holds.
+  void PreencherObservacao(const std::string& texto);
 
   reports::BandasDoFormulario FBandas;
   int FNumItem = 0;

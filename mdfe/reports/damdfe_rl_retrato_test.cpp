@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/util_strings.h"
+#include "mdfe/mdfe_exceptions.h"
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/reports/damdfe_test_support.h"
 #include "reports/common/formularios_test_support.h"
@@ -140,8 +142,13 @@ TEST_F(DAMDFeRetrato, StatusMessages) {
     bool encerrado;
     const char* msg1;
     const char* msg2;
+    bool canceladoNoArquivo = false;  // the file carries the registered cancellation
   } casos[] = {
       {"never sent", 0, TOrvoTipoAmbiente::taHomologacao, true, true, "MDF-E NÃO ENVIADO PARA SEFAZ", ""},
+      // The file's cancellation wins over the closing asked for, in either environment.
+      {"cancelled in the file", 100, TOrvoTipoAmbiente::taProducao, false, true, "", "MDF-e CANCELADO", true},
+      {"cancelled in the file, homologation", 100, TOrvoTipoAmbiente::taHomologacao, false, false,
+       "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", "MDF-e CANCELADO", true},
       {"authorised in production", 100, TOrvoTipoAmbiente::taProducao, false, false, "", ""},
       {"homologation", 100, TOrvoTipoAmbiente::taHomologacao, false, false,
        "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", ""},
@@ -157,6 +164,7 @@ TEST_F(DAMDFeRetrato, StatusMessages) {
     mdfe.procMDFe.cStat = c.cStat;
     mdfe.procMDFe.xMotivo = c.cStat == 204 ? "Rejeição: Duplicidade de MDF-e" : "Autorizado o uso do MDF-e";
     mdfe.Ide.tpAmb = c.tpAmb;
+    mdfe.CanceladoNoArquivo = c.canceladoNoArquivo;
     damdfe.Cancelada = c.cancelada;
     damdfe.Encerrado = c.encerrado;
     const report::Document doc = Preparar(mdfe);
@@ -190,6 +198,46 @@ TEST_F(DAMDFeRetrato, ObservationFooter) {
   EXPECT_EQ(TextoDe(doc, 0, "rllSistema"), "Sistema da Loja");
   damdfe.Usuario.clear();
   EXPECT_EQ(TextoDe(Preparar(mdfe), 0, "rllDataHoraImpressao"), "DATA / HORA DA IMPRESSÃO: 01/06/2024 09:08:07");
+}
+
+// Every line of the observation shows: past the nine its box holds at 8 points they print in a
+// smaller font (they were cut off), then over the room down to the printing date; one that does
+// not fit even so draws no DAMDFE, naming the manifest and how many lines the box holds. The next
+// manifest's box is back at its size.
+TEST_F(DAMDFeRetrato, EveryLineOfTheObservationShowsOrNothingPrints) {
+  const auto observacao = [](int linhas) {
+    std::string texto;
+    for (int i = 1; i <= linhas; ++i) texto += (i > 1 ? "|" : "") + std::string("LINHA ") + std::to_string(i) + " DA OBSERVACAO";
+    return texto;
+  };
+  TMDFe mdfe = RodoviarioAutorizado();
+  TfrlDAMDFeRLRetrato form;
+  form.fpMDFe = &mdfe;
+  form.fpDAMDFe = &damdfe;
+  const auto* caixa = dynamic_cast<const report::Memo*>(form.Controle("rlmObservacao"));
+  ASSERT_NE(caixa, nullptr);
+  const struct {
+    int linhas;
+    double fonte;   // the box's font
+    double altura;  // the box's height
+  } casos[] = {{4, 8, 114}, {9, 8, 114}, {12, 6, 114}, {15, 5, 114}, {16, 5, 120}, {9, 8, 114}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linhas);
+    mdfe.infAdic.infCpl = observacao(c.linhas);
+    const report::Document doc = form.RLMDFe.Prepare();
+    EXPECT_EQ(TextoDe(doc, 0, "rlmObservacao"), foundation::SubstituirTextoRapido(mdfe.infAdic.infCpl, "|", "\n"));
+    EXPECT_EQ(caixa->Font.Size, c.fonte);
+    EXPECT_EQ(caixa->Height, c.altura);
+  }
+  mdfe.infAdic.infCpl = observacao(40);
+  try {
+    form.RLMDFe.Prepare();
+    ADD_FAILURE() << "printed";
+  } catch (const EOrvoMDFeException& e) {
+    EXPECT_STREQ(e.what(), ("Observação demais para o MDF-e " + foundation::FiltrarDigitos(mdfe.infMDFe.Id) +
+                            ": 40 linhas impressas, e cabem 16 na caixa de observação.")
+                               .c_str());
+  }
 }
 
 // The status messages and the observation both read: the messages move down under the

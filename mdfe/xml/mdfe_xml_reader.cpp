@@ -69,14 +69,18 @@ bool TMDFeXmlReader::LerXml() {
 
   // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
   AnalisarArquivo();
+  MDFe->CanceladoNoArquivo = false;  // only this file's cancellation counts
 
   TNode documento = Document().Root();
   const std::string raiz = documento->Name();
+  TNode processado = nullptr;
   if (raiz == "MDFeProc" || raiz == "mdfeProc") {
-    TNode prot = Filho(documento, "protMDFe");
-    if (TNode infProt = Filho(prot, "infProt")) LerProtMDFe(infProt);
+    processado = documento;
     documento = Filho(documento, "MDFe");
-    if (!documento) return true;
+    if (!documento) {
+      if (TNode infProt = Filho(Filho(processado, "protMDFe"), "infProt")) LerProtMDFe(infProt);
+      return true;
+    }
   }
 
   TNode infMDFe = Filho(documento, "infMDFe");
@@ -84,6 +88,13 @@ bool TMDFeXmlReader::LerXml() {
   const dfe::TOrvoXmlAttribute* id = infMDFe->Attributes().GetItem("Id");
   if (!id) throw std::runtime_error("Não encontrei o atributo: Id");
   MDFe->infMDFe.Id = dfe::ConteudoDoAtributo(id);
+  // A protocol about another key is not this manifest's: it reads as one without protocol, so no
+  // form prints another document's authorisation as its own.
+  if (processado) {
+    TNode infProt = Filho(Filho(processado, "protMDFe"), "infProt");
+    if (infProt && dfe::ChaveDoDocumento(Texto(infProt, "chMDFe"), MDFe->infMDFe.Id)) LerProtMDFe(infProt);
+    MDFe->CanceladoNoArquivo = CancelamentoNoArquivo(processado);
+  }
   const dfe::TOrvoXmlAttribute* versao = infMDFe->Attributes().GetItem("versao");
   if (!versao) throw std::runtime_error("Não encontrei o atributo: versao");
   MDFe->infMDFe.versao = CamposDoMDFe::AtributoDecimal(infMDFe, "versao", dfe::ConteudoDoAtributo(versao));
@@ -118,6 +129,22 @@ bool TMDFeXmlReader::LerXml() {
   LerInfMDFeSupl(Filho(documento, "infMDFeSupl"));
   dfe::LerAssinaturaXml(Filho(documento, "Signature"), MDFe->signature);
   return true;
+}
+
+bool TMDFeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
+  // The reply to the cancellation event is kept in procCancMDFe, or beside the protocol.
+  dfe::TOrvoXmlNodeArray respostas = AProcessado->Childrens().FindAllAnyNs("retEventoMDFe");
+  for (TNode grupo : AProcessado->Childrens().FindAllAnyNs("procCancMDFe")) {
+    const dfe::TOrvoXmlNodeArray dentro = grupo->Childrens().FindAllAnyNs("retEventoMDFe");
+    respostas.insert(respostas.end(), dentro.begin(), dentro.end());
+  }
+  for (TNode resposta : respostas) {
+    TNode inf = Filho(resposta, "infEvento");
+    if (dfe::CancelamentoRegistrado(Texto(inf, "tpEvento"), Texto(inf, "cStat"), Texto(inf, "chMDFe"),
+                                    MDFe->infMDFe.Id))
+      return true;
+  }
+  return false;
 }
 
 void TMDFeXmlReader::LerProtMDFe(TNode ANode) {

@@ -1,6 +1,7 @@
 // mdfe/xml/mdfe_xml_reader.h — fills a TMDFe from the XML of an MDF-e: the signed document
 // (root MDFe, or any root holding infMDFe) or the processed file (root mdfeProc or MDFeProc)
-// with its authorisation protocol.
+// with its authorisation protocol, taken only when it names the manifest's key, and the
+// cancellation the file may carry.
 //
 // Reading is lenient about what is missing: an absent or empty element gives the empty text, 0,
 // no date or what its table gives for no text, and an absent single group leaves its model group
@@ -36,6 +37,9 @@ class TMDFeXmlReader : public dfe::TOrvoXmlReader {
   using TNode = const dfe::TOrvoXmlNode*;
 
   void LerProtMDFe(TNode ANode);
+  // Whether the processed file carries the registered cancellation of this manifest: a reply to
+  // event 110111 with status 135 or 155 naming its key, in procCancMDFe or beside the protocol.
+  bool CancelamentoNoArquivo(TNode AProcessado);
   void LerIde(TNode ANode);
   void LerEmit(TNode ANode);
   void LerInfModal(TNode ANode);

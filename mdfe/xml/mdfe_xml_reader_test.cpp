@@ -124,25 +124,40 @@ std::filesystem::path PastaAmostras() { return testing::SharedDataDir() / "sampl
 // Other systems' files: each reads, and what is written from it reads into the same document.
 // The writer never writes veicPrincipal, cMsg and xMsg, and rewrites the key's Id, cDV and cMDF
 // from the fields; the comparison is of the two written texts, which leave all of those aside.
+// A sample whose Id its own fields do not give (mdfe_modelo_nao_valido.xml) is written under
+// another key beside its protocol, which then is no longer this document's: read again, it has
+// none.
 TEST(MDFeXmlReaderAmostras, ReadWrittenAndReadAgain) {
   ZonaDosEstados zona;
   int lidas = 0;
+  int chavesReescritas = 0;
   for (const auto& entrada : std::filesystem::directory_iterator(PastaAmostras())) {
     const std::string nome = entrada.path().filename().string();
     TMDFe primeiro;
     ASSERT_NO_THROW(Ler(primeiro, testing::ReadFileBytes(entrada.path()))) << nome;
     EXPECT_FALSE(primeiro.infMDFe.Id.empty()) << nome;
+    const std::string idLido = primeiro.infMDFe.Id;
     const std::string escrito = Escrever(primeiro);
     TMDFe segundo;
     Ler(segundo, escrito);
+    EXPECT_EQ(segundo.Ide.dhEmi, primeiro.Ide.dhEmi) << nome;
+    ++lidas;
+    if (segundo.infMDFe.Id != idLido && !primeiro.procMDFe.nProt.empty()) {
+      ++chavesReescritas;
+      EXPECT_EQ(segundo.procMDFe.nProt, "") << nome;
+      EXPECT_EQ(segundo.procMDFe.cStat, 0) << nome;
+      TMDFe semProtocolo = primeiro;
+      semProtocolo.procMDFe.nProt.clear();
+      EXPECT_EQ(Campos(Escrever(segundo)), Campos(Escrever(semProtocolo))) << nome;
+      continue;
+    }
     EXPECT_EQ(Campos(Escrever(segundo)), Campos(escrito)) << nome;
     EXPECT_EQ(segundo.procMDFe.nProt, primeiro.procMDFe.nProt) << nome;
     EXPECT_EQ(segundo.procMDFe.cStat, primeiro.procMDFe.cStat) << nome;
     EXPECT_EQ(segundo.procMDFe.dhRecbto, primeiro.procMDFe.dhRecbto) << nome;
-    EXPECT_EQ(segundo.Ide.dhEmi, primeiro.Ide.dhEmi) << nome;
-    ++lidas;
   }
   EXPECT_GE(lidas, 11);
+  EXPECT_EQ(chavesReescritas, 1);
 }
 
 // Other systems' documents written again keep every date-time as they carried it, offset
@@ -160,7 +175,9 @@ TEST(MDFeXmlReaderAmostras, WrittenAgainKeepEveryDateTimeWithItsOffset) {
         Ler(doc, original);
         comparadas += testing::CompararDatasHoras(Campos(original), Campos(Escrever(doc)), std::string(zona) + " " + nome);
       }
-      EXPECT_GE(comparadas, 18) << zona;  // the samples' dhEmi and dhRecbto
+      // The samples' dhEmi and dhRecbto, but for mdfe_2025.xml: its protocol names another key,
+      // so it is written as a bare MDFe whose paths are not the original's.
+      EXPECT_GE(comparadas, 16) << zona;
     });
   }
 }
@@ -202,7 +219,7 @@ const char* const kProt =
     "<xMsg>mensagem</xMsg></infProt></protMDFe>";
 
 const char* const kMDFe =
-    "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe1\" versao=\"{VER}\">"
+    "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe41211022545265000108580260000004081908511405\" versao=\"{VER}\">"
     "<ide><cUF>41</cUF><tpAmb>2</tpAmb><mod>58</mod><modal>{MODAL}</modal>"
     "<dhEmi>2021-10-09T13:42:27-03:00</dhEmi><indCanalVerde>1</indCanalVerde></ide>"
     "<infModal versaoModal=\"3.00\">{MODO}</infModal>{RESTO}</infMDFe>{SUPL}</MDFe>";
@@ -255,18 +272,18 @@ TEST(MDFeXmlReader, RootsProtocolAndFrameErrors) {
          EXPECT_EQ(d.procMDFe.cMsg, 7);
          EXPECT_EQ(d.procMDFe.xMsg, "mensagem");
          EXPECT_EQ(d.procMDFe.digVal, "abc=");
-         EXPECT_EQ(d.infMDFe.Id, "MDFe1");
+         EXPECT_EQ(d.infMDFe.Id, "MDFe41211022545265000108580260000004081908511405");
        }},
       {"MDFeProc", [] { return Montagem{.raiz = "MDFeProc"}.Xml(); }, "",
        [&](const TMDFe& d) {
          EXPECT_EQ(d.procMDFe.cStat, 100);
-         EXPECT_EQ(d.infMDFe.Id, "MDFe1");
+         EXPECT_EQ(d.infMDFe.Id, "MDFe41211022545265000108580260000004081908511405");
        }},
       {"MDFe alone leaves the protocol", [] { return Montagem{}.Xml(); }, "",
        [](const TMDFe& d) {
          EXPECT_EQ(d.procMDFe.cStat, 0);
          EXPECT_EQ(d.procMDFe.tpAmb, TOrvoTipoAmbiente::taProducao);
-         EXPECT_EQ(d.infMDFe.Id, "MDFe1");
+         EXPECT_EQ(d.infMDFe.Id, "MDFe41211022545265000108580260000004081908511405");
        }},
       {"mdfeProc without MDFe", [] { return Montagem{.raiz = "mdfeProc", .comMDFe = false}.Xml(); }, "",
        [](const TMDFe& d) {
@@ -276,13 +293,13 @@ TEST(MDFeXmlReader, RootsProtocolAndFrameErrors) {
       {"mdfeProc without protMDFe", [] { return Montagem{.raiz = "mdfeProc", .comProt = false}.Xml(); }, "",
        [](const TMDFe& d) {
          EXPECT_EQ(d.procMDFe.cStat, 0);
-         EXPECT_EQ(d.infMDFe.Id, "MDFe1");
+         EXPECT_EQ(d.infMDFe.Id, "MDFe41211022545265000108580260000004081908511405");
        }},
       {"case of the root counts", [] { return Montagem{.raiz = "MdfeProc"}.Xml(); }, "Arquivo xml incorreto.", nullptr},
       {"enviMDFe", [] { return Montagem{.raiz = "enviMDFe", .comProt = false}.Xml(); }, "Arquivo xml incorreto.",
        nullptr},
       {"no Id",
-       [] { return Substituir(Montagem{}.Xml(), "Id=\"MDFe1\"", ""); }, "Não encontrei o atributo: Id", nullptr},
+       [] { return Substituir(Montagem{}.Xml(), "Id=\"MDFe41211022545265000108580260000004081908511405\"", ""); }, "Não encontrei o atributo: Id", nullptr},
       {"no versao",
        [] { return Substituir(Montagem{}.Xml(), "versao=\"3.00\"", ""); }, "Não encontrei o atributo: versao",
        nullptr},
@@ -311,6 +328,59 @@ TEST(MDFeXmlReader, RootsProtocolAndFrameErrors) {
     ASSERT_TRUE(r.LerXml()) << c.nome;
     c.verificar(doc);
   }
+}
+
+// A processed file may join a manifest with another one's protocol, and a cancelled one carries
+// the reply to its cancellation event: the protocol is taken only when it names the manifest's
+// key, the cancellation only when it is a registered 110111 of that key.
+TEST(MDFeXmlReader, TheProtocolAndTheCancellationOfTheManifestsOwnKey) {
+  const std::string chave = "41211022545265000108580260000004081908511405";
+  const std::string outra = "41211022545265000108580260000004091908511400";
+  auto cancelamento = [](const std::string& ch, const char* tpEvento, const char* cStat) {
+    return std::string("<retEventoMDFe versao=\"3.00\"><infEvento><tpAmb>2</tpAmb><cStat>") + cStat +
+           "</cStat><chMDFe>" + ch + "</chMDFe><tpEvento>" + tpEvento +
+           "</tpEvento><nSeqEvento>1</nSeqEvento><nProt>941210000016542</nProt></infEvento></retEventoMDFe>";
+  };
+  const struct {
+    const char* nome;
+    std::string protocolo;  // the infProt's key
+    std::string depois;     // after protMDFe
+    const char* nProt;
+    bool cancelado;
+  } casos[] = {
+      {"its own key", chave, "", "941210000016541", false},
+      {"another key", outra, "", "", false},
+      {"no key", "", "", "", false},
+      {"cancelled in procCancMDFe", chave, "<procCancMDFe>" + cancelamento(chave, "110111", "135") + "</procCancMDFe>",
+       "941210000016541", true},
+      {"cancelled beside the protocol", chave, cancelamento(chave, "110111", "155"), "941210000016541", true},
+      {"another manifest's cancellation", chave,
+       "<procCancMDFe>" + cancelamento(outra, "110111", "135") + "</procCancMDFe>", "941210000016541", false},
+      {"a cancellation refused", chave, cancelamento(chave, "110111", "218"), "941210000016541", false},
+      {"a closing", chave, cancelamento(chave, "110112", "135"), "941210000016541", false},
+  };
+  for (const auto& c : casos) {
+    std::string xml = Substituir(Montagem{.raiz = "mdfeProc"}.Xml(), "<chMDFe>" + chave, "<chMDFe>" + c.protocolo);
+    xml = Substituir(xml, "</mdfeProc>", c.depois + "</mdfeProc>");
+    TMDFe doc;
+    doc.CanceladoNoArquivo = true;  // a former reading's mark goes
+    Ler(doc, xml);
+    EXPECT_EQ(doc.procMDFe.nProt, c.nProt) << c.nome;
+    EXPECT_EQ(doc.procMDFe.cStat, *c.nProt ? 100 : 0) << c.nome;
+    EXPECT_EQ(doc.CanceladoNoArquivo, c.cancelado) << c.nome;
+  }
+
+  // The other systems' files: one cancelled, one whose protocol names another issuer's key.
+  TMDFe cancelado;
+  Ler(cancelado, testing::ReadFileBytes(PastaAmostras() / "41200879549135000160580260000004071215501196-mdfe.xml"));
+  EXPECT_TRUE(cancelado.CanceladoNoArquivo);
+  EXPECT_EQ(cancelado.procMDFe.nProt, "941200000019291");
+  TMDFe outroProtocolo;
+  Ler(outroProtocolo, testing::ReadFileBytes(PastaAmostras() / "mdfe_2025.xml"));
+  EXPECT_EQ(outroProtocolo.infMDFe.Id, "MDFe43250509231544000139580010000050701307347338");
+  EXPECT_EQ(outroProtocolo.procMDFe.nProt, "");
+  EXPECT_EQ(outroProtocolo.procMDFe.cStat, 0);
+  EXPECT_FALSE(outroProtocolo.CanceladoNoArquivo);
 }
 
 TEST(MDFeXmlReader, FrameErrorsAreGeneralRuntimeErrors) {
@@ -510,9 +580,8 @@ TEST(MDFeXmlReader, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
     } catch (const EOrvoMDFeException& e) {
       EXPECT_STREQ(e.what(), c.erro) << c.campo;
     }
-    // The protocol is read before the document.
-    const bool doProtocolo = std::string_view(c.campo).starts_with("protocol");
-    EXPECT_EQ(doc.infMDFe.Id, doProtocolo ? "" : "MDFe1") << c.campo << ": what was read before stays";
+    // The key is read first, the protocol that must name it next, the groups after.
+    EXPECT_EQ(doc.infMDFe.Id, "MDFe41211022545265000108580260000004081908511405") << c.campo << ": what was read before stays";
   }
   TMDFe doc;
   Ler(doc, Montagem{.resto = "<infDoc><infMunDescarga><infNF><nNF> 123 </nNF></infNF></infMunDescarga></infDoc>"}.Xml());

@@ -16,6 +16,7 @@
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "mdfe/manifestos.h"
+#include "mdfe/mdfe_exceptions.h"
 #include "mdfe/mdfe_damdfe_class.h"
 #include "mdfe/mdfe_web_services.h"
 #include "mdfe/messages/mdfe_env_evento.h"
@@ -538,12 +539,15 @@ void ComandoMDFe::ImprimirDAMDFe() {
   if (previa) monitor.Ocultar1Click();
 }
 
-// The DAMDFE's PDF of the loaded MDF-e: its path (PathPDF + key + "-mdfe.pdf"). Whatever
+// The DAMDFE's PDF of the loaded MDF-e: its path (PathPDF + key + "-mdfe.pdf"). A manifest the
+// form refuses (an observation longer than its box) answers the refusal itself; whatever else
 // fails becomes "Erro ao criar o arquivo PDF", the cause logged.
 std::string ComandoMDFe::GerarPDF() {
   try {
     lista.ImprimirPDF();
     return DAMDFE().PathPDF() + lista.Items(0)->NumID() + "-mdfe.pdf";
+  } catch (const orvo::mdfe::EOrvoMDFeException&) {
+    throw;
   } catch (const std::exception& e) {
     monitor.RegistrarAviso(std::string("Erro ao criar o arquivo PDF: ") + e.what());
     throw EOrvoException("Erro ao criar o arquivo PDF");

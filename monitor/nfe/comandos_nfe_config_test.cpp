@@ -382,7 +382,7 @@ TEST_F(ComandosConfiguracaoTest, ReadNFeAnswersTheIniFormOfSamples) {
   } casos[] = {
       {"sped-nfe/2017protocoled.xml", "3,1", "100"},
       {"sped-nfe/nfe_layout4_com_prot.xml", "4", "100"},
-      {"sped-da/nfe_2025_anonimizada.xml", "4", "100"},
+      {"sped-da/nfe_2025_anonimizada.xml", "4", "0"},  // its protocol names another key (anonymised apart)
       {"sped-da/nfce111.xml", "4", "100"},
   };
   for (const auto& c : casos) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -545,6 +546,43 @@ TEST_F(CTePrograma, TheDACTePrintsNoPostalCodeAPartyHasNot) {
   const std::string pdf = TextoDoPdf(r.Previews[0].Pdf);
   EXPECT_NE(pdf.find("REMETENTE"), std::string::npos) << pdf;
   EXPECT_EQ(pdf.find("00000-000"), std::string::npos) << pdf;
+}
+
+// A file from another system prints what it says of this CT-e only: a protocol about another key
+// is no authorisation of it (the DACTE of a CT-e never sent, without that protocol), and the
+// registered cancellation of its own key that the file carries prints "CT-e CANCELADO", in the
+// layouts 3.00 and 2.00; a cancellation of another key changes nothing.
+TEST_F(CTePrograma, TheDACTeShowsOnlyTheProtocolAndCancellationOfItsOwnKey) {
+  Iniciar();
+  const std::string chave = "24210231626841000132570010000007811746401259";
+  const std::string outra = "24210231626841000132570010000007821746401254";
+  const std::string processado = ReadFileBytes(AmostraCTe(chave + ".xml"));
+  ASSERT_NE(processado.find("<chCTe>" + chave + "</chCTe>"), std::string::npos);
+  const std::string cancelado = ReadFileBytes(AmostraCTe("41200679549135000160570260000000141828508111-procCancCTe.xml"));
+  const std::string chaveCancelada = "41200679549135000160570260000000141828508111";
+  const size_t evento = cancelado.find("<procCancCTe>");
+  ASSERT_NE(evento, std::string::npos);
+  std::string cancelamentoDeOutro = cancelado;
+  cancelamentoDeOutro.replace(cancelado.find(chaveCancelada, evento), chaveCancelada.size(), outra);
+  const FormularioEsperado casos[] = {
+      // This production sample's protocol is a cancellation's (101).
+      {"proprio.xml", processado, {"324210000930048", "CT-e CANCELADO"}, {"NÃO ENVIADO"}},
+      {"protocolo-de-outro.xml",
+       std::regex_replace(processado, std::regex("<chCTe>" + chave + "</chCTe>"), "<chCTe>" + outra + "</chCTe>"),
+       {"CT-e NÃO ENVIADO, SEM VALOR FISCAL"},
+       {"324210000930048", "CANCELADO"}},
+      {"cancelado.xml", cancelado, {"CT-e CANCELADO", "141200000043917"}, {}},
+      {"cancelado-2.00.xml", ReadFileBytes(AmostraCTe("cte_hom_prot_canc.xml")), {"CT-e CANCELADO"}, {}},
+      {"cancelamento-de-outro.xml", cancelamentoDeOutro, {"141200000043917", "SEM VALOR FISCAL"}, {"CANCELADO"}},
+  };
+  for (const auto& c : casos) {
+    const std::string arquivo = (monitor / c.nome).string();
+    WriteFileBytes(arquivo, c.texto);
+    const auto r = monitor.Command("CTE.ImprimirDACTe(" + Aspas(arquivo) + ")");
+    ASSERT_EQ(Texto(r.Answer), "OK: Dacte Impresso com sucesso") << c.nome;
+    ASSERT_EQ(r.Previews.size(), 1u) << c.nome;
+    ConferirTextos(c, TextoDoPdf(r.Previews[0].Pdf));
+  }
 }
 
 // The sample of another system (a CT-e 3.00 taxed under ICMS20), as a file and as escaped text:

@@ -67,6 +67,18 @@ std::string DadosDoEnvio(const RecordedRequest& r) {
 
 class MDFePrograma : public ::testing::Test {
  protected:
+  // Each file's DAMDFE as a PDF, whose text holds what the case says.
+  template <size_t N>
+  void ConferirDAMDFePDF(const FormularioEsperado (&casos)[N]) {
+    for (const FormularioEsperado& c : casos) {
+      const std::string arquivo = (monitor / c.nome).string();
+      WriteFileBytes(arquivo, c.texto);
+      const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
+      ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
+      ConferirTextos(c, TextoDoPdf(ReadFileBytes(resposta.substr(23))));
+    }
+  }
+
   void SetUp() override {
     // The scripted stand-in's service list; Homologacao() replaces it with the service's.
     std::string servicos = "[MDFe_PR_H]\r\n";
@@ -733,23 +745,43 @@ TEST_F(MDFePrograma, TheDAMDFEPrintsNoPostalCodeTheIssuerHasNot) {
   ASSERT_NE(cep, std::string::npos);
   std::string semCep = amostra;
   semCep.erase(cep, std::string("<CEP>59603330</CEP>").size());
-  struct {
-    const char* nome;
-    std::string texto;
-    std::vector<std::string> presentes, ausentes;
-  } casos[] = {
+  const FormularioEsperado casos[] = {
       {"proprio.xml", amostra, {"924200000006190", "59603-330"}, {"NÃO ENVIADO"}},
       {"emitente-sem-cep.xml", semCep, {"MOSSORO - RN"}, {"00000-000"}},
   };
-  for (const auto& c : casos) {
-    const std::string arquivo = (monitor / c.nome).string();
-    WriteFileBytes(arquivo, c.texto);
-    const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
-    ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
-    const std::string pdf = TextoDoPdf(ReadFileBytes(resposta.substr(23)));
-    for (const std::string& t : c.presentes) EXPECT_NE(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
-    for (const std::string& t : c.ausentes) EXPECT_EQ(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
-  }
+  ConferirDAMDFePDF(casos);
+}
+
+// A file from another system prints what it says of this manifest only: a protocol about another
+// key is no authorisation of it (the DAMDFE of a manifest never sent, without that protocol; the
+// sample mdfe_2025.xml carries one so), and the registered cancellation of its own key that the
+// file carries prints "MDF-e CANCELADO"; a cancellation of another key changes nothing.
+TEST_F(MDFePrograma, TheDAMDFEShowsOnlyTheProtocolAndCancellationOfItsOwnKey) {
+  Iniciar();
+  const auto amostra = [](const char* nome) {
+    return ReadFileBytes((orvo::testing::SharedDataDir() / "samples" / "mdfe" / "sped-da" / nome).string());
+  };
+  const std::string autorizado = amostra("mdfe1.xml");
+  const std::string chave = "24201201243220000109580010000010891973448530";
+  const std::string outra = "24201201243220000109580010000010901973448535";
+  ASSERT_NE(autorizado.find("<chMDFe>" + chave + "</chMDFe>"), std::string::npos);
+  const std::string cancelado = amostra("41200879549135000160580260000004071215501196-mdfe.xml");
+  const std::string chaveCancelada = "41200879549135000160580260000004071215501196";
+  const size_t evento = cancelado.find("<procCancMDFe>");
+  ASSERT_NE(evento, std::string::npos);
+  std::string cancelamentoDeOutro = cancelado;
+  cancelamentoDeOutro.replace(cancelado.find(chaveCancelada, evento), chaveCancelada.size(), outra);
+  const FormularioEsperado casos[] = {
+      {"proprio.xml", autorizado, {"924200000006190"}, {"NÃO ENVIADO", "CANCELADO"}},
+      {"protocolo-de-outro.xml",
+       std::regex_replace(autorizado, std::regex("<chMDFe>" + chave + "</chMDFe>"), "<chMDFe>" + outra + "</chMDFe>"),
+       {"MDF-E NÃO ENVIADO PARA SEFAZ"},
+       {"924200000006190"}},
+      {"mdfe_2025.xml", amostra("mdfe_2025.xml"), {"MDF-E NÃO ENVIADO PARA SEFAZ"}, {"943250017424744"}},
+      {"cancelado.xml", cancelado, {"MDF-e CANCELADO", "941200000019291"}, {}},
+      {"cancelamento-de-outro.xml", cancelamentoDeOutro, {"941200000019291"}, {"CANCELADO"}},
+  };
+  ConferirDAMDFePDF(casos);
 }
 
 // A manifest never sent, with an observation of several lines: the "not sent" message and every
@@ -797,6 +829,42 @@ TEST_F(MDFePrograma, TheNotSentMessageLeavesTheObservationReadable) {
   for (const Palavra& m : mensagem)
     for (const Palavra& o : observacao)
       EXPECT_TRUE(m.x1 <= o.x0 || o.x1 <= m.x0 || m.y1 <= o.y0 || o.y1 <= m.y0) << m.texto << " over " << o.texto;
+}
+
+// Every line of a long observation prints (the box held nine and cut the rest): in a smaller font
+// and the room down to the printing date; one too long even so is refused naming the manifest and
+// how many lines fit, and neither a PDF nor a print is made of it.
+TEST_F(MDFePrograma, ALongObservationPrintsWholeOrNotAtAll) {
+  Iniciar();
+  const auto criar = [&](int numero, int linhas) {
+    std::string infCpl;
+    for (int i = 1; i <= linhas; ++i) infCpl += (i > 1 ? "|" : "") + std::string("LINHA") + std::to_string(i) + " DA OBSERVACAO";
+    const std::string ini =
+        std::regex_replace(Viagem(numero), std::regex("\r\ninfCpl=CARGA FRAGIL\r\n"), "\r\ninfCpl=" + infCpl + "\r\n");
+    WriteFileBytes(monitor / "mdfe.ini", ini);
+    const std::string criado = Executar("MDFE.CriarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ")");
+    EXPECT_EQ(criado.rfind("OK: ", 0), 0u) << criado;
+    return criado.substr(4);
+  };
+  const std::string longa = criar(4322, 14);
+  const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(longa) + ")");
+  ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << resposta;
+  const std::filesystem::path pdf = resposta.substr(23);
+  const std::string texto = TextoDoPdf(ReadFileBytes(pdf.string()));
+  for (int i = 1; i <= 14; ++i)
+    EXPECT_NE(texto.find("LINHA" + std::to_string(i) + " DA OBSERVACAO"), std::string::npos) << i << texto;
+
+  const std::string demais = criar(4323, 40);
+  const std::string chave = orvo::foundation::FiltrarDigitos(std::filesystem::path(demais).filename().string());
+  ASSERT_EQ(chave.size(), 44u) << demais;
+  const std::string recusa =
+      "ERRO: Observação demais para o MDF-e " + chave + ": 40 linhas impressas, e cabem 16 na caixa de observação.";
+  EXPECT_EQ(Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(demais) + ")"), recusa);
+  EXPECT_FALSE(std::filesystem::exists(pdf.parent_path() / (chave + "-mdfe.pdf")));
+  const auto impressao = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(demais) + ")");
+  EXPECT_EQ(Texto(impressao.Answer), recusa);
+  EXPECT_TRUE(impressao.Jobs.empty());
+  EXPECT_TRUE(impressao.Previews.empty());
 }
 
 TEST_F(MDFePrograma, EmailWithTheXMLAndThePDF) {

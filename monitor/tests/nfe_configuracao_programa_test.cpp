@@ -377,8 +377,10 @@ TEST_F(ConfiguracaoPrograma, ReadNFeAnswersTheIniFormOfSamples) {
       EXPECT_TRUE(r.Answer.ends_with("\r\n\r\n")) << "the form's last line break, then the answer's";
       if (c.protocoloDaNota) {
         EXPECT_NE(resposta.find("\r\ncStat=100\r\nxMotivo="), std::string::npos);
-      } else if (parametro != Aspas(xml)) {
+      } else {
+        // As a file and as text alike: another key's protocol is written back as none.
         EXPECT_EQ(resposta.find("\r\ncStat=100\r\n"), std::string::npos) << "another key's protocol";
+        EXPECT_NE(resposta.find("\r\nnProt=\r\n"), std::string::npos) << "another key's protocol";
       }
       char ultimo[32];
       std::snprintf(ultimo, sizeof ultimo, "[Produto%03d]", itens);

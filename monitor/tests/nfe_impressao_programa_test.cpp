@@ -471,11 +471,7 @@ TEST_F(ImpressaoPrograma, TheDANFeShowsOnlyTheProtocolAndCancellationOfItsOwnKey
     return std::regex_replace(cancelada, std::regex("<tpImp>1</tpImp>"), std::string("<tpImp>") + tipo + "</tpImp>");
   };
   const std::vector<std::string> semProtocolo = {"NF-E NÃO ENVIADA PARA SEFAZ", "NF-e NÃO PROTOCOLADA NA SEFAZ"};
-  struct {
-    const char* nome;
-    std::string texto;
-    std::vector<std::string> presentes, ausentes;
-  } casos[] = {
+  const FormularioEsperado casos[] = {
       {"protocolo-de-outra.xml",
        std::regex_replace(nfe, std::regex("<chNFe>" + kChaveNFe + "</chNFe>"), "<chNFe>" + outra + "</chNFe>"),
        semProtocolo,
@@ -491,9 +487,7 @@ TEST_F(ImpressaoPrograma, TheDANFeShowsOnlyTheProtocolAndCancellationOfItsOwnKey
     WriteFileBytes(arquivo, c.texto);
     const std::string resposta = Texto(Executar("NFE.ImprimirDANFePDF(" + Aspas(arquivo) + ")").Answer);
     ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << c.nome << resposta;
-    const std::string pdf = TextoDoPdf(ReadFileBytes(resposta.substr(23)));
-    for (const std::string& t : c.presentes) EXPECT_NE(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
-    for (const std::string& t : c.ausentes) EXPECT_EQ(pdf.find(t), std::string::npos) << c.nome << " " << t << pdf;
+    ConferirTextos(c, TextoDoPdf(ReadFileBytes(resposta.substr(23))));
   }
 }
 

@@ -190,6 +190,19 @@ inline std::string TextoDoPdf(const std::string& pdf) {
   return orvo::testing::RunCommand("pdftotext -layout '" + (dir / "d.pdf").string() + "' -").output;
 }
 
+// A document file to print and what its form's text must hold: every text of `presentes`, none
+// of `ausentes`.
+struct FormularioEsperado {
+  const char* nome;  // the file's name in the program's folder
+  std::string texto;
+  std::vector<std::string> presentes, ausentes;
+};
+
+inline void ConferirTextos(const FormularioEsperado& c, const std::string& texto) {
+  for (const std::string& t : c.presentes) EXPECT_NE(texto.find(t), std::string::npos) << c.nome << " " << t << texto;
+  for (const std::string& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << c.nome << " " << t << texto;
+}
+
 // The barcodes and QR codes of a PDF's first page, one "TYPE:data" line each, as zbarimg reads
 // them from a 300-dpi picture of the page.
 inline std::string CodigosDoPdf(const std::string& pdf) {

@@ -157,9 +157,7 @@ void TNFeXmlReader::LerProtNFe(TNode ANode) {
 bool TNFeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
   for (TNode evento : AProcessado->Childrens().FindAll("retEvento")) {
     TNode inf = FilhoAnyNs(evento, "infEvento");
-    const std::string cStat = Texto(inf, "cStat");
-    if (Texto(inf, "tpEvento") == "110111" && (cStat == "135" || cStat == "155") &&
-        dfe::ChaveDoDocumento(Texto(inf, "chNFe"), NFe->infNFe.ID))
+    if (dfe::CancelamentoRegistrado(Texto(inf, "tpEvento"), Texto(inf, "cStat"), Texto(inf, "chNFe"), NFe->infNFe.ID))
       return true;
   }
   return false;

@@ -79,7 +79,7 @@ int32_t TValores::Inteiro(std::string_view secao, Nomes chaves, int32_t padrao) 
     const std::string* v = Valor(secao, {chave});
     if (v == nullptr || orvo::rtl::TrimView(*v).empty()) continue;
     int32_t lido = 0;
-    if (!orvo::rtl::TryStrToInt(orvo::rtl::TrimView(*v), lido)) orvo::foundation::ErroInteiroDoIni(secao, chave, *v);
+    if (!orvo::rtl::TryStrToIntDecimal(*v, lido)) orvo::foundation::ErroInteiroDoIni(secao, chave, *v);
     return lido;
   }
   return padrao;
@@ -223,6 +223,11 @@ class TLeitura {
       ide.dSaiEnt = DataHoraOuAgora(s, {"Saida", "dSaiEnt"});
       JuntarHoraDeSaida(s);
     } else {
+      // An NFC-e is issued at the moment its form is read (the authority takes it only that
+      // close to its receipt), whatever the form says; a moment given that does not read is still
+      // the form's error, never passed over unseen.
+      DataHoraOuAgora(s, {"Emissao", "dEmi", "dhEmi"});
+      DataHoraOuAgora(s, {"Saida", "dSaiEnt"});
       ide.dEmi = orvo::rtl::Now();
       ide.dSaiEnt = ide.dEmi;
     }

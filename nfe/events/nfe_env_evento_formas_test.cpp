@@ -204,7 +204,7 @@ TEST(TEventoNFeIni, SectionsDefaultsAndTheCorrectionLetterFlag) {
   const std::string chave = Chave();
   const std::string ini = "[CCE]\nidLote=15\n"
                           "[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110111\nxCorrecao=Corrigir o endereco\n"
-                          "dhEvento=07/03/2025 14:05:09\ncOrgao=0x23\n"
+                          "dhEvento=07/03/2025 14:05:09\ncOrgao=35\n"
                           "[EVENTO001]\nchNFe=outra\n"
                           "[EVENTO003]\nchNFe=" + chave + "\n";
   TEventoNFe lote;

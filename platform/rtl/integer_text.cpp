@@ -72,27 +72,25 @@ bool ParseDecimal(std::string_view s, int bits, int64_t& out) {
   return true;
 }
 
+// A 32-bit integer by one of the two rules; `value` untouched when the text is none.
+bool Parse32(bool (*parse)(std::string_view, int, int64_t&), std::string_view text, int32_t& value) {
+  int64_t parsed = 0;
+  if (!parse(text, 32, parsed)) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
 }  // namespace
 
 void RaiseInvalidInteger(std::string_view text) {
   throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-bool TryStrToInt(std::string_view text, int32_t& value) {
-  int64_t parsed = 0;
-  if (!ParseInteger(text, 32, parsed)) return false;
-  value = static_cast<int32_t>(parsed);
-  return true;
-}
+bool TryStrToInt(std::string_view text, int32_t& value) { return Parse32(ParseInteger, text, value); }
 
 bool TryStrToInt64(std::string_view text, int64_t& value) { return ParseInteger(text, 64, value); }
 
-bool TryStrToIntDecimal(std::string_view text, int32_t& value) {
-  int64_t parsed = 0;
-  if (!ParseDecimal(text, 32, parsed)) return false;
-  value = static_cast<int32_t>(parsed);
-  return true;
-}
+bool TryStrToIntDecimal(std::string_view text, int32_t& value) { return Parse32(ParseDecimal, text, value); }
 
 bool TryStrToInt64Decimal(std::string_view text, int64_t& value) { return ParseDecimal(text, 64, value); }
 

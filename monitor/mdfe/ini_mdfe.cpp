@@ -813,7 +813,13 @@ void LerMDFeIni(const std::string& texto, TOrvoMDFe& componente) {
   CarregarFormulario(texto, ini);
   TManifestos& manifestos = componente.Manifestos();
   manifestos.Clear();
-  Leitura(ini, manifestos.Add()->MDFe(), componente).Ler();
+  try {
+    Leitura(ini, manifestos.Add()->MDFe(), componente).Ler();
+  } catch (...) {
+    // A form refused half way leaves no half-read manifest for the next command to find.
+    manifestos.Clear();
+    throw;
+  }
 }
 
 std::string GerarIniDoMDFe(const std::string& texto, TOrvoMDFe& componente) {

@@ -110,12 +110,15 @@ TEST_F(IniMDFeTest, AValueThatDoesNotReadIsRefusedNamingItsKey) {
       {"[ide]\r\nnMDF=12\r\nmodal=2\r\n[aereo]\r\nnac=1\r\ndVoo=ontem\r\n", "[aereo] dVoo=\"ontem\": não é uma data válida"},
   };
   for (const auto& c : casos) {
+    LerMDFeIni("[ide]\r\nnMDF=1\r\n", mdfe);  // the manifest of an earlier command
     try {
       LerMDFeIni(c.ini, mdfe);
       ADD_FAILURE() << "read: " << c.erro;
     } catch (const orvo::foundation::EOrvoException& e) {
       EXPECT_STREQ(e.what(), c.erro);
     }
+    // Neither the earlier manifest nor a half-read one is left for the next command.
+    EXPECT_EQ(mdfe.Manifestos().Count(), 0) << c.erro;
   }
 }
 

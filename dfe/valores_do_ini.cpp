@@ -17,7 +17,7 @@ int64_t Inteiro64DoIni(const rtl::TMemIniFile& ini, std::string_view secao, std:
   const std::string valor = ini.ReadString(secao, chave, "");
   if (ValorEmBranco(valor)) return padrao;
   int64_t lido = 0;
-  if (!rtl::TryStrToInt64(valor, lido)) foundation::ErroInteiroDoIni(secao, chave, valor);
+  if (!rtl::TryStrToInt64Decimal(valor, lido)) foundation::ErroInteiroDoIni(secao, chave, valor);
   return lido;
 }
 

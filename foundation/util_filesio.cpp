@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "foundation/base.h"
@@ -336,6 +337,25 @@ std::string LerArquivoInteiro(std::string_view arquivo) {
   return Utf8ParaTexto(rtl::LoadFileBytes(name));
 }
 
+std::string LerTextoDoArquivoIni(std::string_view arquivo) {
+  const std::string name(arquivo);
+  if (!FileExists(name)) throw EOrvoException(ArquivoNaoEncontrado(arquivo));
+  const std::string bytes = rtl::LoadFileBytes(name);
+  rtl::TTextEncoding found;
+  std::optional<size_t> ilegivel;
+  std::string texto = rtl::DecodeTextFile(bytes, found, ilegivel);
+  if (!ilegivel) return texto;
+  // The line of the first byte the mark's coding does not take: the line breaks before it.
+  rtl::TTextEncoding antes;
+  const std::string inicio = rtl::DecodeTextFile(bytes.substr(0, *ilegivel), antes);
+  size_t linha = 1;
+  for (size_t i = 0; i < inicio.size(); ++i)
+    if (inicio[i] == '\n' || (inicio[i] == '\r' && (i + 1 == inicio.size() || inicio[i + 1] != '\n'))) ++linha;
+  const char* codificacao = found == rtl::TTextEncoding::Utf8Bom ? "UTF-8" : "UTF-16";
+  throw EOrvoException("Arquivo " + name + ", linha " + std::to_string(linha) + ": texto que não é " + codificacao +
+                       " num arquivo marcado como " + codificacao);
+}
+
 std::string LerConteudoOuArquivo(std::string_view arquivoOuConteudo) {
   if (!PareceNomeDeArquivo(arquivoOuConteudo)) return std::string(arquivoOuConteudo);
   const std::string name(arquivoOuConteudo);
@@ -352,7 +372,7 @@ int32_t InteiroDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view sec
   const std::string valor = ini.ReadString(secao, chave, "");
   if (rtl::Trim(valor).empty()) return padrao;
   int32_t lido = 0;
-  if (!rtl::TryStrToInt(valor, lido)) ErroInteiroDoIni(secao, chave, valor);
+  if (!rtl::TryStrToIntDecimal(valor, lido)) ErroInteiroDoIni(secao, chave, valor);
   return lido;
 }
 
@@ -429,10 +449,7 @@ void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFi
   } else if (!PareceNomeDeArquivo(arquivoOuTexto)) {
     throw EOrvoException("String INI informada não é válida.");
   } else {
-    const std::string name(arquivoOuTexto);
-    if (!FileExists(name)) throw EOrvoException(ArquivoNaoEncontrado(arquivoOuTexto));
-    rtl::TTextEncoding found;
-    ini.SetText(rtl::DecodeTextFile(rtl::LoadFileBytes(name), found));  // as a list loads a file
+    ini.SetText(LerTextoDoArquivoIni(arquivoOuTexto));
   }
 }
 

@@ -132,13 +132,20 @@ std::string LerArquivoInteiro(std::string_view arquivo);
 // The argument itself when it does not look like a file name; else the file's lines
 // joined by CR LF (with a final CR LF), or "" when the file does not exist.
 std::string LerConteudoOuArquivo(std::string_view arquivoOuConteudo);
+// The text of an INI form's file, its coding as a list loads a file (rtl::DecodeTextFile): a byte
+// order mark decides, else valid UTF-8 is UTF-8 and anything else Windows-1252. A file whose mark
+// names UTF-8 or UTF-16 but whose bytes are not is refused naming the file and the line, never
+// read with its letters lost: "Arquivo nfe.ini, linha 3: texto que não é UTF-8 num arquivo marcado
+// como UTF-8". A missing file raises "Arquivo: <name> não encontrado.".
+std::string LerTextoDoArquivoIni(std::string_view arquivo);
 // Replaces the INI object's content with the INI text given (its "\x" escapes turned
 // back into bytes) or with the lines of the named file. Raises "String INI informada não
 // é válida." for text that is neither INI nor a file name, and "Arquivo: <name> não
 // encontrado." for a missing file.
 void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini);
 // An integer key of a document's INI form: `padrao` when absent or blank; a value that is no
-// integer (decimal or "0x" hexadecimal) raises the error of ErroInteiroDoIni, never a 0 in its place.
+// integer in decimal digits (rtl::TryStrToIntDecimal: "0x1F" and "$10" are none) raises the error
+// of ErroInteiroDoIni, never a 0 or a hexadecimal reading in its place.
 int32_t InteiroDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
                                int32_t padrao);
 // The error of a key of an INI form whose value is no integer: "[ide] nCT="x": não é um número inteiro".

@@ -352,6 +352,42 @@ TEST(LerArquivos, WholeFileContentOrFileAndIni) {
             "Arquivo: " + (dir / "falta.ini").string() + " não encontrado.");
 }
 
+// A form's file is read in its coding; one whose byte order mark says UTF-8 (or UTF-16) but whose
+// bytes are not (a Windows-1252 file someone marked) is refused naming the line, never read with
+// its accents turned into replacement characters.
+TEST(ArquivosIni, AFileMarkedUtf8ThatIsNotIsRefusedNamingTheLine) {
+  TempDir dir;
+  const std::string arquivo = (dir / "nfe.ini").string();
+  struct {
+    const char* nome;
+    std::string bytes;
+    std::string razao;  // [Emitente] Razao read, or empty where the file is refused
+    std::string erro;
+  } casos[] = {
+      {"UTF-8 marked", "\xEF\xBB\xBF[Emitente]\r\nRazao=Padaria São João\r\n", "Padaria São João", ""},
+      {"UTF-8 unmarked", "[Emitente]\r\nRazao=Padaria São João\r\n", "Padaria São João", ""},
+      {"Windows-1252 unmarked", "[Emitente]\r\nRazao=Padaria S\xE3o Jo\xE3o\r\n", "Padaria São João", ""},
+      {"Windows-1252 marked UTF-8, LF lines", "\xEF\xBB\xBF[Emitente]\nCNPJ=1\nRazao=Padaria S\xE3o Jo\xE3o\n", "",
+       ", linha 3: texto que não é UTF-8 num arquivo marcado como UTF-8"},
+      {"a cut sequence after CR lines", "\xEF\xBB\xBF\r\r[Emitente] \xC3", "",
+       ", linha 3: texto que não é UTF-8 num arquivo marcado como UTF-8"},
+      {"UTF-16 with a lone surrogate", std::string("\xFF\xFE[\0E\0]\0\r\0\n\0R\0=\0\x00\xD8", 18), "",
+       ", linha 2: texto que não é UTF-16 num arquivo marcado como UTF-16"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    WriteFileBytes(arquivo, c.bytes);
+    orvo::rtl::TMemIniFile ini;
+    if (c.erro.empty()) {
+      CarregarIniDeArquivoOuTexto(arquivo, ini);
+      EXPECT_EQ(ini.ReadString("Emitente", "Razao", ""), c.razao);
+    } else {
+      EXPECT_EQ(ExceptionMessage([&] { CarregarIniDeArquivoOuTexto(arquivo, ini); }), "Arquivo " + arquivo + c.erro);
+      EXPECT_EQ(ExceptionMessage([&] { LerTextoDoArquivoIni(arquivo); }), "Arquivo " + arquivo + c.erro);
+    }
+  }
+}
+
 TEST(Parece, ContentTests) {
   struct {
     const char* texto;

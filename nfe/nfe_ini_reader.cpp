@@ -103,7 +103,7 @@ class TFormulario {
     const std::string* valor = Valor(secao, chaves);
     if (valor == nullptr || rtl::TrimView(*valor).empty()) return padrao;
     int lido = 0;
-    if (!rtl::TryStrToInt(rtl::TrimView(*valor), lido))
+    if (!rtl::TryStrToIntDecimal(*valor, lido))
       foundation::ErroInteiroDoIni(NomeDaSecao(secao), Primeira(secao, chaves), *valor);
     return lido;
   }

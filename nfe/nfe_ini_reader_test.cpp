@@ -195,7 +195,7 @@ TEST(NFeIniReader, IdentificationAndIssuerValues) {
          EXPECT_EQ(n.Ide.serie, 1);
          EXPECT_EQ(n.Ide.modelo, 55);
        }},
-      {"a hexadecimal and a blank integer", "[Identificacao]\nnNF=0x1F\ncNF= \n",
+      {"a blank integer and one with blanks around", "[Identificacao]\nnNF= 31 \ncNF= \n",
        [](const TNFe& n) {
          EXPECT_EQ(n.Ide.nNF, 31);
          EXPECT_EQ(n.Ide.cNF, 0);
@@ -280,6 +280,8 @@ TEST(NFeIniReader, FailuresEndTheReadAndKeepWhatWasRead) {
       {"[Produto001]\ncProd=1\nvUnCom=R$ 2\n", "[Produto001] vUnCom=\"R$ 2\": não é um número"},
       {"[det001]\ncProd=1\nValorTotal=1 0\n", "[det001] ValorTotal=\"1 0\": não é um número"},
       {"[Identificacao]\nnNF=12a\n", "[Identificacao] nNF=\"12a\": não é um número inteiro"},
+      {"[Identificacao]\nnNF=0x1F\n", "[Identificacao] nNF=\"0x1F\": não é um número inteiro"},
+      {"[Identificacao]\nSerie=$10\n", "[Identificacao] Serie=\"$10\": não é um número inteiro"},
       {"[Identificacao]\nModelo=NFCe\n", "[Identificacao] Modelo=\"NFCe\": não é um número inteiro"},
       {"[Emitente]\nCEP=01310-100\n", "[Emitente] CEP=\"01310-100\": não é um número inteiro"},
       {"[Identificacao]\ncNF=12A\n", "[Identificacao] cNF=\"12A\": não é um número inteiro"},

@@ -94,14 +94,14 @@ int TFormularioCTeIni::Inteiro(std::string_view secao, Nomes chaves, int padrao)
   const std::string* valor = Valor(secao, chaves);
   if (valor == nullptr || rtl::Trim(*valor).empty()) return padrao;
   int32_t lido = 0;
-  if (rtl::TryStrToInt(*valor, lido)) return lido;
+  if (rtl::TryStrToIntDecimal(*valor, lido)) return lido;
   foundation::ErroInteiroDoIni(secao, ChaveDada(secao, chaves), *valor);
 }
 
 int TFormularioCTeIni::InteiroEstrito(std::string_view secao, Nomes chaves) const {
   const std::string* valor = Valor(secao, chaves);
   int32_t lido = 0;
-  if (valor == nullptr || !rtl::TryStrToInt(*valor, lido))
+  if (valor == nullptr || !rtl::TryStrToIntDecimal(*valor, lido))
     foundation::ErroInteiroDoIni(secao, ChaveDada(secao, chaves), valor != nullptr ? *valor : std::string());
   return lido;
 }

@@ -284,7 +284,7 @@ TEST(CTeIniReader, SyntaxAndValueForms) {
       {"date and time", Texto(99, "dhEmi=25/12/2024 10:30:00\n"), [](const TCTe& c) { return Dia(c.ide.dhEmi); },
        "25/12/2024 10:30:00"},
       {"date 0 is no date", Texto(99, "dhEmi=0\n"), [](const TCTe& c) { return Num(c.ide.dhEmi); }, "0.0000"},
-      {"hexadecimal integer", Texto(99, "cCT=0x1F\n"), [](const TCTe& c) { return std::to_string(c.ide.cCT); }, "31"},
+      {"integer with blanks around", Texto(99, "cCT= 31 \n"), [](const TCTe& c) { return std::to_string(c.ide.cCT); }, "31"},
       {"empty integer gives the key's default", Texto(99, "serie=\n"), [](const TCTe& c) { return std::to_string(c.ide.serie); },
        "1"},
       {"thousands mark \",\" and decimal \".\"", Texto(57, "[vPrest]\nvRec=1,234.5\n"),
@@ -492,6 +492,8 @@ TEST(CTeIniReader, AValueThatDoesNotReadIsRefusedNamingItsKey) {
   } casos[] = {
       {Texto(99, "serie=abc\n"), "[ide] serie=\"abc\": não é um número inteiro"},
       {Texto(99, "nCT=12,5\n"), "[ide] nCT=\"12,5\": não é um número inteiro"},
+      {Texto(99, "cCT=0x1F\n"), "[ide] cCT=\"0x1F\": não é um número inteiro"},
+      {Texto(99, "nCT=$10\n"), "[ide] nCT=\"$10\": não é um número inteiro"},
       {Texto(57, "[emit]\ncMun=3550308x\n"), "[emit] cMun=\"3550308x\": não é um número inteiro"},
       {Texto(57, "[pgtoVinc01]\nnPag=abc\nidTransacao=T1\n"), "[pgtoVinc01] nPag=\"abc\": não é um número inteiro"},
       {Texto(57, "[ferrov]\ntpTraf=0\n[detVag001]\nnVag=12A\n"), "[detVag001] nVag=\"12A\": não é um número inteiro",

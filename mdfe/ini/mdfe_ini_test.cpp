@@ -181,6 +181,7 @@ TEST(MDFeIni, AValueThatDoesNotReadIsRefusedNamingItsKey) {
     const char* erro;
   } casos[] = {
       {"[ide]\r\nnMDF=abc\r\n", "[ide] nMDF=\"abc\": não é um número inteiro"},
+      {"[ide]\r\nnMDF=$10\r\n", "[ide] nMDF=\"$10\": não é um número inteiro"},
       {"[ide]\r\nnMDF=1\r\nserie=1,5\r\n", "[ide] serie=\"1,5\": não é um número inteiro"},
       {"[infMDFe]\r\nversao=3,0x\r\n", "[infMDFe] versao=\"3,0x\": não é um número"},
       {"[ide]\r\ndhEmi=31/02/2024\r\n", "[ide] dhEmi=\"31/02/2024\": não é uma data válida"},

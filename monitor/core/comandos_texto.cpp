@@ -115,7 +115,7 @@ void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini)
   const bool podeSerArquivo = parametro.find_first_of("\r\n") == std::string_view::npos;
   if (podeSerArquivo && orvo::foundation::ExisteArquivoNaMascaraCompat(parametro)) {
     orvo::rtl::TStringList linhas;
-    linhas.LoadFromFile(std::string(parametro));
+    linhas.SetText(orvo::foundation::LerTextoDoArquivoIni(parametro));
     ini.SetStrings(linhas);
   } else {
     RecusarArquivoAusente(parametro);

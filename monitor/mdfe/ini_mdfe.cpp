@@ -186,6 +186,9 @@ void Leitura::LerIde() {
   ide.tpTransp = C(TextoParaTransportadorMDFe, "ide", "tpTransp", "0");
   ide.indCanalVerde = C(orvo::dfe::CodigoParaIndicador, "ide", "indCanalVerde", "0");
   ide.indCarregaPosterior = C(orvo::dfe::CodigoParaIndicador, "ide", "indCarregaPosterior", "0");
+  // A manifest is issued at the moment its form is read, whatever the form says; a moment given
+  // that does not read is still the form's error, never passed over unseen.
+  Data("ide", "dhEmi");
   ide.dhEmi = orvo::rtl::Now();
   ide.tpEmis = Codigo(orvo::dfe::CodigoParaTipoEmissao,
                       std::to_string(componente.Configuracoes().Geral().FormaEmissaoCodigo()));
@@ -810,7 +813,13 @@ void LerMDFeIni(const std::string& texto, TOrvoMDFe& componente) {
   CarregarFormulario(texto, ini);
   TManifestos& manifestos = componente.Manifestos();
   manifestos.Clear();
-  Leitura(ini, manifestos.Add()->MDFe(), componente).Ler();
+  try {
+    Leitura(ini, manifestos.Add()->MDFe(), componente).Ler();
+  } catch (...) {
+    // A form refused half way leaves no half-read manifest for the next command to find.
+    manifestos.Clear();
+    throw;
+  }
 }
 
 std::string GerarIniDoMDFe(const std::string& texto, TOrvoMDFe& componente) {

@@ -64,7 +64,8 @@ TEST_F(IniMDFeTest, ANumberAloneTakesTheDefaultsTheClockAndTheConfiguredEmission
   mdfe.Configuracoes().Geral().FormaEmissao = TOrvoTipoEmissao::teContingencia;
   mdfe.Manifestos().Add();
   mdfe.Manifestos().Add();
-  const TMDFe& m = Ler("[ide]\r\nnMDF=12\r\n");
+  // The moment of issue is the reading's, also where the form gives one.
+  const TMDFe& m = Ler("[ide]\r\nnMDF=12\r\ndhEmi=09/10/2021 10:00:00\r\n");
   EXPECT_EQ(m.Ide.tpEmit, TTpEmitenteMDFe::teTransportadora);
   EXPECT_EQ(m.Ide.modelo, "58");
   EXPECT_EQ(m.Ide.serie, 1);
@@ -93,12 +94,14 @@ TEST_F(IniMDFeTest, AValueThatDoesNotReadIsRefusedNamingItsKey) {
     const char* erro;
   } casos[] = {
       {"[ide]\r\nnMDF=12a\r\n", "[ide] nMDF=\"12a\": não é um número inteiro"},
+      {"[ide]\r\nnMDF=0x1F\r\n", "[ide] nMDF=\"0x1F\": não é um número inteiro"},
       {"[ide]\r\nnMDF=12\r\n[CARR001]\r\ncMunCarrega=SAO PAULO\r\nxMunCarrega=SAO PAULO\r\n",
        "[CARR001] cMunCarrega=\"SAO PAULO\": não é um número inteiro"},
       {"[ide]\r\nnMDF=12\r\nmodal=5\r\n", "[ide] modal=\"5\": não é um código da tabela"},
       {"[ide]\r\nnMDF=12\r\ntpEmit=0\r\n", "[ide] tpEmit=\"0\": não é um código da tabela"},
       {"[ide]\r\nnMDF=12\r\nindCanalVerde=S\r\n", "[ide] indCanalVerde=\"S\": não é um código da tabela"},
       {"[ide]\r\nnMDF=12\r\ndhIniViagem=10/13/2025\r\n", "[ide] dhIniViagem=\"10/13/2025\": não é uma data válida"},
+      {"[ide]\r\nnMDF=12\r\ndhEmi=ontem\r\n", "[ide] dhEmi=\"ontem\": não é uma data válida"},
       {"[ide]\r\nnMDF=12\r\n[tot]\r\nvCarga=15.000,50R$\r\n", "[tot] vCarga=\"15.000,50R$\": não é um número"},
       {"[ide]\r\nnMDF=12\r\n[tot]\r\ncUnid=KG\r\n", "[tot] cUnid=\"KG\": não é um código da tabela"},
       {"[ide]\r\nnMDF=12\r\n[seg001]\r\nrespSeg=3\r\n", "[seg001] respSeg=\"3\": não é um código da tabela"},
@@ -107,12 +110,15 @@ TEST_F(IniMDFeTest, AValueThatDoesNotReadIsRefusedNamingItsKey) {
       {"[ide]\r\nnMDF=12\r\nmodal=2\r\n[aereo]\r\nnac=1\r\ndVoo=ontem\r\n", "[aereo] dVoo=\"ontem\": não é uma data válida"},
   };
   for (const auto& c : casos) {
+    LerMDFeIni("[ide]\r\nnMDF=1\r\n", mdfe);  // the manifest of an earlier command
     try {
       LerMDFeIni(c.ini, mdfe);
       ADD_FAILURE() << "read: " << c.erro;
     } catch (const orvo::foundation::EOrvoException& e) {
       EXPECT_STREQ(e.what(), c.erro);
     }
+    // Neither the earlier manifest nor a half-read one is left for the next command.
+    EXPECT_EQ(mdfe.Manifestos().Count(), 0) << c.erro;
   }
 }
 

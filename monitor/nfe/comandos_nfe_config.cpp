@@ -38,7 +38,7 @@ orvo::nfe::TNotasFiscais& CarregarArquivoNFe(const std::string& arquivo, TfrmOrv
   notas.Clear();
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
   if (!notas.LoadFromFile(arquivo, false))
-    throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
+    throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeNFe, arquivo));
   return notas;
 }
 

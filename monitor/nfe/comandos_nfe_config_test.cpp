@@ -264,7 +264,8 @@ TEST_F(ComandosConfiguracaoTest, FileCommandsRefuseMissingFilesAndFilesWithoutAn
   for (const char* metodo : {"ValidarNFe", "AssinarNFe", "NFeToTxt"}) {
     EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(nenhum.xml)"), "ERRO: Arquivo nenhum.xml não encontrado.");
     EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(vazio.xml)"), "ERRO: Arquivo vazio.xml não encontrado.");
-    EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(" + Aspas(vazio) + ")"), "ERRO: Erro ao abrir o arquivo " + vazio)
+    EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(" + Aspas(vazio) + ")"),
+              "ERRO: Erro ao abrir o arquivo " + vazio + " (nenhum NFe no arquivo: o elemento raiz é nada)")
         << metodo;
   }
   EXPECT_FALSE(ParteNFe(monitor).ConfiguracoesNFe().Geral().Salvar);

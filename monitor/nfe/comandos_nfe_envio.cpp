@@ -302,9 +302,7 @@ void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::st
   std::string resposta = cmd.Resposta();
   std::string falha_impressao;
   if (envio.Recibo().empty() && primeira.NFe().Ide.modelo != 55) {
-    // An NFC-e answered at once; an NF-e is never printed here.
-    resposta += "ChNFe=" + chave + kQuebra;
-    cmd.SetResposta(resposta);
+    // An NFC-e answered at once (the answer named its key already); an NF-e is never printed here.
     DefinirImpressoraDoDANFE(monitor, monitor.Controles.cbxImpressora);
     falha_impressao = ImprimirAposAutorizacao([&] {
       if (primeira.Confirmada() && cmd.Params(2) == "1") ImprimirNFCe(monitor);

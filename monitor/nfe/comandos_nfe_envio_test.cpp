@@ -288,7 +288,7 @@ TEST_F(EnvioFixture, CreateAndSendAnswersTheServiceAndKeepsTheRegisterRow) {
   EXPECT_EQ(resposta,
             "Autorizado o uso da NF-e\r\n[ENVIO]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\n"
             "CStat=100\r\nXMotivo=Autorizado o uso da NF-e\r\nCUF=35\r\nNRec=\r\nDhRecbto=14/12/2026 10:00:00\r\n"
-            "TMed=0\r\nChNFe=" + chave + "\r\nMsg=Autorizado o uso da NF-e\r\nChNFe=" + chave +
+            "TMed=0\r\nChNFe=" + chave + "\r\nMsg=Autorizado o uso da NF-e"
                 "\r\n[NFE501]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\nCStat=100\r\n"
                 "XMotivo=Autorizado o uso da NF-e\r\nChNFe=" + chave +
                 "\r\nDhRecbto=14/12/2026 10:00:05\r\nNProt=135260000000001\r\nDigVal=" + digVal + "\r\n");
@@ -441,8 +441,8 @@ TEST_F(EnvioFixture, AuthorisedNFCeIsPrintedAsManyTimesAsTheCopiesSettingSays) {
                                           "\",1," + c.imprimir + ")");
     EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
     const std::string chave = ParteNFe(monitor).ComponenteNFe->NotasFiscais()[0]->NumID();
-    EXPECT_EQ(resposta.find("\r\nMsg=Autorizado o uso da NF-e\r\nChNFe=" + chave + "\r\n[NFE") != std::string::npos,
-              c.modelo == 65)
+    // The send section names the key once, for either model.
+    EXPECT_NE(resposta.find("\r\nChNFe=" + chave + "\r\nMsg=Autorizado o uso da NF-e\r\n[NFE"), std::string::npos)
         << resposta;
     EXPECT_EQ(nfce->impressoes, c.impressoes);
     EXPECT_EQ(resposta.ends_with("\r\nErro ao imprimir: [DANFE] Copias=\"dois\": não é um número inteiro\r\n"),

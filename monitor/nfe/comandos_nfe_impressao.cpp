@@ -119,7 +119,7 @@ std::string CarregarNFe(const std::string& parametro, TfrmOrvoNfeMonitor& monito
   orvo::nfe::TNotasFiscais& notas = Componente(monitor).NotasFiscais();
   notas.Clear();
   const std::string arquivo = ResolverArquivoDocumento(parametro, monitor);
-  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
+  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeNFe, arquivo));
   return arquivo;
 }
 
@@ -348,7 +348,7 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   notas.Clear();
   const std::string arquivo = cmd.Params(0);
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
-  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeNFe, arquivo));
+  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeNFe, arquivo));
   ParteNFe(monitor).ConfiguraDANFe();
   cmd.SetResposta("Arquivo criado em: " + GerarPDFDaNFe(monitor, cmd.Params(1), cmd.Params(2)));
   return true;

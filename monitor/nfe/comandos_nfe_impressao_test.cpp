@@ -201,7 +201,7 @@ TEST_F(ImpressaoTest, DANFeOfAMissingFileFails) {
 // NFC-e nor mailed as an NF-e.
 TEST_F(ImpressaoTest, AFileWithoutAnNFeIsRefused) {
   const std::string cte = (SharedDataDir() / "samples" / "cte" / "sped-da" / "cte_hom_com_prot.xml").string();
-  const std::string esperado = "ERRO: Erro ao abrir o arquivo " + cte;
+  const std::string esperado = "ERRO: Erro ao abrir o arquivo " + cte + " (nenhum NFe no arquivo: o elemento raiz é cteProc)";
   for (const std::string& comando : {"NFE.ImprimirDANFe(" + Aspas(cte) + ")", "NFE.ImprimirDANFePDF(" + Aspas(cte) + ")",
                                      "NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(cte) + ")"})
     EXPECT_EQ(Executar(comando), esperado) << comando;

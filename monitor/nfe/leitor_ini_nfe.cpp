@@ -79,7 +79,7 @@ int32_t TValores::Inteiro(std::string_view secao, Nomes chaves, int32_t padrao) 
     const std::string* v = Valor(secao, {chave});
     if (v == nullptr || orvo::rtl::TrimView(*v).empty()) continue;
     int32_t lido = 0;
-    if (!orvo::rtl::TryStrToInt(orvo::rtl::TrimView(*v), lido)) orvo::foundation::ErroInteiroDoIni(secao, chave, *v);
+    if (!orvo::rtl::TryStrToIntDecimal(*v, lido)) orvo::foundation::ErroInteiroDoIni(secao, chave, *v);
     return lido;
   }
   return padrao;
@@ -221,8 +221,15 @@ class TLeitura {
     if (ide.modelo == 55) {
       ide.dEmi = DataHoraOuAgora(s, {"Emissao", "dEmi", "dhEmi"});
       ide.dSaiEnt = DataHoraOuAgora(s, {"Saida", "dSaiEnt"});
-      JuntarHoraDeSaida(s);
+      const orvo::rtl::TDateTime hora = HoraDeSaida(s);
+      if (ide.dSaiEnt > 0 && orvo::rtl::TimeOf(ide.dSaiEnt) == 0) ide.dSaiEnt += hora;
     } else {
+      // An NFC-e is issued at the moment its form is read (the authority takes it only that
+      // close to its receipt), whatever the form says; a moment given that does not read is still
+      // the form's error, never passed over unseen.
+      DataHoraOuAgora(s, {"Emissao", "dEmi", "dhEmi"});
+      DataHoraOuAgora(s, {"Saida", "dSaiEnt"});
+      HoraDeSaida(s);
       ide.dEmi = orvo::rtl::Now();
       ide.dSaiEnt = ide.dEmi;
     }
@@ -265,18 +272,19 @@ class TLeitura {
     return TindIntermed::iiOperacaoSemIntermediador;
   }
 
-  // The exit time the form writes apart (hSaiEnt, as NFE.LerNFe gives it) completes an exit
-  // date given without a time; a time that does not read is refused naming the key.
-  void JuntarHoraDeSaida(std::string_view s) {
+  // The exit time the form writes apart (hSaiEnt, as NFE.LerNFe gives it), which completes an
+  // exit date given without a time; 0 without an exit date or a time. A time that does not read
+  // is refused naming the key.
+  orvo::rtl::TDateTime HoraDeSaida(std::string_view s) const {
     const std::string* data = ini.Valor(s, {"Saida", "dSaiEnt"});
     const std::string* hora = ini.Valor(s, {"hSaiEnt"});
-    if (data == nullptr || orvo::rtl::TrimView(*data).empty() || hora == nullptr) return;
+    if (data == nullptr || orvo::rtl::TrimView(*data).empty() || hora == nullptr) return 0;
     const std::string_view texto = orvo::rtl::TrimView(*hora);
-    if (texto.empty()) return;
+    if (texto.empty()) return 0;
     orvo::rtl::TDateTime tempo = 0;
     if (!orvo::rtl::TryStrToTime(texto, tempo, orvo::rtl::BrazilianFormatSettings()) || tempo < 0 || tempo >= 1)
       orvo::foundation::ErroDataDoIni(s, "hSaiEnt", *hora);
-    if (NFe.Ide.dSaiEnt > 0 && orvo::rtl::TimeOf(NFe.Ide.dSaiEnt) == 0) NFe.Ide.dSaiEnt += tempo;
+    return tempo;
   }
 
   // A date-time key of model 55: absent or blank is the current moment, "0" no date.

@@ -94,9 +94,8 @@ TEST_F(LerIniNFeTest, AlternativesByKind) {
     int modelo, serie, numero;
   } inteiros[] = {
       {"Numero=\nnNF=34", 55, 1, 34},  // a blank integer passes to the next key
-      {"Numero=0x1F", 55, 1, 31},
       {"Serie=", 55, 1, 0},
-      {"Numero=$10", 55, 1, 16},
+      {"Numero= 0031 ", 55, 1, 31},
       {"Modelo=\nmod=65", 65, 1, 0},
       {"Modelo=\n", 55, 1, 0},
   };
@@ -178,7 +177,12 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
     const char* mensagem;
   } casos[] = {
       {"[Identificacao]\nModelo=55\nEmissao=31/02/2024", "[Identificacao] Emissao=\"31/02/2024\": não é uma data válida"},
-      {"[Identificacao]\nModelo=65\nEmissao=31/02/2024\ndhCont=ontem", "[Identificacao] dhCont=\"ontem\": não é uma data válida"},
+      {"[Identificacao]\nModelo=65\ndhCont=ontem", "[Identificacao] dhCont=\"ontem\": não é uma data válida"},
+      // An NFC-e takes the moment of reading, but a moment given that does not read is refused.
+      {"[Identificacao]\nModelo=65\nEmissao=31/02/2024", "[Identificacao] Emissao=\"31/02/2024\": não é uma data válida"},
+      {"[Identificacao]\nModelo=65\ndhEmi=ontem", "[Identificacao] dhEmi=\"ontem\": não é uma data válida"},
+      {"[Identificacao]\nModelo=65\nSaida=25:00", "[Identificacao] Saida=\"25:00\": não é uma data válida"},
+      {"[Identificacao]\nModelo=65\nSaida=25/09/2018\nhSaiEnt=tarde", "[Identificacao] hSaiEnt=\"tarde\": não é uma data válida"},
       {"[Identificacao]\nFormaPag=1\nEmissao=20/12/2024\n[Duplicata001]\nNumero=1\nDataVencimento=2024-13-01",
        "[Duplicata001] DataVencimento=\"2024-13-01\": não é uma data válida"},
       {"[Avulsa]\nCNPJ=1\ndEmi=32/01/2024", "[Avulsa] dEmi=\"32/01/2024\": não é uma data válida"},
@@ -186,6 +190,11 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
       {"[Identificacao]\nModelo=55\nNumero=12a", "[Identificacao] Numero=\"12a\": não é um número inteiro"},
       {"[Emitente]\nCEP=01310-100", "[Emitente] CEP=\"01310-100\": não é um número inteiro"},
       {"[Identificacao]\nSerie=abc\nNumero=$10", "[Identificacao] Serie=\"abc\": não é um número inteiro"},
+      // A number of the form is written in decimal digits: the hexadecimal spellings are none.
+      {"[Identificacao]\nNumero=0x1F", "[Identificacao] Numero=\"0x1F\": não é um número inteiro"},
+      {"[Identificacao]\nNumero=$10", "[Identificacao] Numero=\"$10\": não é um número inteiro"},
+      {"[Identificacao]\nNumero=\nnNF=x10", "[Identificacao] nNF=\"x10\": não é um número inteiro"},
+      {"[Volume001]\nQuantidade=$2", "Valor inválido na chave Quantidade da seção [Volume001]: '$2' não é um número inteiro"},
       {"[Identificacao]\nModelo=abc\nmod=65", "[Identificacao] Modelo=\"abc\": não é um número inteiro"},
       // Only the NF-e and the NFC-e are written from the form.
       {"[Identificacao]\nModelo=99", "[Identificacao] Modelo=\"99\": não é um código da tabela"},
@@ -193,6 +202,7 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
       {"[Identificacao]\nModelo=55\nSaida=25/09/2018\nhSaiEnt=25:00:00",
        "[Identificacao] hSaiEnt=\"25:00:00\": não é uma data válida"},
       {"[Identificacao]\nModelo=55\nSaida=25/09/2018\nhSaiEnt=tarde", "[Identificacao] hSaiEnt=\"tarde\": não é uma data válida"},
+      {"[Identificacao]\nModelo=55\nSaida=25/09/2018 10:00\nhSaiEnt=tarde", "[Identificacao] hSaiEnt=\"tarde\": não é uma data válida"},
       {"[Produto001]\nCodigo=1\nnItemPed=x", "[Produto001] nItemPed=\"x\": não é um número inteiro"},
       {"[Produto001]\nCodigo=1\n[Combustivel001]\ncProdANP=abc", "[Combustivel001] cProdANP=\"abc\": não é um número inteiro"},
       {"[Volume001]\nQuantidade=2,5", "Valor inválido na chave Quantidade da seção [Volume001]: '2,5' não é um número inteiro"},
@@ -262,7 +272,9 @@ TEST_F(LerIniNFeTest, SourceIsAFileAMaskOrTextWithEscapes) {
   EXPECT_EQ(Ler("[Emitente]\\x0D\\x0ARazao=JOS\\xC9 LTDA").Emit.xNome, "JOSÉ LTDA");
   EXPECT_EQ(Ler(texto).Emit.xNome, "JOSÉ LTDA");
   // A mask that matches a file names a file, but no file of that very name can be read.
-  EXPECT_THROW(LerIniNFe((dir / "*.ini").string(), componente, controles), orvo::rtl::EFOpenError);
+  const std::string mascara = (dir / "*.ini").string();
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFe(mascara, componente, controles); }),
+            "Arquivo: " + mascara + " não encontrado.");
 }
 
 TEST_F(LerIniNFeTest, EachCallReplacesTheDocumentWithANewOne) {

@@ -250,15 +250,22 @@ TEST_F(ConfiguracaoPrograma, AQueryRefusedBeforeItGoesLeavesNoReplyFile) {
   EXPECT_EQ(pedidos, 1u);
 }
 
-// The file commands take only a file that exists by itself and holds an NF-e; the TXT name of
-// an NF-e file is answered and nothing is written.
+// The file commands take only a file that exists by itself and holds an NF-e, and say why a file
+// holds none (empty, another document); the TXT name of an NF-e file is answered and nothing is
+// written.
 TEST_F(ConfiguracaoPrograma, FileCommandsOfNFeFiles) {
   Iniciar();
-  WriteFileBytes(aux / "vazio.xml", "<nada/>");
+  WriteFileBytes(aux / "nada.xml", "<nada/>");
+  WriteFileBytes(aux / "vazio.xml", "");
+  const std::string nada = (aux / "nada.xml").string();
   const std::string vazio = (aux / "vazio.xml").string();
   for (const char* metodo : {"ValidarNFe", "AssinarNFe", "NFeToTxt"}) {
     EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(nenhum.xml)"), "ERRO: Arquivo nenhum.xml não encontrado.");
-    EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(" + Aspas(vazio) + ")"), "ERRO: Erro ao abrir o arquivo " + vazio)
+    EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(" + Aspas(nada) + ")"),
+              "ERRO: Erro ao abrir o arquivo " + nada + " (nenhum NFe no arquivo: o elemento raiz é nada)")
+        << metodo;
+    EXPECT_EQ(Executar(std::string("NFE.") + metodo + "(" + Aspas(vazio) + ")"),
+              "ERRO: Erro ao abrir o arquivo " + vazio + " (o arquivo está vazio)")
         << metodo;
   }
   const std::string entrada = NFeSemAssinatura("nota.xml");

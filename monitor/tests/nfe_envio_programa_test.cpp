@@ -130,6 +130,8 @@ TEST_F(EnvioPrograma, AuthorisedNFCeWhosePrintFailsIsAnsweredAsAuthorised) {
   EXPECT_TRUE(resposta.starts_with("OK: Autorizado o uso da NF-e\r\n[ENVIO]\r\n")) << resposta;
   EXPECT_NE(resposta.find("\r\nChNFe=" + chave + "\r\n"), std::string::npos) << resposta;
   EXPECT_NE(resposta.find("\r\n[NFE805]\r\n"), std::string::npos) << resposta;
+  const std::string envio = resposta.substr(0, resposta.find("\r\n[NFE805]"));
+  EXPECT_EQ(envio.find("\r\nChNFe="), envio.rfind("\r\nChNFe=")) << "the send section names the key once: " << resposta;
   EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
   const size_t erro = resposta.find("\r\nErro ao imprimir: ");
   EXPECT_NE(erro, std::string::npos) << resposta;

@@ -274,15 +274,21 @@ TEST_F(ImpressaoPrograma, DANFeOfAnNFCeGoesToTheSecondPrinter) {
 TEST_F(ImpressaoPrograma, MissingFilesAndFilesWithoutAnNFeAreRefused) {
   Iniciar();
   const std::string cte = (orvo::testing::SharedDataDir() / "samples" / "cte" / "sped-da" / "cte_hom_com_prot.xml").string();
+  const std::string semNFe = " (nenhum NFe no arquivo: o elemento raiz é cteProc)";
+  WriteFileBytes(monitor / "vazio.xml", "");
+  const std::string vazio = (monitor / "vazio.xml").string();
   struct {
     std::string comando;
     std::string resposta;
   } casos[] = {
+      // An empty file is named with its cause.
+      {"NFE.ImprimirDANFePDF(" + Aspas(vazio) + ")", "ERRO: Erro ao abrir o arquivo " + vazio + " (o arquivo está vazio)"},
+      {"NFE.ImprimirDANFe(" + Aspas(vazio) + ")", "ERRO: Erro ao abrir o arquivo " + vazio + " (o arquivo está vazio)"},
       {"NFE.ImprimirDANFe(\"nada.xml\")", "ERRO: Arquivo nada.xml não encontrado."},
       {"NFE.ImprimirDANFePDF(\"nada.xml\")", "ERRO: Arquivo nada.xml não encontrado."},
-      {"NFE.ImprimirDANFe(" + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte},
-      {"NFE.ImprimirDANFePDF(" + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte},
-      {"NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte},
+      {"NFE.ImprimirDANFe(" + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte + semNFe},
+      {"NFE.ImprimirDANFePDF(" + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte + semNFe},
+      {"NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte + semNFe},
       {"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ",\"nada.xml\")", "ERRO: Arquivo nada.xml não encontrado."},
       // A file that holds no event prints no blank event form.
       {"NFE.ImprimirEvento(" + Aspas(kNFe) + ")",

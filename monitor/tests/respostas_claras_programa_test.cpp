@@ -10,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -79,6 +81,17 @@ TEST_F(RespostasClarasPrograma, AFileWithoutTheDocumentSaysWhy) {
            " (documento XML truncado: elemento não fechado na linha 2)"},
       {"MDFE.ConsultarMDFe(" + arquivo("vazio.xml") + ")",
        "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("vazio.xml") + " (o arquivo está vazio)"},
+      // The print and validation commands of every family name an empty file so.
+      {"MDFE.ValidarMDFe(" + arquivo("vazio.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("vazio.xml") + " (o arquivo está vazio)"},
+      {"MDFE.ImprimirDAMDFePDF(" + arquivo("vazio.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("vazio.xml") + " (o arquivo está vazio)"},
+      {"CTE.ImprimirDACTe(" + arquivo("vazio.xml") + ")",
+       "ERRO: Erro ao abrir do arquivo do CTe " + arquivo("vazio.xml") + " (o arquivo está vazio)"},
+      {"NFE.ValidarNFe(" + arquivo("vazio.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo " + arquivo("vazio.xml") + " (o arquivo está vazio)"},
+      {"NFE.ImprimirDANFePDF(" + arquivo("vazio.xml") + ")",
+       "ERRO: Erro ao abrir o arquivo " + arquivo("vazio.xml") + " (o arquivo está vazio)"},
       {"MDFE.ConsultarMDFe(" + arquivo("binario.xml") + ")",
        "ERRO: Erro ao abrir o arquivo do Manifesto: " + arquivo("binario.xml") +
            " (nenhum elemento XML no texto na linha 1)"},
@@ -143,6 +156,74 @@ TEST_F(RespostasClarasPrograma, ANumberOrAFileNameThatIsWrongIsNamed) {
       {"MDFE.CriarEnviarMDFe(" + nfse + "x,1)", "ERRO: Arquivo " + nfse + "x não encontrado."},
   };
   for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
+}
+
+// A value of a form that would be read as something else is refused naming it, and nothing is
+// sent: a number in hexadecimal, a moment of issue that is no date (an NFC-e and a manifest take
+// the moment of reading, but a moment given must still read), a Windows-1252 file marked UTF-8
+// (whose accents would go out as replacement characters).
+TEST_F(RespostasClarasPrograma, AFormValueReadAsSomethingElseIsRefusedNamingIt) {
+  const std::string nfce = FormularioDoLeiame("nfce.ini");
+  const std::string mdfe = FormularioDoLeiame("mdfe.ini");
+  // The Windows-1252 bytes of the NFC-e with an accented company name, behind the UTF-8 mark.
+  const std::string razao = "Razao=PADARIA SÃO JOÃO LTDA";
+  const std::string acentuada = std::regex_replace(nfce, std::regex("Razao=[^\r\n]*"), razao);
+  const size_t linha = 1 + static_cast<size_t>(std::count(acentuada.begin(), acentuada.begin() + acentuada.find(razao), '\n'));
+  WriteFileBytes(monitor / "marcada.ini", "\xEF\xBB\xBF" + rtl::Utf8ToCp1252(acentuada));
+  const std::string marcada = (monitor / "marcada.ini").string();
+  struct Caso {
+    std::string comando;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"NFE.CriarEnviarNFe(" +
+           Formulario(std::regex_replace(nfce, std::regex("\r\nNumero=1\r\n"), "\r\nNumero=0x1F\r\n"), "hex.ini") + ",1)",
+       "ERRO: [Identificacao] Numero=\"0x1F\": não é um número inteiro"},
+      {"NFE.CriarEnviarNFe(" +
+           Formulario(std::regex_replace(nfce, std::regex("\\[Identificacao\\]\r\n"), "[Identificacao]\r\nEmissao=ontem\r\n"),
+                      "emissao.ini") +
+           ",1)",
+       "ERRO: [Identificacao] Emissao=\"ontem\": não é uma data válida"},
+      {"MDFE.CriarEnviarMDFe(" +
+           Formulario(std::regex_replace(mdfe, std::regex("\\[ide\\]\r\n"), "[ide]\r\ndhEmi=31/02/2026\r\n"), "dhemi.ini") +
+           ",1)",
+       "ERRO: [ide] dhEmi=\"31/02/2026\": não é uma data válida"},
+      {"MDFE.CriarEnviarMDFe(" +
+           Formulario(std::regex_replace(mdfe, std::regex("\r\nnMDF=1\r\n"), "\r\nnMDF=$$10\r\n"), "nmdf.ini") + ",1)",
+       "ERRO: [ide] nMDF=\"$10\": não é um número inteiro"},
+      {"NFE.CriarEnviarNFe(" + Aspas(marcada) + ",1)",
+       "ERRO: Arquivo " + marcada + ", linha " + std::to_string(linha) +
+           ": texto que não é UTF-8 num arquivo marcado como UTF-8"},
+  };
+  // The files both authorities keep, to see that nothing reached the service.
+  const auto registros = [this] {
+    std::vector<std::string> nomes;
+    for (const std::filesystem::path& pasta : {servico.Registros(), servico.Registros().parent_path() / "autoridade-mdfe"})
+      if (std::filesystem::exists(pasta))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(pasta)) nomes.push_back(e.path().string());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  };
+  const std::vector<std::string> antes = registros();
+  for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
+  EXPECT_EQ(registros(), antes) << "nothing reached the service";
+}
+
+// An NFC-e and a manifest whose forms give a moment of issue of long ago (as "lermdfe" writes one)
+// are issued at the moment of reading, and the service takes them: an NFC-e issued then would be
+// refused as issued too long ago.
+TEST_F(RespostasClarasPrograma, AnNFCeAndAManifestAreIssuedWhenTheirFormsAreRead) {
+  const std::string nfce = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\\[Identificacao\\]\r\n"),
+                                              "[Identificacao]\r\nEmissao=01/01/2020 10:00:00\r\nSaida=01/01/2020\r\n");
+  const std::string enviada = Executar("NFE.CriarEnviarNFe(" + Formulario(nfce, "nfce.ini") + ",1)");
+  EXPECT_EQ(Valor(enviada, "CStat"), "100") << enviada;
+  const std::string mdfe = std::regex_replace(FormularioDoLeiame("mdfe.ini"), std::regex("\\[ide\\]\r\n"),
+                                              "[ide]\r\ndhEmi=09/10/2021\r\n");
+  const std::string enviado = Executar("MDFE.CriarEnviarMDFe(" + Formulario(mdfe, "mdfe.ini") + ",1)");
+  ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;
+  const std::string xml = ReadFileBytes(Valor(enviado, "Arquivo"));
+  EXPECT_NE(xml.find("<dhEmi>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<dhEmi>2021-10-09"), std::string::npos) << xml;
 }
 
 // The query of an authorised manifest whose file carries another digest (one letter's case changed:

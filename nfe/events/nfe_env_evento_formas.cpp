@@ -61,7 +61,7 @@ int64_t Int64DoIni(std::string_view secao, std::string_view chave, std::string_v
 // The item number of a reform list's section of the INI form: an integer, else the form's error.
 int NumeroDoItemIni(std::string_view secao, std::string_view texto) {
   int32_t valor = 0;
-  if (!rtl::TryStrToInt(rtl::TrimView(texto), valor)) foundation::ErroInteiroDoIni(secao, "nItem", texto);
+  if (!rtl::TryStrToIntDecimal(texto, valor)) foundation::ErroInteiroDoIni(secao, "nItem", texto);
   return valor;
 }
 

@@ -204,7 +204,7 @@ TEST(TEventoNFeIni, SectionsDefaultsAndTheCorrectionLetterFlag) {
   const std::string chave = Chave();
   const std::string ini = "[CCE]\nidLote=15\n"
                           "[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110111\nxCorrecao=Corrigir o endereco\n"
-                          "dhEvento=07/03/2025 14:05:09\ncOrgao=0x23\n"
+                          "dhEvento=07/03/2025 14:05:09\ncOrgao=35\n"
                           "[EVENTO001]\nchNFe=outra\n"
                           "[EVENTO003]\nchNFe=" + chave + "\n";
   TEventoNFe lote;
@@ -318,6 +318,7 @@ TEST(TEventoNFeIni, BadInputRaisesAndKeepsWhatWasRead) {
       {"[EVENTO]\nidLote=abc\n", "[EVENTO] idLote=\"abc\": não é um número inteiro", 0},
       {"[CCE]\nidLote=1.5\n", "[CCE] idLote=\"1.5\": não é um número inteiro", 0},
       {"[EVENTO001]\nchNFe=" + chave + "\ncOrgao=SP\n", "[EVENTO001] cOrgao=\"SP\": não é um número inteiro", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ncOrgao=$23\n", "[EVENTO001] cOrgao=\"$23\": não é um número inteiro", 1},
       {"[EVENTO001]\nchNFe=" + chave + "\nnSeqEvento=2o\n", "[EVENTO001] nSeqEvento=\"2o\": não é um número inteiro", 1},
       {"[EVENTO001]\nchNFe=" + chave + "\ndhEvento=ontem\n", "[EVENTO001] dhEvento=\"ontem\": não é uma data válida", 1},
       {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110140\nvNF=abc\n", "[EVENTO001] vNF=\"abc\": não é um número", 1},

@@ -49,20 +49,50 @@ bool ParseInteger(std::string_view s, int bits, int64_t& out) {
   return true;
 }
 
+// A decimal integer of `bits` (32 or 64) bits by the rule of TryStrToIntDecimal.
+bool ParseDecimal(std::string_view s, int bits, int64_t& out) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  const uint64_t max = (uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
+  uint64_t value = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return false;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (max - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  out = negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
+  return true;
+}
+
+// A 32-bit integer by one of the two rules; `value` untouched when the text is none.
+bool Parse32(bool (*parse)(std::string_view, int, int64_t&), std::string_view text, int32_t& value) {
+  int64_t parsed = 0;
+  if (!parse(text, 32, parsed)) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
 }  // namespace
 
 void RaiseInvalidInteger(std::string_view text) {
   throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
-bool TryStrToInt(std::string_view text, int32_t& value) {
-  int64_t parsed = 0;
-  if (!ParseInteger(text, 32, parsed)) return false;
-  value = static_cast<int32_t>(parsed);
-  return true;
-}
+bool TryStrToInt(std::string_view text, int32_t& value) { return Parse32(ParseInteger, text, value); }
 
 bool TryStrToInt64(std::string_view text, int64_t& value) { return ParseInteger(text, 64, value); }
+
+bool TryStrToIntDecimal(std::string_view text, int32_t& value) { return Parse32(ParseDecimal, text, value); }
+
+bool TryStrToInt64Decimal(std::string_view text, int64_t& value) { return ParseDecimal(text, 64, value); }
 
 int32_t StrToInt(std::string_view text) { return StrToIntWith<int32_t>(text, TryStrToInt); }
 
@@ -70,7 +100,7 @@ int64_t StrToInt64(std::string_view text) { return StrToIntWith<int64_t>(text, T
 
 int32_t StrToIntDaChave(std::string_view text, std::string_view section, std::string_view key) {
   int32_t value = 0;
-  if (TryStrToInt(text, value)) return value;
+  if (TryStrToIntDecimal(text, value)) return value;
   throw EConvertError("Valor inválido na chave " + std::string(key) + " da seção [" + std::string(section) + "]: '" +
                       std::string(text) + "' não é um número inteiro");
 }

@@ -16,10 +16,16 @@ namespace orvo::rtl {
 bool TryStrToInt(std::string_view text, int32_t& value);
 bool TryStrToInt64(std::string_view text, int64_t& value);
 
-// The same rule, raising RaiseInvalidInteger's error for a text that is no integer.
+// An integer written in decimal alone, the rule of the document forms' integer keys: blanks
+// (spaces, tabs) around it, a sign, then the digits 0 to 9. "$10", "0x1F", "x10", "1e3", "2,5"
+// and an empty text are no integer; false also for a value beyond the width.
+bool TryStrToIntDecimal(std::string_view text, int32_t& value);
+bool TryStrToInt64Decimal(std::string_view text, int64_t& value);
+
+// The same rule as TryStrToInt, raising RaiseInvalidInteger's error for a text that is no integer.
 int32_t StrToInt(std::string_view text);
 
-// The integer of a key of an INI form by the same rule; a text that is no integer raises
+// The integer of a key of an INI form, in decimal alone (TryStrToIntDecimal); a text that is no integer raises
 // EConvertError naming the key and its section in Portuguese: "Valor inválido na chave dia da
 // seção [forDia001]: '1a' não é um número inteiro".
 int32_t StrToIntDaChave(std::string_view text, std::string_view section, std::string_view key);

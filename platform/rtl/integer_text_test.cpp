@@ -71,3 +71,49 @@ TEST(StrToInt, OwnRuleRaisesTheSameError) {
   EXPECT_THROW(RaiseInvalidInteger("0G"), EConvertError);
   EXPECT_EQ(ExceptionMessage([] { RaiseInvalidInteger("0G"); }), "'0G' is not a valid integer value");
 }
+
+// The forms' integer keys are decimal digits alone: the hexadecimal spellings the hosts' rule
+// takes are no number there, blanks around the digits are, and the width still decides. A key
+// that is no integer is named with its section.
+TEST(StrToIntDecimal, TakesDecimalDigitsAlone) {
+  struct {
+    const char* text;
+    std::optional<int32_t> in32;
+    std::optional<int64_t> in64;
+  } cases[] = {
+      {"42", 42, 42},
+      {" \t-7\t ", -7, -7},
+      {"+007", 7, 7},
+      {"2147483647", INT32_MAX, 2147483647},
+      {"-2147483648", INT32_MIN, -2147483648LL},
+      {"2147483648", std::nullopt, 2147483648},
+      {"-9223372036854775808", std::nullopt, INT64_MIN},
+      {"9223372036854775808", std::nullopt, std::nullopt},
+      {"0x1F", std::nullopt, std::nullopt},
+      {"$10", std::nullopt, std::nullopt},
+      {"x10", std::nullopt, std::nullopt},
+      {"-$10", std::nullopt, std::nullopt},
+      {"1e3", std::nullopt, std::nullopt},
+      {"2,5", std::nullopt, std::nullopt},
+      {"1 2", std::nullopt, std::nullopt},
+      {"+-1", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {" ", std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    int32_t value32 = 123;
+    int64_t value64 = 123;
+    ASSERT_EQ(TryStrToIntDecimal(c.text, value32), c.in32.has_value()) << c.text;
+    ASSERT_EQ(TryStrToInt64Decimal(c.text, value64), c.in64.has_value()) << c.text;
+    if (c.in32) {
+      EXPECT_EQ(value32, *c.in32) << c.text;
+    }
+    if (c.in64) {
+      EXPECT_EQ(value64, *c.in64) << c.text;
+    }
+  }
+  EXPECT_EQ(StrToIntDaChave("12", "forDia001", "dia"), 12);
+  EXPECT_EQ(ExceptionMessage([] { StrToIntDaChave("$1F", "Volume001", "Quantidade"); }),
+            "Valor inválido na chave Quantidade da seção [Volume001]: '$1F' não é um número inteiro");
+}

@@ -39,7 +39,8 @@ std::string Secao(std::string_view prefixo, int n, int m, int k);
 
 // The values of one form by the kinds of the form. Where a key has alternatives, the first
 // whose line exists gives a text, decimal, date or code value, even when it is empty; an
-// integer is taken from the first alternative whose value is an integer.
+// integer is taken from the first alternative whose value is not blank. Integers are decimal
+// digits with an optional sign (rtl::TryStrToIntDecimal): "0x1F" and "$10" are no number here.
 class TValores {
  public:
   explicit TValores(const orvo::rtl::TMemIniFile& ini);

@@ -62,6 +62,12 @@ class CTeNaHomologacao : public ProgramasNaHomologacao {
     monitor.SetEnvironment("TZ", "America/Sao_Paulo");
     ProgramasNaHomologacao::SetUp();
   }
+  // The monitor started again with saving on ("[Geral] Salvar=1"): it keeps the replies.
+  void SalvarRespostas() {
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.Set("Geral", "Salvar", "1");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
   // The README's CT-e with those lines changed, sent; the answer.
   std::string EnviarCTe(const std::vector<std::pair<std::string, std::string>>& trocas = {}) {
     return Executar("CTE.CriarEnviarCTe(" + Formulario(Trocar(FormularioDoLeiame("cte.ini"), trocas), "cte.ini") + ",1)");
@@ -209,9 +215,7 @@ std::map<std::string, std::string> EventosGuardados(const fs::path& documentos) 
 // folder: a letter and then the cancellation of one CT-e leave both, and the file the letter's
 // answer names still holds the letter with its protocol after the cancellation.
 TEST_F(CTeNaHomologacao, EachRegisteredEventIsKeptInAFileOfItsOwn) {
-  EXPECT_EQ(monitor.Stop(), "");
-  monitor.Set("Geral", "Salvar", "1");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  ASSERT_NO_FATAL_FAILURE(SalvarRespostas());
   const std::string envio = EnviarCTe({{"nCT", "911"}});
   ASSERT_EQ(Valor(envio, "CStat"), "100") << envio;
   const std::string chave = Valor(envio, "ChaveCTe");
@@ -346,9 +350,7 @@ TEST_F(CTeNaHomologacao, AReplyAboutAnotherDocumentOrEventIsAFailureNamingBoth) 
 }
 
 TEST_F(CTeNaHomologacao, RefusalsThroughTheMonitorCarryTheAuthorityCodes) {
-  EXPECT_EQ(monitor.Stop(), "");
-  monitor.Set("Geral", "Salvar", "1");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  ASSERT_NO_FATAL_FAILURE(SalvarRespostas());
 
   const std::string primeiro = EnviarCTe({{"nCT", "901"}});
   ASSERT_EQ(Valor(primeiro, "CStat"), "100") << primeiro;

@@ -471,8 +471,21 @@ void ComandoCTe::EnviarEvento() {
   TEventoCTe& envelope = cte.EventoCTe();
   envelope.Evento.Clear();
   LerIniEventoCTe(P(0), cte);
-  // An event goes by its own key: a CT-e an earlier command left loaded is not consulted.
+  // An event goes by its own key: a CT-e an earlier command left loaded is not consulted. What the
+  // form leaves out comes from the key itself (the issuer's CNPJ) and, for a cancellation, from the
+  // authority (the CT-e's protocol).
   lista.Clear();
+  for (int i = 0; i < envelope.Evento.Count(); ++i) {
+    TInfEvento& evento = envelope.Evento.Items(i)->InfEvento;
+    const std::string digitos = orvo::foundation::FiltrarDigitos(evento.chCTe);
+    if (orvo::rtl::Trim(evento.CNPJ).empty() && digitos.size() == 44) evento.CNPJ = digitos.substr(6, 14);
+    if (evento.tpEvento == orvo::dfe::TOrvoTipoEvento::teCancelamento && orvo::rtl::Trim(evento.detEvento.nProt).empty()) {
+      TCTeConsulta& consulta = cte.WebServices().Consulta();
+      consulta.SetCTeChave(digitos);
+      if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
+      evento.detEvento.nProt = consulta.Protocolo();
+    }
+  }
   cte.EnviarEvento(envelope.idLote);
 
   TCTeEnvEvento& envio = cte.WebServices().EnvEvento();

@@ -268,6 +268,19 @@ TEST_F(CTeNaHomologacao, AnEventDoesNotDependOnTheCTeAnEarlierCommandLoaded) {
   const std::string cancelamento = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
   EXPECT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
   EXPECT_EQ(Valor(cancelamento, "ChCTe"), chave) << cancelamento;
+
+  // A cancellation by the event form without the issuer or the protocol, while a third CT-e is
+  // loaded: the issuer comes from the key, the protocol from the authority.
+  const std::string c = EnviarCTe({{"nCT", "923"}});
+  ASSERT_EQ(Valor(c, "CStat"), "100") << c;
+  const std::string outra = Valor(b, "ChaveCTe");
+  const std::string formulario = "[EVENTO]\r\nidLote=1\r\n[EVENTO001]\r\nchCTe=" + outra +
+                                 "\r\ncOrgao=35\r\ndhEvento=" + Agora() +
+                                 "\r\ntpEvento=110111\r\nnSeqEvento=1\r\nxJust=Erro de digitacao no valor do frete\r\n";
+  const std::string pelo_formulario = Executar("CTE.EnviarEvento(" + Formulario(formulario, "can-cte.ini") + ")");
+  EXPECT_EQ(Valor(pelo_formulario, "cStat"), "135") << pelo_formulario;
+  EXPECT_EQ(Valor(pelo_formulario, "chCTe"), outra) << pelo_formulario;
+  EXPECT_EQ(Valor(pelo_formulario, "tpEvento"), "110111") << pelo_formulario;
 }
 
 // The INI "CTE.LerCTe" writes of an authorised CT-e goes back through "CTE.CriarEnviarCTe": the

@@ -235,6 +235,8 @@ void ComandoCTe::Cancelar() {
   if (!orvo::dfe::ConferirChaveAcesso(chave)) throw EOrvoException("Chave " + chave + " inválida.");
   // No batch number sends batch 1; one that is no number is refused before anything goes.
   const int32_t lote = orvo::rtl::Trim(P(3)).empty() ? 1 : orvo::foundation::InteiroDoParametro(P(3), "4 (lote)");
+  // The cancellation goes by its key alone: a CT-e an earlier command left loaded is not consulted.
+  lista.Clear();
   TCTeConsulta& consulta = cte.WebServices().Consulta();
   consulta.SetCTeChave(chave);
   if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
@@ -469,17 +471,33 @@ void ComandoCTe::EnviarEvento() {
   TEventoCTe& envelope = cte.EventoCTe();
   envelope.Evento.Clear();
   LerIniEventoCTe(P(0), cte);
+  // An event goes by its own key: a CT-e an earlier command left loaded is not consulted. What the
+  // form leaves out comes from the key itself (the issuer's CNPJ) and, for a cancellation, from the
+  // authority (the CT-e's protocol).
+  lista.Clear();
+  for (int i = 0; i < envelope.Evento.Count(); ++i) {
+    TInfEvento& evento = envelope.Evento.Items(i)->InfEvento;
+    const std::string digitos = orvo::foundation::FiltrarDigitos(evento.chCTe);
+    if (orvo::rtl::Trim(evento.CNPJ).empty() && digitos.size() == 44) evento.CNPJ = digitos.substr(6, 14);
+    if (evento.tpEvento == orvo::dfe::TOrvoTipoEvento::teCancelamento && orvo::rtl::Trim(evento.detEvento.nProt).empty()) {
+      TCTeConsulta& consulta = cte.WebServices().Consulta();
+      consulta.SetCTeChave(digitos);
+      if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
+      evento.detEvento.nProt = consulta.Protocolo();
+    }
+  }
   cte.EnviarEvento(envelope.idLote);
 
   TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
   TRetEventoCTe& ret = envio.EventoRetorno();
   TRespostaSecoes resposta;
   if (Conf().Geral().Salvar) {
-    // The reply file the service saved in the save folder: the batch, the number of the last
-    // event when several went (each in a request of its own), then the service's suffix.
-    const int eventos = envelope.Evento.Count();
-    resposta.Texto("Arquivo=" + PastaSalvar() + std::to_string(envio.idLote) +
-                   (eventos > 1 ? "-" + std::to_string(eventos) : std::string()) + "-" + envio.ArqResp() + ".xml");
+    // The processed event kept under its own name (the last registered one when several went):
+    // the batch-named reply file is replaced by the next event's, so it is never named.
+    std::string processado;
+    for (int i = 0; i < envelope.Evento.Count(); ++i)
+      if (const std::string& nome = envelope.Evento.Items(i)->RetInfEvento.NomeArquivo; !nome.empty()) processado = nome;
+    if (!processado.empty()) resposta.Texto("Arquivo=" + processado);
   }
   // The 4.00 reply carries no batch number: the batch the events went in stands for it.
   CamposLoteEvento(resposta.Quebra(), ret.idLote != 0 ? ret.idLote : envio.idLote, ret);

@@ -60,6 +60,10 @@ class EscritaIniCTe {
   void DH(const std::string& secao, const char* chave, orvo::rtl::TDateTime data) {
     S(secao, chave, orvo::cte::TextoDaDataHora(data));
   }
+  // A CEP as its eight digits (São Paulo's start with a zero); none stays 0.
+  void CEP(const std::string& secao, int64_t valor) {
+    S(secao, "CEP", valor == 0 ? std::string("0") : Numerada("", static_cast<int>(valor), 8));
+  }
   void V(const std::string& secao, const char* chave, Currency valor) { F(secao, chave, valor.ToDouble()); }
   void F(const std::string& secao, const char* chave, double valor) {
     S(secao, chave, orvo::cte::TextoDoReal(valor));
@@ -80,7 +84,7 @@ void EscritaIniCTe::Endereco(const std::string& s, const TEndereco& e, bool com_
   S(s, "xBairro", e.xBairro);
   I(s, "cMun", e.cMun);
   S(s, "xMun", e.xMun);
-  I(s, "CEP", e.CEP);
+  CEP(s, e.CEP);
   S(s, "UF", e.UF);
   if (com_pais) {
     I(s, "cPais", e.cPais);
@@ -273,6 +277,7 @@ void EscritaIniCTe::Escrever() {
   S(e, "IE", c.emit.IE);
   S(e, "xNome", c.emit.xNome);
   S(e, "xFant", c.emit.xFant);
+  S(e, "CRT", CRTCTeParaTexto(c.emit.CRT));
   const TEnderEmit& ee = c.emit.enderEmit;
   S(e, "xLgr", ee.xLgr);
   S(e, "nro", ee.nro);
@@ -280,7 +285,7 @@ void EscritaIniCTe::Escrever() {
   S(e, "xBairro", ee.xBairro);
   I(e, "cMun", ee.cMun);
   S(e, "xMun", ee.xMun);
-  I(e, "CEP", ee.CEP);
+  CEP(e, ee.CEP);
   S(e, "UF", ee.UF);
   S(e, "fone", ee.fone);
 

@@ -140,6 +140,8 @@ void TMonitorCTe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl:
         arquivos.SetSepararPorMes(true);
         arquivos.AdicionarLiteral = true;
         arquivos.EmissaoPathCTe = true;
+        // Each registered event is kept as its own processed event, as the NF-e's are.
+        arquivos.SalvarEvento = true;
         arquivos.SepararPorCNPJ = false;
         arquivos.SepararPorModelo = false;
         arquivos.SalvarApenasCTeProcessados = false;

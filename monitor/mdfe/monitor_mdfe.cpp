@@ -83,6 +83,8 @@ void TMonitorMDFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl
         arquivos.Salvar = true;
         arquivos.SetSepararPorMes(true);
         arquivos.EmissaoPathMDFe = true;
+        // Each registered event is kept as its own processed event, as the NF-e's are.
+        arquivos.SalvarEvento = true;
         arquivos.SepararPorModelo = false;
         arquivos.SepararPorCNPJ = false;
         arquivos.AdicionarLiteral = false;

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -60,6 +61,12 @@ class CTeNaHomologacao : public ProgramasNaHomologacao {
     // The README's dates are Brasília's; the machine may be kept in UTC.
     monitor.SetEnvironment("TZ", "America/Sao_Paulo");
     ProgramasNaHomologacao::SetUp();
+  }
+  // The monitor started again with saving on ("[Geral] Salvar=1"): it keeps the replies.
+  void SalvarRespostas() {
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.Set("Geral", "Salvar", "1");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
   // The README's CT-e with those lines changed, sent; the answer.
   std::string EnviarCTe(const std::vector<std::pair<std::string, std::string>>& trocas = {}) {
@@ -195,10 +202,109 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
   EXPECT_GT(Valor(seguinte, "NProt"), Valor(cancelamento, "NProt")) << seguinte;
 }
 
+// The processed CT-e events the monitor kept in its documents folder, by file.
+std::map<std::string, std::string> EventosGuardados(const fs::path& documentos) {
+  std::map<std::string, std::string> eventos;
+  if (!fs::exists(documentos)) return eventos;
+  for (const auto& e : fs::recursive_directory_iterator(documentos))
+    if (e.path().filename().string().ends_with("-procEventoCTe.xml")) eventos[e.path().string()] = ReadFileBytes(e.path());
+  return eventos;
+}
+
+// Each registered event is kept in a file of its own, named after the event, in the documents
+// folder: a letter and then the cancellation of one CT-e leave both, and the file the letter's
+// answer names still holds the letter with its protocol after the cancellation.
+TEST_F(CTeNaHomologacao, EachRegisteredEventIsKeptInAFileOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(SalvarRespostas());
+  const std::string envio = EnviarCTe({{"nCT", "911"}});
+  ASSERT_EQ(Valor(envio, "CStat"), "100") << envio;
+  const std::string chave = Valor(envio, "ChaveCTe");
+
+  const std::string carta = Corrigir(chave, "1");
+  ASSERT_EQ(Valor(carta, "cStat"), "135") << carta;
+  // The answer's first line names the file.
+  ASSERT_TRUE(carta.starts_with("OK: Arquivo=")) << carta;
+  const std::string arquivo_carta = carta.substr(12, carta.find("\r\n") - 12);
+  EXPECT_TRUE(arquivo_carta.starts_with((monitor / "NFs").string())) << carta;
+  EXPECT_TRUE(arquivo_carta.ends_with("110110" + chave + "001-procEventoCTe.xml") ||
+              arquivo_carta.ends_with("110110" + chave + "01-procEventoCTe.xml"))
+      << carta;
+
+  const std::string cancelamento = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  ASSERT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
+
+  const std::map<std::string, std::string> eventos = EventosGuardados(monitor / "NFs");
+  ASSERT_EQ(eventos.size(), 2u);
+  ASSERT_TRUE(eventos.contains(arquivo_carta)) << arquivo_carta;
+  const std::string& letra = eventos.at(arquivo_carta);
+  EXPECT_NE(letra.find("<tpEvento>110110</tpEvento>"), std::string::npos) << letra;
+  EXPECT_NE(letra.find("<nProt>" + Valor(carta, "nProt") + "</nProt>"), std::string::npos) << letra;
+  EXPECT_NE(letra.find("<cStat>135</cStat>"), std::string::npos) << letra;
+  EXPECT_NE(letra.find("<Signature"), std::string::npos) << letra;
+  for (const auto& [arquivo, xml] : eventos) {
+    if (arquivo == arquivo_carta) continue;
+    EXPECT_NE(xml.find("<procEventoCTe"), std::string::npos) << arquivo;
+    EXPECT_NE(xml.find("<tpEvento>110111</tpEvento>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<nProt>" + Valor(cancelamento, "NProt") + "</nProt>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<chCTe>" + chave + "</chCTe>"), std::string::npos) << xml;
+  }
+}
+
+// An event goes by its own key whatever CT-e an earlier command left loaded: a letter for a CT-e
+// sent before another, and its cancellation after another CT-e was read, are registered as on a
+// new run.
+TEST_F(CTeNaHomologacao, AnEventDoesNotDependOnTheCTeAnEarlierCommandLoaded) {
+  const std::string a = EnviarCTe({{"nCT", "921"}});
+  ASSERT_EQ(Valor(a, "CStat"), "100") << a;
+  const std::string b = EnviarCTe({{"nCT", "922"}});
+  ASSERT_EQ(Valor(b, "CStat"), "100") << b;
+  const std::string chave = Valor(a, "ChaveCTe");
+
+  const std::string carta = Corrigir(chave, "1");
+  EXPECT_EQ(Valor(carta, "cStat"), "135") << carta;
+  EXPECT_EQ(Valor(carta, "chCTe"), chave) << carta;
+
+  ASSERT_TRUE(Executar("CTE.LerCTe(" + Aspas(Valor(b, "Arquivo")) + ")").starts_with("OK: [ide]"));
+  const std::string cancelamento = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  EXPECT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
+  EXPECT_EQ(Valor(cancelamento, "ChCTe"), chave) << cancelamento;
+
+  // A cancellation by the event form without the issuer or the protocol, while a third CT-e is
+  // loaded: the issuer comes from the key, the protocol from the authority.
+  const std::string c = EnviarCTe({{"nCT", "923"}});
+  ASSERT_EQ(Valor(c, "CStat"), "100") << c;
+  const std::string outra = Valor(b, "ChaveCTe");
+  const std::string formulario = "[EVENTO]\r\nidLote=1\r\n[EVENTO001]\r\nchCTe=" + outra +
+                                 "\r\ncOrgao=35\r\ndhEvento=" + Agora() +
+                                 "\r\ntpEvento=110111\r\nnSeqEvento=1\r\nxJust=Erro de digitacao no valor do frete\r\n";
+  const std::string pelo_formulario = Executar("CTE.EnviarEvento(" + Formulario(formulario, "can-cte.ini") + ")");
+  EXPECT_EQ(Valor(pelo_formulario, "cStat"), "135") << pelo_formulario;
+  EXPECT_EQ(Valor(pelo_formulario, "chCTe"), outra) << pelo_formulario;
+  EXPECT_EQ(Valor(pelo_formulario, "tpEvento"), "110111") << pelo_formulario;
+}
+
+// The INI "CTE.LerCTe" writes of an authorised CT-e goes back through "CTE.CriarEnviarCTe": the
+// CEPs keep their eight digits and the issuer's tax regime is there, so another number of it is
+// authorised.
+TEST_F(CTeNaHomologacao, TheIniReadFromACTeIsSentBackAndAuthorised) {
+  const std::string envio = EnviarCTe({{"nCT", "931"}});
+  ASSERT_EQ(Valor(envio, "CStat"), "100") << envio;
+  const std::string lido = Executar("CTE.LerCTe(" + Aspas(Valor(envio, "Arquivo")) + ")");
+  ASSERT_TRUE(lido.starts_with("OK: [ide]")) << lido;
+  const std::string ini = lido.substr(4);
+  for (const char* trecho : {"\r\n[emit]\r\n", "\r\nCRT=3\r\n", "\r\nCEP=01302000\r\n", "\r\nCEP=01310100\r\n"})
+    EXPECT_NE(ini.find(trecho), std::string::npos) << trecho << "\n" << ini;
+
+  const std::string de_novo = Executar("CTE.CriarEnviarCTe(" + Formulario(Trocar(ini, {{"nCT", "932"}}), "lido.ini") + ",1)");
+  ASSERT_EQ(Valor(de_novo, "CStat"), "100") << de_novo;
+  const std::string xml = ReadFileBytes(Valor(de_novo, "Arquivo"));
+  EXPECT_NE(xml.find("<CEP>01302000</CEP>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<CRT>3</CRT>"), std::string::npos) << xml;
+}
+
 // Each refusal the monitor can send, answered with the authority's code: in the answer's lines,
 // or, where the answer is the reason alone ("ERRO: Rejeicao: ..."), in the reply the monitor saved.
-// The component sends events only for the CT-e it holds (the last one sent), so the cases follow
-// the order of a day's work.
+// The cases follow the order of a day's work.
 // An authority's reply with a field that is no value of its type is a failure naming the field in
 // the reply's own group: the status, and a send whose authorisation reply does not read, answered
 // as no success.
@@ -264,9 +370,7 @@ TEST_F(CTeNaHomologacao, AReplyAboutAnotherDocumentOrEventIsAFailureNamingBoth) 
 }
 
 TEST_F(CTeNaHomologacao, RefusalsThroughTheMonitorCarryTheAuthorityCodes) {
-  EXPECT_EQ(monitor.Stop(), "");
-  monitor.Set("Geral", "Salvar", "1");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  ASSERT_NO_FATAL_FAILURE(SalvarRespostas());
 
   const std::string primeiro = EnviarCTe({{"nCT", "901"}});
   ASSERT_EQ(Valor(primeiro, "CStat"), "100") << primeiro;

@@ -449,12 +449,12 @@ TEST_F(CTeProgramaNaHomologacao, Cancellation) {
   EXPECT_EQ(Texto(rejeitado.Answer), "ERRO: Rejeicao: CT-e ja esta cancelado na base de dados da SEFAZ");
   EXPECT_NE(Texto(rejeitado.Log).find("Cancelamento do CT-e " + chave + ": "), std::string::npos) << rejeitado.Log;
 
-  // With another CT-e in the component's list the component refuses the event before sending
-  // it: that is the answer, never the reason of the reply an earlier event had.
+  // Another CT-e an earlier command left in the component's list does not stand in the way: the
+  // cancellation goes to the authority and is answered as on a new run.
   EXPECT_EQ(Executar("CTE.EnviarEmail(," + Aspas(XmlCTe(cteteste::TextoNormal(900), "outro-cte.xml")) + ")"), kSemEmail);
   const std::string recusado = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
-  EXPECT_EQ(recusado, "ERRO: Não existe CTe com a chave [" + chave + "] carregado") << recusado;
-  EXPECT_EQ(Pedidos("/CTeRecepcaoEvento").size(), 2u);
+  EXPECT_EQ(recusado, "ERRO: Rejeicao: CT-e ja esta cancelado na base de dados da SEFAZ") << recusado;
+  EXPECT_EQ(Pedidos("/CTeRecepcaoEvento").size(), 3u);
 }
 
 // With no reply at all the cause is the answer, never an empty "ERRO: ".
@@ -703,13 +703,18 @@ TEST_F(CTeEventosPrograma, CorrectionLetterWithSavingOff) {
   EXPECT_NE(eventos[0].find("<grupoAlterado>compl</grupoAlterado>"), std::string::npos) << eventos[0];
 }
 
-TEST_F(CTeEventosPrograma, EventWithSavingOnNamesTheReplyFile) {
+// With saving on the answer names the registered event kept under its own name in the documents
+// folder, never the batch's reply file the next event replaces.
+TEST_F(CTeEventosPrograma, EventWithSavingOnNamesTheKeptEvent) {
   Autoridade(true);
   const std::string r = Executar("CTE.EnviarEvento(" + Aspas("[EVENTO]\nidLote=3\n" + Evento(1, chave) + Correcao(1, "compl")) + ")");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r, m, std::regex("^OK: Arquivo=([^\r]+)\r\nidLote=3\r\n"))) << r;
-  EXPECT_EQ(m.str(1), (monitor / "Logs").string() + "/3-eve.xml");
-  EXPECT_NE(ReadFileBytes(m.str(1)).find("<nProt>324260000000100</nProt>"), std::string::npos) << m.str(1);
+  EXPECT_TRUE(m.str(1).starts_with((monitor / "NFs").string() + "/")) << m.str(1);
+  EXPECT_TRUE(m.str(1).ends_with("/CCe/110110" + chave + "001-procEventoCTe.xml")) << m.str(1);
+  const std::string guardado = ReadFileBytes(m.str(1));
+  EXPECT_NE(guardado.find("<procEventoCTe"), std::string::npos) << guardado;
+  EXPECT_NE(guardado.find("<nProt>324260000000100</nProt>"), std::string::npos) << guardado;
   EXPECT_NE(r.find("\r\n\r\n[EVENTO001]\r\n"), std::string::npos) << r;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -273,6 +274,50 @@ TEST_F(MDFeHomologacaoPrograma, AFileIsClosedUnderItsOwnKeyWhateverItsProtocolNa
   EXPECT_EQ(Valor(encerrado, "ChMDFe"), chave) << encerrado;
   EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + chave + ")"), "CStat"), "132");
   EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + outra + ")"), "CStat"), "100") << "the other manifest stays open";
+}
+
+// Each registered event is kept in a file of its own in the documents folder, and an event goes
+// by its own manifest whatever an earlier command left loaded: a manifest closed after another was
+// sent and read, then the other one closed and a third cancelled, leave three files, each holding
+// its own event and protocol.
+TEST_F(MDFeHomologacaoPrograma, EachRegisteredEventIsKeptInAFileOfItsOwn) {
+  const std::string primeiro = Enviar(ManifestoDoLeiame(9301, "87654321", "QWE4R61"));
+  const std::string segundo = Enviar(ManifestoDoLeiame(9302, "87654321", "QWE4R62"));
+  const std::string terceiro = Enviar(ManifestoDoLeiame(9303, "87654321", "QWE4R63"));
+  for (const std::string* r : {&primeiro, &segundo, &terceiro}) ASSERT_EQ(Valor(*r, "CStat"), "100") << *r;
+  ASSERT_TRUE(Executar("MDFE.LerMDFe(" + Aspas(Valor(segundo, "Arquivo")) + ")").starts_with("OK: "));
+
+  const struct {
+    std::string comando, chave, tpEvento;
+  } eventos[] = {
+      {"MDFE.EncerrarMDFe(" + Aspas(Valor(primeiro, "Arquivo")) + ")", ChaveDaResposta(primeiro), "110112"},
+      {"MDFE.EncerrarMDFe(" + Aspas(Valor(segundo, "Arquivo")) + ")", ChaveDaResposta(segundo), "110112"},
+      {"MDFE.CancelarMDFe(" + Aspas(Valor(terceiro, "Arquivo")) + ",\"Viagem desfeita pelo cliente\")",
+       ChaveDaResposta(terceiro), "110111"},
+  };
+  std::map<std::string, std::string> protocolos;
+  for (const auto& e : eventos) {
+    const std::string r = Executar(e.comando);
+    ASSERT_EQ(Valor(r, "CStat"), "135") << e.comando << "\n" << r;
+    EXPECT_EQ(Valor(r, "ChMDFe"), e.chave) << r;
+    protocolos[e.chave] = Valor(r, "NProt");
+  }
+
+  std::map<std::string, std::string> guardados;
+  for (const auto& f : fs::recursive_directory_iterator(monitor / "NFs"))
+    if (f.path().filename().string().ends_with("-procEventoMDFe.xml")) guardados[f.path().filename().string()] = ReadFileBytes(f.path());
+  ASSERT_EQ(guardados.size(), 3u);
+  for (const auto& e : eventos) {
+    const auto achado = std::find_if(guardados.begin(), guardados.end(), [&](const auto& g) {
+      return g.first.starts_with(e.tpEvento + e.chave) && g.first.ends_with("-procEventoMDFe.xml");
+    });
+    ASSERT_NE(achado, guardados.end()) << e.tpEvento << e.chave;
+    const std::string& xml = achado->second;
+    EXPECT_NE(xml.find("<procEventoMDFe"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<chMDFe>" + e.chave + "</chMDFe>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<nProt>" + protocolos[e.chave] + "</nProt>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<cStat>135</cStat>"), std::string::npos) << xml;
+  }
 }
 
 // The service's refusals of what the monitor sends, each with the authority's code.

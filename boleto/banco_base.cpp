@@ -366,16 +366,20 @@ std::string TOrvoBancoClass::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
 }
 
 std::string TOrvoBancoClass::CodigoDoBeneficiarioNoCampo(const std::string& ACodigo, int ALargura) const {
-  const std::string_view codigo = rtl::TrimView(ACodigo);
-  if (codigo.find_first_not_of("0123456789") != std::string_view::npos)
-    throw EOrvoBoleto(fpNome + ": código do beneficiário (CodigoCedente) \"" + ACodigo + "\" não é um número");
+  std::string codigo;
+  for (const char c : rtl::TrimView(ACodigo)) {
+    if (c >= '0' && c <= '9')
+      codigo += c;
+    else if (c != '.' && c != '-' && c != '/' && c != ' ')
+      throw EOrvoBoleto(fpNome + ": código do beneficiário (CodigoCedente) \"" + ACodigo + "\" não é um número");
+  }
   const size_t inicio = codigo.find_first_not_of('0');
-  if (inicio == std::string_view::npos)
-    throw EOrvoBoleto(fpNome + ": o código do beneficiário (CodigoCedente) é obrigatório no código de barras");
-  const std::string_view significativos = codigo.substr(inicio);
+  if (inicio == std::string::npos)
+    throw EOrvoBoleto(fpNome + ": o código do beneficiário (CodigoCedente) é obrigatório");
+  const std::string_view significativos = std::string_view(codigo).substr(inicio);
   if (significativos.size() > static_cast<size_t>(ALargura))
     throw EOrvoBoleto(fpNome + ": código do beneficiário (CodigoCedente) \"" + ACodigo + "\" com mais de " +
-                      std::to_string(ALargura) + " dígitos, o que o código de barras do banco leva");
+                      std::to_string(ALargura) + " dígitos, os que o banco leva");
   return std::string(static_cast<size_t>(ALargura) - significativos.size(), '0') + std::string(significativos);
 }
 

@@ -227,10 +227,11 @@ class TOrvoBancoClass {
   friend class TOrvoBanco;  // the facade writes some settings into the layout directly
 
   TOrvoBoleto& Boleto() const;
-  // The beneficiary's code (`ACodigo`, blanks around it aside) in a field of `ALargura` digits,
-  // zeros on the left. A code with no digit but zeros, with a character that is no digit, or longer
-  // than the field (leading zeros aside) is refused naming the bank: zero-filled or cut, the bar code
-  // would credit another beneficiary, or none, while the slip prints the code given.
+  // The beneficiary's code (`ACodigo`, its digits as typed: blanks, '.', '-' or '/' between them
+  // aside) in a field of `ALargura` digits, zeros on the left. A code with no digit but zeros, with
+  // a letter, or longer than the field (leading zeros aside) is refused naming the bank: zero-filled,
+  // filtered or cut, the bar code or the record would credit another beneficiary, or none, while
+  // the slip prints the code given.
   std::string CodigoDoBeneficiarioNoCampo(const std::string& ACodigo, int ALargura) const;
   // The fine as a percentage of the title's value (a fixed fine turned into its percentage; 0
   // for a title without value).

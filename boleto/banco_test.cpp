@@ -145,12 +145,12 @@ TEST(CodigoDoBeneficiario, TheBarCodeNeverCarriesAMissingOrCutCode) {
     const char *carteira, *nome, *cabe, *longo;
     int largura;
   } casos[] = {
-      {cobSantander, "101", "Santander", "01234567", "12345678", 7},
+      {cobSantander, "101", "Santander", "0123456-7", "12345678", 7},
       {cobCaixaEconomica, "RG", "Caixa Economica Federal", "0654321", "1234567", 6},
       {cobSicred, "1", "Sicredi", "012345", "123456", 5},
       {cobBancoob, "1", "SICOOB", "1234567", "12345678901", 7},
       // (Banrisul's code of nine carries its two check digits, which the bar code leaves out)
-      {cobBanrisul, "1", "Banrisul", "123456789", nullptr, 7},
+      {cobBanrisul, "1", "Banrisul", "123456789", "1234567890", 7},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -163,14 +163,16 @@ TEST(CodigoDoBeneficiario, TheBarCodeNeverCarriesAMissingOrCutCode) {
     for (const char* vazio : {"", "0000"}) {
       boleto.Cedente().CodigoCedente = vazio;
       EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }),
-                std::string(boleto.Banco().Nome()) +
-                    ": o c\xC3\xB3" "digo do benefici\xC3\xA1rio (CodigoCedente) \xC3\xA9 obrigat\xC3\xB3rio no c\xC3\xB3" "digo de barras");
+                std::string(boleto.Banco().Nome()) + ": o c\xC3\xB3" "digo do benefici\xC3\xA1rio (CodigoCedente) \xC3\xA9 obrigat\xC3\xB3rio");
     }
-    if (!c.longo) continue;
+    // (a letter is never dropped: "12a4" is no code 124; Sicoob's own check of the nosso número's
+    // digit may refuse it first)
+    boleto.Cedente().CodigoCedente = "12a4";
+    EXPECT_NE(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }).find("12a4"), std::string::npos);
     boleto.Cedente().CodigoCedente = c.longo;
     EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }),
               std::string(boleto.Banco().Nome()) + ": c\xC3\xB3" "digo do benefici\xC3\xA1rio (CodigoCedente) \"" + c.longo +
-                  "\" com mais de " + std::to_string(c.largura) + " d\xC3\xADgitos, o que o c\xC3\xB3" "digo de barras do banco leva");
+                  "\" com mais de " + std::to_string(c.largura) + " d\xC3\xADgitos, os que o banco leva");
   }
 }
 

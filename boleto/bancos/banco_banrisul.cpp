@@ -90,6 +90,17 @@ TOrvoBanrisul::TOrvoBanrisul(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
 
 void TOrvoBanrisul::EhObrigatorioAgenciaDV() {}
 
+namespace {
+
+// The beneficiary's code of the bar code: a code of nine digits is its seven and the two check
+// digits the bar code leaves out; any other goes whole, to be refused when longer than seven.
+std::string CodigoBanrisulSemDigitos(const std::string& ACodigo) {
+  const std::string digitos = foundation::FiltrarDigitos(ACodigo);
+  return digitos.size() == 9 ? digitos.substr(0, 7) : ACodigo;
+}
+
+}  // namespace
+
 std::string TOrvoBanrisul::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string produto = cedente.ResponEmissao == tbCliEmite ? "2" : "1";
@@ -98,8 +109,7 @@ std::string TOrvoBanrisul::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
                                 ? rtl::Utf8Copy(codigo_cedente, 5, 9)
                                 : codigo_cedente;
   const std::string chave = produto + "1" + CompletarAEsquerda(rtl::Utf8Copy(rtl::Trim(cedente.Agencia()), 1, 4), 4, U'0') +
-                            // (a code of nine: its seven and the two check digits the bar code leaves out)
-                            CodigoDoBeneficiarioNoCampo(rtl::Utf8Copy(foundation::FiltrarDigitos(fonte), 1, 7), 7) +
+                            CodigoDoBeneficiarioNoCampo(CodigoBanrisulSemDigitos(fonte), 7) +
                             CompletarAEsquerda(ATitulo.NossoNumero(), 8, U'0') + "40";
   const std::string livre = chave + CalculaDigitosChaveASBACE(chave);
   const std::string codigo = InteiroComZeros(fpNumero, 3) + "9" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +

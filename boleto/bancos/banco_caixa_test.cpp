@@ -116,8 +116,7 @@ TEST_F(Caixa, ModalityNumberAndDigitsByCarteiraAndSender) {
   // no beneficiary code is no 000000: the slip would credit no one
   boleto.Cedente().CodigoCedente.clear();
   EXPECT_EQ(ExceptionMessage([&] { Banco().CalcularDVCedente(Titulo("1")); }),
-            "Caixa Economica Federal: o c\xC3\xB3" "digo do benefici\xC3\xA1rio (CodigoCedente) \xC3\xA9 obrigat\xC3\xB3rio no "
-            "c\xC3\xB3" "digo de barras");
+            "Caixa Economica Federal: o c\xC3\xB3" "digo do benefici\xC3\xA1rio (CodigoCedente) \xC3\xA9 obrigat\xC3\xB3rio");
 }
 
 TEST_F(Caixa, OtherCarteirasAreRefusedEverywhere) {

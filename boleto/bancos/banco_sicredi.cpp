@@ -140,7 +140,7 @@ std::string TOrvoBancoSicredi::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
   PartesNossoNumero(ATitulo, ano, byte);
   fpModulo->CalculoPadrao();
   fpModulo->Documento = cedente.Agencia() + CompletarAEsquerda(FiltrarDigitos(DefinePosto()), 2, U'0') +
-                        CodigoDoBeneficiarioNoCampo(FiltrarDigitos(cedente.CodigoCedente), 5) + ano + byte +
+                        CodigoDoBeneficiarioNoCampo(cedente.CodigoCedente, 5) + ano + byte +
                         Sequencia(ATitulo);
   fpModulo->Calcular();
   return std::to_string(fpModulo->DigitoFinal());
@@ -164,7 +164,7 @@ std::string TOrvoBancoSicredi::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo
   const std::string livre = (modalidade.empty() ? std::string("1") : modalidade.substr(0, 1)) + "1" + nosso_numero +
                             CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 4, U'0') +
                             CompletarAEsquerda(FiltrarDigitos(DefinePosto()), 2, U'0') +
-                            CodigoDoBeneficiarioNoCampo(FiltrarDigitos(cedente.CodigoCedente), 5) +
+                            CodigoDoBeneficiarioNoCampo(cedente.CodigoCedente, 5) +
                             // "1" when the bar code carries the amount, "0" for a slip without one
                             (ATitulo.ValorDocumento() > Currency() ? "1" : "0") + "0";
   fpModulo->CalculoPadrao();

@@ -124,7 +124,8 @@ std::string TBoletoW_Safra::ParametrosConsulta() {
   if (FTitulo) {
     std::string nn = FTitulo->NossoNumero();
     if (!nn.empty()) parametros += "&numero=" + CodificarSafra(nn);
-    if (!FTitulo->SeuNumero.empty()) parametros += "&numeroCliente=" + CodificarSafra(FTitulo->SeuNumero);
+    // (the number the registration sent, cut to the bank's 10 characters)
+    if (!FTitulo->SeuNumero.empty()) parametros += "&numeroCliente=" + CodificarSafra(NumeroClienteSafra(*FTitulo));
   }
   return parametros;
 }

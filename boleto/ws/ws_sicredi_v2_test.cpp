@@ -379,7 +379,7 @@ TEST_F(SicrediV2Fixture, RefusalsBeforeAnyRequest) {
   WS().Operacao = tpConsultaDetalhe;
   Titulo();
   EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }),
-            "Erro: Sicredi: o código do beneficiário (CodigoCedente) é obrigatório no código de barras");
+            "Erro: Sicredi: o código do beneficiário (CodigoCedente) é obrigatório");
   EXPECT_TRUE(server.Requests().empty());
 }
 

@@ -2,6 +2,7 @@
 #include "monitor/cob/leitor_ini_cob.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -235,6 +236,8 @@ class TSecao {
     throw orvo::foundation::EOrvoException("[" + FNome + "] " + std::string(chave) + "=\"" + std::string(valor) + "\": " + motivo);
   }
   const std::string& Nome() const { return FNome; }
+  // The key is there and not blank.
+  bool Dado(const TChave& chave) const { return Preenchido(chave).has_value(); }
 
  private:
   // The key's value when it is there and not blank.
@@ -383,8 +386,8 @@ void ReformatarConta(TOrvoCedente& c) {
 void LerValorDocumento(const TSecao& s, TOrvoTitulo& t) {
   // A slip of no value is asked for with 0; a title without the key (a section cut short) is
   // never issued for 0,00.
-  if (!s.Valor("ValorDocumento") || orvo::rtl::TrimView(*s.Valor("ValorDocumento")).empty())
-    s.Recusar("ValorDocumento", s.Valor("ValorDocumento").value_or(""), "o valor do documento é obrigatório (0 para um boleto sem valor)");
+  if (!s.Dado("ValorDocumento"))
+    s.Recusar("ValorDocumento", s.Texto("ValorDocumento", ""), "o valor do documento é obrigatório (0 para um boleto sem valor)");
   const Currency valor = s.Valor("ValorDocumento", t.ValorDocumento());
   if (valor > Currency::DeEscalado(99'999'999'99 * 100))
     s.Recusar("ValorDocumento", s.Texto("ValorDocumento", ""),
@@ -560,14 +563,19 @@ std::string_view NumeroDoTitulo(const TIniView& ini, const TIniView::TSectionKey
   return numero.value_or("FIM");
 }
 
-// After the list ended where a title's section is missing, the section of a later number is a
-// title the list would drop without a word.
+// After the list ended where the section of title `ausente` is missing (1 when neither [Titulo1]
+// nor [Titulo] is there), a section of a title of another number is a title the list would drop
+// without a word ([Titulo3] or [Titulo12] after a missing [Titulo2], a [Titulo02] never looked
+// for): the first of them in the text is refused.
 void ExigirNenhumTituloDepois(const TIniView& ini, size_t ausente) {
-  for (size_t n = ausente + 1; n <= ini.SectionCount() + 1; ++n) {
-    const std::string nome = "Titulo" + std::to_string(n);
-    if (ini.SectionExists(nome))
-      throw orvo::foundation::EOrvoException("[" + nome + "]: título depois do fim da lista (falta a seção [Titulo" +
-                                             std::to_string(ausente) + "])");
+  for (const std::string_view nome : ini.SectionNames()) {
+    if (!SecaoDeTitulo(nome) || nome.size() == 6) continue;
+    const std::string_view numero = nome.substr(6);
+    size_t n = 0;
+    const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), n);
+    if (erro == std::errc() && fim == numero.data() + numero.size() && numero.front() != '0' && n < ausente) continue;
+    throw orvo::foundation::EOrvoException("[" + std::string(nome) + "]: título depois do fim da lista (falta a seção [Titulo" +
+                                           std::to_string(ausente) + "])");
   }
 }
 
@@ -634,7 +642,10 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     d.Impresso.SoftwareHouse = ini.ReadString("SofwareHouse", "Nome", "Nome SoftwareHouse");
   if (ini.SectionExists("PDF"))
     d.Impresso.SetNomeArquivo(CaminhoNaPasta(d.Pasta, ini.ReadString("PDF", "NomeArquivo", "")));
-  if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) return resposta;
+  if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) {
+    ExigirNenhumTituloDepois(ini, 1);
+    return resposta;
+  }
   if (BancoNaoDefinido(b)) throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
   // The titles' sections in their numbers' order, up to the first that ends the list (its number
   // "FIM", or its section missing):

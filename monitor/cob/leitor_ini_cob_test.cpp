@@ -169,6 +169,12 @@ TEST_F(LeitorIniCob, ATitleTheListWouldDropIsRefused) {
       {"no document number", "[Titulo1]\n" + kTitulo + "[Titulo2]\nValorDocumento=10,00\nSacadoNome=B\n[Titulo3]\n" + kTitulo,
        "[Titulo2] sem NumeroDocumento: o n\xC3\xBAmero do documento do t\xC3\xADtulo \xC3\xA9 obrigat\xC3\xB3rio "
        "(NumeroDocumento=FIM encerra a lista)"},
+      {"a far number after a gap", "[Titulo1]\n" + kTitulo + "[Titulo12]\n" + kTitulo,
+       "[Titulo12]: t\xC3\xADtulo depois do fim da lista (falta a se\xC3\xA7\xC3\xA3o [Titulo2])"},
+      {"a number with a leading zero", "[Titulo1]\n" + kTitulo + "[Titulo02]\n" + kTitulo,
+       "[Titulo02]: t\xC3\xADtulo depois do fim da lista (falta a se\xC3\xA7\xC3\xA3o [Titulo2])"},
+      {"no first title", "[Titulo2]\n" + kTitulo,
+       "[Titulo2]: t\xC3\xADtulo depois do fim da lista (falta a se\xC3\xA7\xC3\xA3o [Titulo1])"},
       {"the first without its number", "[Titulo1]\nValorDocumento=10,00\n[Titulo]\n" + kTitulo,
        "[Titulo1] sem NumeroDocumento: o n\xC3\xBAmero do documento do t\xC3\xADtulo \xC3\xA9 obrigat\xC3\xB3rio "
        "(NumeroDocumento=FIM encerra a lista)"},

@@ -1052,6 +1052,13 @@ std::string TIniView::ReadString(std::string_view section, std::string_view iden
   return std::string(FindValue(section, ident).value_or(default_value));
 }
 
+std::vector<std::string_view> TIniView::SectionNames() const {
+  std::vector<std::string_view> nomes;
+  for (const Section& s : FSections)
+    if (s.has_lines) nomes.push_back(Text(s.name));
+  return nomes;
+}
+
 std::vector<TIniView::LooseLine> TIniView::LooseLines() const {
   std::vector<LooseLine> lines;
   lines.reserve(FLoose.size());

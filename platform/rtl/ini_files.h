@@ -321,6 +321,9 @@ class TIniView {
   std::string ReadString(std::string_view section, std::string_view ident, std::string_view default_value) const;
   // The sections' lines in the text, those of a name given again among them.
   size_t SectionCount() const { return FSections.size(); }
+  // The names of the sections with at least one line, in the order of the text (a name given
+  // again, as often as its sections with lines); the views are valid as the values are.
+  std::vector<std::string_view> SectionNames() const;
 
   // The lines that are neither blank, a comment, a section's name nor a key ("[Titulo2" of a
   // file cut there, a value that lost its name), and the keys whose names start with "[", as a

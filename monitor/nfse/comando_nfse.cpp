@@ -541,7 +541,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   if (nfse.SituacaoIlegivel() && nfse.WebService().ConsultaSituacao().Erros.Count() > 0) {
     const orvo::nfse::TNFSeEventoCollectionItem& erro = *nfse.WebService().ConsultaSituacao().Erros.Items(0);
     cmd.SetResposta(Falha(Aparado(nfse.WebService().Emite().NumeroLote), protocolo, CodigoDaFalha(erro),
-                          EOrvoException(MensagemDaFalha(erro) + " " + erro.Correcao)));
+                          EOrvoException(MensagemDaFalha(erro) + ". " + erro.Correcao)));
     return;
   }
   try {

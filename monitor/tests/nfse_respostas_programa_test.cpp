@@ -552,7 +552,8 @@ TEST_F(NFSeRespostasPrograma, AnUnreadableSituationEndsTheSendWithTheBatchNotCon
                             "conteúdo inválido: \"" + situacao + "\"");
     std::smatch protocolo;
     ASSERT_TRUE(std::regex_search(resposta, protocolo, std::regex("Protocolo = ([0-9]+)"))) << resposta;
-    EXPECT_NE(resposta.find("O lote 1 (protocolo " + protocolo.str(1) + ") foi enviado e não foi confirmado"),
+    EXPECT_NE(resposta.find(situacao + "\". O lote 1 (protocolo " + protocolo.str(1) +
+                            ") foi enviado e não foi confirmado: consulte-o depois."),
               std::string::npos)
         << resposta;
     EXPECT_EQ(situacoes, 1);

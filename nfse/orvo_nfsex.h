@@ -88,6 +88,11 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe, public IDon
   // Whether the last emission's follow-up queries were cut by a stop of the program: the batch
   // was sent and not confirmed, and the query not made holds "X218" in its response.
   bool EsperaInterrompida() const { return FEsperaInterrompida; }
+  // Whether the last emission's situation polling ended on a reply whose situation does not read
+  // (or that did not read at all): the batch was sent and not confirmed, the batch query was not
+  // made, and the situation query's response holds why (its first error), as does the batch
+  // query's when the provider has one.
+  bool SituacaoIlegivel() const { return FSituacaoIlegivel; }
 
   // Loads the municipality table into the configuration's service list (the first time: from
   // the file named by Arquivos.IniServicos when it exists, else the built-in table).
@@ -267,6 +272,7 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe, public IDon
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
   std::vector<TRpsEnviado> FRpsEnviados;
   bool FEsperaInterrompida = false;
+  bool FSituacaoIlegivel = false;
 };
 
 }  // namespace orvo::nfse

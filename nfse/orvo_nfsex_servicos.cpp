@@ -2,8 +2,11 @@
 // its response object, writes the caller's arguments into it and runs the provider's service;
 // the emission adds its follow-up queries and printing, the cancellation its NFS-e query.
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "dfe/dfe_web_service.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_danfse_class.h"
@@ -54,6 +57,7 @@ void TOrvoNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
   emite.NumeroLote = aLote;
   emite.ModoEnvio = aModoEnvio;
   FEsperaInterrompida = false;
+  FSituacaoIlegivel = false;
   // The follow-up queries' responses hold this emission's batch, asked or not: never the last
   // command's, whatever the provider queries.
   FWebService->ConsultaSituacao().Clear();
@@ -96,6 +100,45 @@ void MarcarEsperaInterrompida(TNFSeWebserviceResponse& R, const TNFSeEmiteRespon
   R.Sucesso = false;
 }
 
+// The batch situation of a reply, as the integer the polling compares; nothing when the reply
+// gave none that reads as one (empty, text, a number cut or out of range).
+std::optional<int32_t> SituacaoDoLote(const TNFSeConsultaSituacaoResponse& R) {
+  const std::optional<int64_t> codigo = dfe::InteiroEstritoDoTexto(R.Situacao);
+  if (!codigo || rtl::Trim(R.Situacao).empty()) return std::nullopt;
+  return static_cast<int32_t>(*codigo);
+}
+
+// Whether a situation query without a situation that reads had a reply that came: one read
+// without a refusal, or one its reader could not read. A query the service was not reached by
+// (a connection failure) is only a try that failed.
+bool RespostaSemSituacao(const TNFSeConsultaSituacaoResponse& R) {
+  if (R.Erros.Count() == 0) return true;
+  for (const TNFSeEventoCollectionItem* m : R.Erros)
+    if (std::string_view(m->Descricao).starts_with(DescRespostaIlegivel)) return true;
+  return false;
+}
+
+// A situation query whose reply gave no situation that reads: "X999" naming the field and its
+// text (unless the reader already said why it could not read the reply), and the batch sent and
+// not confirmed, with its protocol, in that response and, when it follows, the batch query's.
+void MarcarSituacaoIlegivel(TNFSeConsultaSituacaoResponse& R, TNFSeConsultaLoteRpsResponse* ALote,
+                            const TNFSeEmiteResponse& AEmissao) {
+  const std::string correcao = "O lote " + rtl::Trim(AEmissao.NumeroLote) + dfe::TrechoDoProtocolo(AEmissao.Protocolo) +
+                               " foi enviado e não foi confirmado: consulte-o depois.";
+  if (R.Erros.Count() == 0) {
+    auto* m = R.Erros.New();
+    m->Codigo = Cod999;
+    m->Descricao = std::string(DescRespostaIlegivel) +
+                   dfe::MensagemDeCampoInvalido(std::string_view(), "Situacao", R.Situacao);
+  }
+  TNFSeEventoCollectionItem& causa = *R.Erros.Items(0);
+  causa.Correcao = causa.Correcao.empty() ? correcao : causa.Correcao + " " + correcao;
+  R.Sucesso = false;
+  if (ALote == nullptr) return;
+  *ALote->Erros.New() = causa;
+  ALote->Sucesso = false;
+}
+
 }  // namespace
 
 void TOrvoNFSeX::ConsultasAposEmissao() {
@@ -126,14 +169,22 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
     const uint32_t intervalo = ws.IntervaloTentativas() <= 1000 ? 1000 : ws.IntervaloTentativas();
     int32_t tentativas = 0;
     for (;;) {
+      // Each attempt's situation is its own reply's, never the one before it.
+      situacao.Situacao.clear();
       provedor->ConsultaSituacao();
       // A query the stop cut: the batch stays sent and not confirmed, as at a stop in a pause.
       if (situacao.Erros.Count() > 0 && rtl::WaitsInterrupted()) return interrompida(situacao);
       ++tentativas;
-      int32_t codigo = 0;
-      if (!rtl::TryStrToInt(situacao.Situacao, codigo)) codigo = 0;
-      // 3 and above: the batch was processed, with or without errors.
-      if (codigo >= 3 || tentativas >= ws.Tentativas()) break;
+      // A reply whose situation does not read says nothing of the batch: polling on would only
+      // spend the tries, and the batch is not asked for on the strength of it.
+      const std::optional<int32_t> codigo = SituacaoDoLote(situacao);
+      if (!codigo && RespostaSemSituacao(situacao)) {
+        FSituacaoIlegivel = true;
+        return MarcarSituacaoIlegivel(situacao, consultaLote ? &lote : nullptr, emite);
+      }
+      // 3 and above: the batch was processed, with or without errors; a try that did not reach
+      // the service is tried again.
+      if (codigo.value_or(0) >= 3 || tentativas >= ws.Tentativas()) break;
       if (!Esperar(intervalo)) return interrompida(situacao);
     }
   }

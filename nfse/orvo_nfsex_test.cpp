@@ -39,8 +39,10 @@ class ProvedorGravador : public teste::TProvedorDeTeste {
   // The emission's reply: its protocol and, when set, an error.
   std::string ProtocoloRetornado;
   std::string ErroDaEmissao;
-  // The situation each situation query answers, in order (the last one repeats).
+  // The situation each situation query answers, in order (the last one repeats), and the error
+  // text each one reports ("X999"; empty: none), the same way.
   std::vector<std::string> Situacoes{"4"};
+  std::vector<std::string> ErrosDaSituacao{""};
   // What the batch query carried.
   std::string ProtocoloConsultado, LoteConsultado;
 
@@ -53,9 +55,17 @@ class ProvedorGravador : public teste::TProvedorDeTeste {
   void GeraLote() override { Chamadas.push_back("GeraLote " + Owner().WebService().Gerar().NumeroLote); }
   void ConsultaSituacao() override {
     TNFSeConsultaSituacaoResponse& r = Owner().WebService().ConsultaSituacao();
-    const size_t i = std::min(FSituacao++, Situacoes.size() - 1);
+    const size_t i = FSituacao++;
     Chamadas.push_back("ConsultaSituacao " + r.Protocolo + "/" + r.NumeroLote);
-    r.Situacao = Situacoes[i];
+    r.Situacao = Situacoes[std::min(i, Situacoes.size() - 1)];
+    // Each query's reply alone, as the provider's service leaves it.
+    r.Erros.Clear();
+    const std::string& erro = ErrosDaSituacao[std::min(i, ErrosDaSituacao.size() - 1)];
+    if (!erro.empty()) {
+      r.Erros.New()->Codigo = "X999";
+      r.Erros.Items(0)->Descricao = erro;
+    }
+    r.Sucesso = erro.empty();
   }
   void ConsultaLoteRps() override {
     TNFSeConsultaLoteRpsResponse& r = Owner().WebService().ConsultaLoteRps();
@@ -325,7 +335,7 @@ TEST_F(ComponenteNFSe, SituationPollingAfterAnAsynchronousBatch) {
       {{"2", "2", "2"}, 3, 200, 3, {500, 1000, 1000}},
       {{"4"}, 3, 200, 1, {500}},
       {{"3"}, 3, 200, 1, {500}},
-      {{"1", "x", "5"}, 9, 1500, 3, {500, 1500, 1500}},  // a situation that is no number counts as 0
+      {{"1", "2", "5"}, 9, 1500, 3, {500, 1500, 1500}},
       {{"2"}, 1, 200, 1, {500}},
   };
   for (const auto& c : casos) {
@@ -348,6 +358,79 @@ TEST_F(ComponenteNFSe, SituationPollingAfterAnAsynchronousBatch) {
     EXPECT_EQ(provedor->Chamadas, esperadas) << c.situacoes.front();
     EXPECT_EQ(esperas, c.esperas) << c.situacoes.front();
   }
+}
+
+// A reply whose situation does not read (none, text, a number cut or out of range, or a reply its
+// reader could not read) ends the polling at once: the situation query fails naming why, the
+// batch stays sent and not confirmed with its protocol, and it is not queried on the strength of
+// that reply. A query that did not reach the service is only a try: the polling goes on. The next
+// emission starts afresh.
+TEST_F(ComponenteNFSe, AnUnreadableSituationEndsThePollingWithTheBatchNotConfirmed) {
+  const std::string ilegivel = "Resposta do serviço ilegível: ";
+  const struct {
+    const char* caso;
+    std::string situacao;
+    std::string erro;       // the reader's
+    std::string descricao;  // the situation query's failure
+  } casos[] = {
+      {"text", "x", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"x\""},
+      {"none", "", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"\""},
+      {"blank", "  ", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"\""},
+      {"a number cut", "4x", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"4x\""},
+      {"a number out of range", "99999999999", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"99999999999\""},
+      {"a reply its reader could not read", "", ilegivel + "Campo <R/Situacao> com conteúdo inválido: \"abc\"",
+       ilegivel + "Campo <R/Situacao> com conteúdo inválido: \"abc\""},
+  };
+  const std::string correcao = "O lote 22 (protocolo P1) foi enviado e não foi confirmado: consulte-o depois.";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    provedor = TOrvoNFSeXProvider::Criar<ProvedorGravador>(&nfse);
+    provedor->ConfigGeral().ConsultaSitLote = true;
+    provedor->ProtocoloRetornado = "P1";
+    provedor->Situacoes = {"2", c.situacao};
+    provedor->ErrosDaSituacao = {"", c.erro};
+    nfse.DefinirProvider(provedor);
+    nfse.Configuracoes().WebServices().SetTentativas(5);
+
+    nfse.Emitir("22", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_EQ(provedor->Chamadas,
+              (std::vector<std::string>{"Emite 22", "ConsultaSituacao P1/22", "ConsultaSituacao P1/22"}));
+    EXPECT_TRUE(nfse.SituacaoIlegivel());
+    EXPECT_FALSE(nfse.EsperaInterrompida());
+    const TNFSeConsultaSituacaoResponse& situacao = nfse.WebService().ConsultaSituacao();
+    ASSERT_EQ(situacao.Erros.Count(), 1);
+    EXPECT_EQ(situacao.Erros.Items(0)->Codigo, "X999");
+    EXPECT_EQ(situacao.Erros.Items(0)->Descricao, c.descricao);
+    EXPECT_EQ(situacao.Erros.Items(0)->Correcao, correcao);
+    EXPECT_FALSE(situacao.Sucesso);
+    EXPECT_EQ(situacao.Protocolo, "P1");
+    const TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+    ASSERT_EQ(lote.Erros.Count(), 1);
+    EXPECT_EQ(lote.Erros.Items(0)->Descricao, c.descricao);
+    EXPECT_EQ(lote.Erros.Items(0)->Correcao, correcao);
+    EXPECT_FALSE(lote.Sucesso);
+    EXPECT_EQ(lote.Protocolo, "P1");
+
+    provedor->Chamadas.clear();
+    provedor->Situacoes = {"4"};
+    provedor->ErrosDaSituacao = {""};
+    nfse.Emitir("23", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_FALSE(nfse.SituacaoIlegivel());
+    EXPECT_EQ(provedor->Chamadas.back(), "ConsultaLoteRps P1/");
+    EXPECT_EQ(nfse.WebService().ConsultaSituacao().Erros.Count(), 0);
+  }
+
+  // The service not reached at the first two tries, then the batch processed.
+  provedor = TOrvoNFSeXProvider::Criar<ProvedorGravador>(&nfse);
+  provedor->ConfigGeral().ConsultaSitLote = true;
+  provedor->ProtocoloRetornado = "P1";
+  provedor->Situacoes = {"", "", "4"};
+  provedor->ErrosDaSituacao = {"Erro de Conexão: recusada", "Erro de Conexão: recusada", ""};
+  nfse.DefinirProvider(provedor);
+  nfse.Emitir("24", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_FALSE(nfse.SituacaoIlegivel());
+  EXPECT_EQ(provedor->Chamadas, (std::vector<std::string>{"Emite 24", "ConsultaSituacao P1/24", "ConsultaSituacao P1/24",
+                                                          "ConsultaSituacao P1/24", "ConsultaLoteRps P1/"}));
 }
 
 TEST_F(ComponenteNFSe, TheBatchQueryAloneWaitsOnceAndCarriesTheBatchNumberWhenAsked) {

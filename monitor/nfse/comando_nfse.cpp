@@ -536,6 +536,14 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     }
     return;
   }
+  // The component's polling met a reply whose situation does not read: the batch was sent and not
+  // confirmed, and nothing more is asked on the strength of that reply.
+  if (nfse.SituacaoIlegivel() && nfse.WebService().ConsultaSituacao().Erros.Count() > 0) {
+    const orvo::nfse::TNFSeEventoCollectionItem& erro = *nfse.WebService().ConsultaSituacao().Erros.Items(0);
+    cmd.SetResposta(Falha(Aparado(nfse.WebService().Emite().NumeroLote), protocolo, CodigoDaFalha(erro),
+                          EOrvoException(MensagemDaFalha(erro) + ". " + erro.Correcao)));
+    return;
+  }
   try {
     // A provider without the batch situation query (the ABRASF 2.0x layouts: Giss...) is asked
     // for the batch itself, which answers the batch's reasons once refused and its notes once

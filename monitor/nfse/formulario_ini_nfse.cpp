@@ -56,13 +56,6 @@ void FormularioIniNFSe::RecusarLinhaSemChave() const {
   }
 }
 
-int32_t CodigoDaTabelaDoFormulario(std::string_view secao, std::string_view chave, int32_t valor,
-                                   std::string_view texto, std::initializer_list<int32_t> codigos) {
-  if (std::find(codigos.begin(), codigos.end(), valor) == codigos.end())
-    orvo::foundation::ErroCodigoDoIni(secao, chave, orvo::rtl::Trim(texto));
-  return valor;
-}
-
 void RecusarValorDoFormulario(std::string_view secao, std::string_view chave, std::string_view valor,
                               std::string_view motivo) {
   throw orvo::foundation::EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" +

@@ -524,6 +524,44 @@ TEST_F(NFSeRespostasPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakingTh
   EXPECT_FALSE(componente.NotasFiscais().Items(0)->NFSe().Numero.empty());
 }
 
+// The city answers the situation of the batch sent with one that does not read (text, nothing, a
+// number cut), in its own reply: the send ends at that first query, neither polling on until its
+// tries run out nor asking for the batch on the strength of it, and answers that the reply does
+// not read, naming the field and what it held, and that the batch was sent and not confirmed, with
+// its protocol; no note is recorded.
+TEST_F(NFSeRespostasPrograma, AnUnreadableSituationEndsTheSendWithTheBatchNotConfirmed) {
+  const CidadeNFSeDaHomologacao* ginfes = CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false);
+  ASSERT_NE(ginfes, nullptr);
+  const std::string caminhoSituacao = nfse::teste::ginfes_cidade::Caminho("ConsultarSituacao");
+  const std::string caminhoLote = nfse::teste::ginfes_cidade::Caminho("ConsultarLote");
+  for (const std::string situacao : {"PROCESSADO", "", "4a"}) {
+    SCOPED_TRACE("situation \"" + situacao + "\"");
+    Iniciar(*ginfes, '1', {{"WebService", {{"Aguardar", "0"}, {"Intervalo", "1000"}, {"Tentativas", "5"}}}});
+    std::atomic<int> situacoes{0}, lotes{0};
+    PrefeituraDeTeste& prefeitura = cidades->ginfes.Prefeitura();
+    prefeitura.AlterarRespostas(caminhoSituacao, [&situacoes, situacao](std::string corpo) {
+      ++situacoes;
+      return TrocarValor(corpo, "(<(?:\\w+:)?Situacao>)([^<]*)(</)", situacao);
+    });
+    prefeitura.AlterarRespostas(caminhoLote, [&lotes](std::string corpo) {
+      ++lotes;
+      return corpo;
+    });
+    const std::string resposta = Enviar(nfse::teste::CidadeGinfes::kFormulario);
+    ConferirFalha(resposta, "Resposta do serviço ilegível: Campo <ConsultarSituacaoLoteRpsResposta/Situacao> com "
+                            "conteúdo inválido: \"" + situacao + "\"");
+    std::smatch protocolo;
+    ASSERT_TRUE(std::regex_search(resposta, protocolo, std::regex("Protocolo = ([0-9]+)"))) << resposta;
+    EXPECT_NE(resposta.find(situacao + "\". O lote 1 (protocolo " + protocolo.str(1) +
+                            ") foi enviado e não foi confirmado: consulte-o depois."),
+              std::string::npos)
+        << resposta;
+    EXPECT_EQ(situacoes, 1);
+    EXPECT_EQ(lotes, 0);
+    Parar();
+  }
+}
+
 // A SIGTERM while a request of the asynchronous send waits for the city's reply (held back): the
 // monitor ends at once (the request used to answer "Erro Interno: 10004"); the send's own request
 // answers that whether the city took it is unknown, to query it later, and a situation query cut so

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
@@ -212,7 +213,12 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaConsultaSituacao(TNFSeConsultaSituaca
     LerMensagensDaResposta(raiz, Response);
     Response.Sucesso = Response.Erros.Count() == 0;
     Response.NumeroLote = dfe::resposta::Texto(raiz, "NumeroLote");
-    Response.Situacao = dfe::resposta::Texto(raiz, "Situacao");
+    // A reply without refusal says where the batch stands by a number: one missing, empty or
+    // that does not read makes the reply unreadable, naming the field.
+    const std::string situacao = dfe::resposta::Texto(raiz, "Situacao");
+    if (Response.Sucesso && (situacao.empty() || !dfe::InteiroEstritoDoTexto(situacao)))
+      dfe::resposta::CampoInvalido(raiz, "Situacao", situacao);
+    Response.Situacao = situacao;
     if (!Response.Sucesso) Response.Situacao = "3";
     // The description comes from the provider the component uses (a municipality may have its own
     // table).

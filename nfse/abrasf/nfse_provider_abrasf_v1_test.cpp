@@ -444,17 +444,27 @@ TEST_F(ProvedorAbrasf1, ASituationQueryGoesOutValidAndItsStateIsDescribed) {
 
   const std::string erro = "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>Falhou</Mensagem>"
                            "</MensagemRetorno></ListaMensagemRetorno>";
+  // A reply without refusal whose state does not read says nothing of the batch: "X999" naming the
+  // field and its text, and no state.
+  const auto ilegivel = [](const std::string& texto) {
+    return "Resposta do serviço ilegível: Campo <R/Situacao> com conteúdo inválido: \"" + texto + "\"";
+  };
   struct Caso {
     const char* nome;
     std::string resposta, situacao, descricao;
     bool sucesso;
+    std::string falha;  // the X999 text; empty: none
   } casos[] = {
       {"made by the Rio service", orvo::testing::ReadFileBytes(kExemplosRio / "ConsultarSituacaoLoteRpsResposta.xml"),
-       "4", "Lote Processado com Sucesso", true},
+       "4", "Lote Processado com Sucesso", true, ""},
       {"a message makes it an error", "<R><Situacao>4</Situacao>" + erro + "</R>", "3", "Lote Processado com Erro",
-       false},
-      {"an unknown state reads as the first", "<R><Situacao>9</Situacao></R>", "9", "Lote Não Recebido", true},
-      {"no state", "<R/>", "", "Lote Não Recebido", true},
+       false, ""},
+      {"a message with no state", "<R>" + erro + "</R>", "3", "Lote Processado com Erro", false, ""},
+      {"an unknown state reads as the first", "<R><Situacao>9</Situacao></R>", "9", "Lote Não Recebido", true, ""},
+      {"no state", "<R/>", "", "", false, ilegivel("")},
+      {"an empty state", "<R><Situacao> </Situacao></R>", "", "", false, ilegivel("")},
+      {"a state that is text", "<R><Situacao>PROCESSADO</Situacao></R>", "", "", false, ilegivel("PROCESSADO")},
+      {"a state cut", "<R><Situacao>4a</Situacao></R>", "", "", false, ilegivel("4a")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -464,6 +474,10 @@ TEST_F(ProvedorAbrasf1, ASituationQueryGoesOutValidAndItsStateIsDescribed) {
     EXPECT_EQ(s.Situacao, c.situacao);
     EXPECT_EQ(s.DescSituacao, c.descricao);
     EXPECT_EQ(s.Sucesso, c.sucesso);
+    if (c.falha.empty()) continue;
+    ASSERT_EQ(s.Erros.Count(), 1);
+    EXPECT_EQ(s.Erros.Items(0)->Codigo, "X999");
+    EXPECT_EQ(s.Erros.Items(0)->Descricao, c.falha);
   }
 }
 

@@ -295,7 +295,15 @@ std::string TretCancNFSe::ConfirmacaoDeOutraNota() const {
       if (aparada == nomeada) return "";
       pedidas += (pedidas.empty() ? "" : ", ") + aparada;
     }
-    if (nomeada.empty() || pedidas.empty()) return "";
+    // A confirmation that names no key is of no note the request can be matched to; a refusal
+    // (or any reply that confirms nothing) names none either and needs no such word.
+    if (nomeada.empty())
+      return InfCanc.Sucesso == "100" ? std::string(kNaoEncontrada) +
+                                            " A resposta não traz a chave (chvAcessoNFS-e) da NFS-e cancelada."
+                                      : "";
+    if (pedidas.empty())
+      return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e de chave " + nomeada +
+             ", e o pedido não levou chave de NFS-e.";
     const bool varias = pedidas.find(',') != std::string::npos;
     return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e de chave " + nomeada +
            (varias ? ", não as de chave " : ", não a de chave ") + pedidas + (varias ? " pedidas." : " pedida.");

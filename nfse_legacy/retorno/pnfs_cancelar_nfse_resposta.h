@@ -92,9 +92,9 @@ class TretCancNFSe {
 
   // Why a reply read is no confirmation of the note asked for: it names another note (the number
   // of its request's identification, a key Infisc's request did not carry, the notes DSF lists as
-  // cancelled), or it holds
-  // the request it confirms ("InfPedidoCancelamento") without the note's number. Empty when it
-  // names that note, or names none where its layout carries none.
+  // cancelled), it holds the request it confirms ("InfPedidoCancelamento") without the note's
+  // number, or it is Infisc's confirmation naming no key. Empty when it names that note, or names
+  // none where its layout carries none.
   std::string ConfirmacaoDeOutraNota() const;
 
  private:

@@ -283,12 +283,12 @@ void RetornoCopiarNFSe(TNFSe& nota, const TNFSe& volta) {
 // Layouts whose reply names no RPS: SigISS's GerarNota and e-Governe's Emitir answer the one RPS of
 // the call with the note's number, code and link only (IPM too, when its reply has no "rps").
 constexpr TConjuntoProvedores kRetornoSemRps{proSigIss, proEgoverneISS};
-// Layouts whose note document is the RPS sent with what the city gave it: with no RPS sent there
-// is no document to keep.
-constexpr TConjuntoProvedores kRetornoDocumentoDoEnviado{proSigIss, proWebFisco, proLencois};
-// The layouts whose note document is made of the RPS sent and what the city gave it.
-constexpr TConjuntoProvedores kRetornoNotaComOEnviado{proEquiplano, proEL,  proIssDSF,      proSiat,
-                                                     proCTA,       proIPM, proEgoverneISS};
+// The layouts whose note document is made of the RPS sent and what the city gave it (SigISS's of
+// the note's data sent, the others of the RPS's XML): a note queried without its RPS is built of
+// the city's part alone, and never replaces the file that keeps it with the RPS. Lencois's document
+// is the city's note as returned, and every other layout's the city's NFS-e.
+constexpr TConjuntoProvedores kRetornoNotaComOEnviado{proEquiplano, proEL,  proIssDSF,      proSiat,     proCTA,
+                                                     proIPM,       proEgoverneISS, proSigIss, proWebFisco};
 
 // What a note names of the RPS it was issued for and of its issuer, as its layout gives them.
 struct TRpsDaNota {
@@ -817,9 +817,8 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     if (FProvedor == proWebFisco && mensagens_antes > 0) return nullptr;
     if (!rps.nomeado) tomada_sem_rps = true;
     if (encontrada != nullptr) return encontrada;
-    // No RPS sent (a query): the reply's notes are the list, but for the layouts whose note is
-    // made of the RPS sent.
-    return kRetornoDocumentoDoEnviado.Contem(FProvedor) ? nullptr : &notas.Add();
+    // No RPS sent (a query): the reply's notes are the list.
+    return &notas.Add();
   };
 
   // The returned note merged into the note of its RPS, and kept as its layout's document.
@@ -836,7 +835,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.CodigoVerificacao = volta.CodigoVerificacao;
         nota.Link = volta.Link;
         nota.DataEmissao = rtl::Now();
-        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeSigIss(nota, volta));
+        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeSigIss(nota, volta), sem_o_enviado);
         return;
       case proEgoverneISS:
       case proIPM:
@@ -865,7 +864,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         // Filed under the issuer sent: WebFisco's answer names none.
         TNFSe guardada = volta;
         guardada.PrestadorServico.IdentificacaoPrestador.Cnpj = nota.Prestador.Cnpj;
-        GuardarNFSeRetornada(nota_fiscal, guardada, MontarXmlNFSeWebFisco(enviada, volta.XML));
+        GuardarNFSeRetornada(nota_fiscal, guardada, MontarXmlNFSeWebFisco(enviada, volta.XML), sem_o_enviado);
         return;
       }
       case proLencois:

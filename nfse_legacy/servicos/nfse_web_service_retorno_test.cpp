@@ -880,6 +880,21 @@ TEST_F(RetornoServicoNFSe, AWebFiscoNoteIsKeptOnlyWhenItNamesTheRpsSent) {
     EXPECT_EQ(enviada.XMLNFSe, "<Nfse>" + nota_77 +
                                    "<EnvNfe><prf>00.000.000/0000-00</prf><ctr>77</ctr><val>100.00</val></EnvNfe></Nfse>");
   }
+
+  // Queried without its RPS (the note list empty): the city's note is the answer, and the file
+  // saved at the send, which holds the RPS sent, stays as it was and is the note's document.
+  ASSERT_EQ(ArquivosNFSe().size(), 1u);
+  const std::string salvo = orvo::testing::ReadFileBytes(ArquivosNFSe()[0]);
+  nfse.NotasFiscais().Clear();
+  ASSERT_EQ(Executar(resposta(ok + nota_77)), "");
+  EXPECT_TRUE(servico.Sucesso) << servico.Msg();
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  const NotaFiscal& consultada = nfse.NotasFiscais()[0];
+  EXPECT_TRUE(consultada.Confirmada);
+  EXPECT_EQ(consultada.NFSe().Numero, "1201");
+  EXPECT_EQ(consultada.XMLNFSe, salvo);
+  ASSERT_EQ(ArquivosNFSe().size(), 1u);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(ArquivosNFSe()[0]), salvo);
 }
 
 // SigISS answers GerarNota in its rpc shape (every value typed with xsi:type) with the note's
@@ -1051,6 +1066,18 @@ TEST_F(RetornoServicoNFSe, ALencoisNoteIsKeptOnlyWhenItNamesThePasSent) {
     EXPECT_NE(enviada.XMLNFSe.find("<Nota><Situacao>1</Situacao><Numero>301</Numero>"), std::string::npos)
         << enviada.XMLNFSe;
   }
+
+  // Queried without its PAS (the note list empty): the note is the city's as returned, needing
+  // nothing of the PAS sent.
+  nfse.NotasFiscais().Clear();
+  ASSERT_EQ(Executar(resposta(nota("31", "4455", "2026-12-14"))), "");
+  EXPECT_TRUE(servico.Sucesso) << servico.Msg();
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  const NotaFiscal& consultada = nfse.NotasFiscais()[0];
+  EXPECT_TRUE(consultada.Confirmada);
+  EXPECT_EQ(consultada.NFSe().Numero, "301");
+  EXPECT_NE(consultada.XMLNFSe.find("<Nota><Situacao>1</Situacao><Numero>301</Numero>"), std::string::npos)
+      << consultada.XMLNFSe;
 }
 
 // Every layout's note goes through the one rule: its note is kept for the RPS sent that it names

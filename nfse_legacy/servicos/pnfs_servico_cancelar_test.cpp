@@ -280,15 +280,16 @@ TEST_F(CancelarNFSe, AConfirmationOfAnotherNoteCancelsNothing) {
 }
 
 // Infisc's request carries the key of every note of the list and its reply confirms one key: a
-// confirmation of any note sent cancels that note (and names it), one of a key not sent cancels
+// confirmation of any note sent cancels that note (and names it); one of a key not sent, one
+// naming no key, or one of a note without a number (which no file can be named after) cancels
 // nothing.
 TEST_F(CancelarNFSe, InfiscConfirmsAnyNoteOfItsRequestByItsKey) {
   const auto confirmacao = [](const std::string& chave) {
-    return "<resCancelaNFSe versao=\"1.0\"><CNPJ>11222333000181</CNPJ><chvAcessoNFS-e>" + chave +
-           "</chvAcessoNFS-e><dhRecbto>2026-12-17T09:00:00</dhRecbto><nProt>77</nProt><sit>100</sit>"
-           "</resCancelaNFSe>";
+    return "<resCancelaNFSe versao=\"1.0\"><CNPJ>11222333000181</CNPJ>" +
+           (chave.empty() ? std::string() : "<chvAcessoNFS-e>" + chave + "</chvAcessoNFS-e>") +
+           "<dhRecbto>2026-12-17T09:00:00</dhRecbto><nProt>77</nProt><sit>100</sit></resCancelaNFSe>";
   };
-  const std::string k1(39, '1'), k2(39, '2'), k3(39, '3');
+  const std::string k1(39, '1'), k2(39, '2'), k3(39, '3'), k4(39, '4');
   const struct {
     const char* nome;
     std::string chave;
@@ -299,13 +300,19 @@ TEST_F(CancelarNFSe, InfiscConfirmsAnyNoteOfItsRequestByItsKey) {
       {"the second note", k2, "502", ""},
       {"a key not sent", k3, "",
        "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e de chave " + k3 +
-           ", não as de chave " + k1 + ", " + k2 + " pedidas."},
+           ", não as de chave " + k1 + ", " + k2 + ", " + k4 + " pedidas."},
+      {"no key", "", "",
+       "Confirmação do Cancelamento não encontrada. A resposta não traz a chave (chvAcessoNFS-e) da NFS-e "
+       "cancelada."},
+      {"the note without a number", k4, "",
+       "Confirmação do Cancelamento não encontrada. A NFS-e de chave " + k4 + " pedida não tem número."},
   };
   provedor.AssinarLinhas.clear();
   Cidade(4305108, "Infisc");
   servico.SetNumeroNFSe("");
   Nota("501").NFSe().ChaveNFSe = k1;
   Nota("502").NFSe().ChaveNFSe = k2;
+  Nota("").NFSe().ChaveNFSe = k4;
   nfse.Configuracoes().Arquivos().Salvar = true;
   nfse.Configuracoes().Geral().Salvar = true;
   for (const auto& c : casos) {
@@ -325,6 +332,9 @@ TEST_F(CancelarNFSe, InfiscConfirmsAnyNoteOfItsRequestByItsKey) {
     // The NFS-e folder keeps the confirmation under the note it cancelled, and none of another key.
     const fs::path pasta = nfse.Configuracoes().Arquivos().GetPathNFSe(0, "");
     EXPECT_EQ(fs::exists(pasta / (c.cancelada + "-can.xml")), !c.cancelada.empty());
+    if (c.cancelada.empty()) {
+      EXPECT_FALSE(fs::exists(pasta / "501-can.xml"));
+    }
     if (!c.cancelada.empty()) fs::remove(pasta / (c.cancelada + "-can.xml"));
     // So does the folder of the exchanges: a confirmation of the second note never lies under the
     // first note's name.
@@ -335,6 +345,16 @@ TEST_F(CancelarNFSe, InfiscConfirmsAnyNoteOfItsRequestByItsKey) {
       fs::remove(salvar / (c.cancelada + "-can.xml"));
     }
   }
+  // A request whose notes carry no key can be matched to no key a reply names.
+  nfse.NotasFiscais().Clear();
+  Nota("601");
+  Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", confirmacao(k1))));
+  EXPECT_EQ(Executar(), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_EQ(servico.NumeroNFSeCancelada(), "");
+  EXPECT_EQ(servico.Msg(), "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e de chave " + k1 +
+                               ", e o pedido não levou chave de NFS-e.\r\n\r\n");
+  EXPECT_FALSE(fs::exists(fs::path(nfse.Configuracoes().Arquivos().GetPathNFSe(0, "")) / "601-can.xml"));
 }
 
 // DSF lists the notes it cancelled: the note asked for among them (by the digits its request

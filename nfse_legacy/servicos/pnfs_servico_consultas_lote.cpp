@@ -217,8 +217,8 @@ bool TNFSeConsultarSituacaoLoteRPS::Executar() {
       }
     });
     FInterrompida = false;
+    // The shared polling checks for a stop before each query (in its pauses).
     if (!dfe::ConsultarEnquantoEmProcessamento(FPConfiguracoesNFSe->WebServices(), Espera, [this] {
-          if (ParadaPedida(FInterrompida)) return false;
           try {
             return dfe::TDFeWebService::Executar();
           } catch (...) {

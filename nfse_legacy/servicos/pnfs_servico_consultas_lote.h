@@ -62,8 +62,8 @@ class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
   bool FInterrompida = false;
 };
 
-// Whether the polling is to end before its next query: a pause was cut or a stop is asked now
-// (`AInterrompida` set then too).
+// Whether a query that failed was cut by a stop of the program: a pause was cut or a stop is
+// asked now (`AInterrompida` set then too).
 bool ParadaPedida(bool& AInterrompida);
 
 // A sent batch queried by its protocol and number: the NFS-e the reply carries are merged into

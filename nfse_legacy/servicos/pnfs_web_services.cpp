@@ -131,10 +131,10 @@ bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
     });
     // The configured wait, one query and, when asked, the query again while the municipality has
     // not processed the batch.
-    // A stop of the program in a pause ends the polling: no query goes out after it.
+    // A stop of the program in a pause ends the polling: no query goes out after it (the shared
+    // polling checks for one before each query).
     if (!dfe::ConsultarEnquantoEmProcessamento(FOrvoNFSe->Configuracoes().WebServices(), Espera,
                                                [this, ARepetir, &resultado, &interrompida] {
-                                                 if (ParadaPedida(interrompida)) return false;
                                                  try {
                                                    resultado = FConsLote->Executar();
                                                  } catch (...) {

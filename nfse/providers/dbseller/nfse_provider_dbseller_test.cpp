@@ -199,8 +199,10 @@ TEST_F(DBSellerNaPrefeitura, TheRefusalElementStandsInForAMissingList) {
        "</MensagemRetorno></ListaMensagemRetorno><ErroWebServiceResposta><CodigoErro>99</CodigoErro><MensagemErro>"
        "Outra</MensagemErro></ErroWebServiceResposta>",
        {{"E4", "Protocolo inexistente"}}},
+      // An element without a message refuses nothing, and the reply then tells no situation either.
       {"<ErroWebServiceResposta><CodigoErro>99</CodigoErro><MensagemErro></MensagemErro></ErroWebServiceResposta>",
-       {}},
+       {{"X999", "Resposta do serviço ilegível: Campo <ConsultarSituacaoLoteRpsResposta/Situacao> com conteúdo "
+                 "inválido: \"\""}}},
   };
   PrepararDBSeller();
   for (const Caso& c : casos) {

@@ -1060,15 +1060,8 @@ TEST(RegistrosDaAutoridadeHomologacao, ARecordWhoseAuthorisationDateDoesNotReadS
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    ServicoDeHomologacao servico;
-    const fs::path arquivo = servico.RegistrosDasCidades() / c.arquivo;
-    fs::create_directories(arquivo.parent_path());
-    orvo::testing::WriteFileBytes(arquivo, c.conteudo);
-    const int estado = servico.IniciarSemServir();
-    const std::string saida = servico.Saida();
-    EXPECT_TRUE(estado != -1 && WIFEXITED(estado) && WEXITSTATUS(estado) != 0) << estado << "\n" << saida;
-    EXPECT_NE(saida.find("does not start: " + arquivo.string() + ": " + c.campo), std::string::npos) << saida;
-    EXPECT_EQ(ReadFileBytes(arquivo), c.conteudo);
+    const std::string saida = SaidaSemIniciarSobre(c.arquivo, c.conteudo);
+    EXPECT_NE(saida.find(std::string(c.arquivo) + ": " + c.campo), std::string::npos) << saida;
   }
 }
 

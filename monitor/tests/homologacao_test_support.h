@@ -355,6 +355,23 @@ class ServicoEMonitor {
   ServicoDeHomologacao servico{monitor};
 };
 
+// The service started on a folder whose file `arquivo` (under its folder) holds `conteudo`, where
+// it must not start: it ends with a failure, says it does not start, and leaves the file as it was,
+// for the user to restore. What it wrote.
+inline std::string SaidaSemIniciarSobre(const std::string& arquivo, const std::string& conteudo) {
+  ServicoDeHomologacao servico;
+  const fs::path caminho = servico.RegistrosDasCidades() / arquivo;
+  fs::create_directories(caminho.parent_path());
+  orvo::testing::WriteFileBytes(caminho, conteudo);
+  const int estado = servico.IniciarSemServir();
+  const std::string saida = servico.Saida();
+  EXPECT_TRUE(estado != -1 && WIFEXITED(estado) && WEXITSTATUS(estado) != 0) << estado << "\n" << saida;
+  EXPECT_NE(saida.find("does not start: "), std::string::npos) << saida;
+  EXPECT_NE(saida.find(caminho.string()), std::string::npos) << saida;
+  EXPECT_EQ(ReadFileBytes(caminho), conteudo);
+  return saida;
+}
+
 // A socket listening on that port of 127.0.0.1 (with SO_REUSEADDR, as the service's listeners);
 // -1 with errno set when the port cannot be had.
 inline int EscutarNaPorta(int porta) {

@@ -468,6 +468,33 @@ TEST_F(RecusasDaHomologacao, EachRefusalIsAnsweredWithTheAuthorityCode) {
   EXPECT_NE(pelo_monitor.find("NF-e nao consta na base de dados da SEFAZ"), std::string::npos) << pelo_monitor;
 }
 
+// A field that does not read as its type refuses the whole batch, as the authority's schema check
+// does (225), and the refusal names the field; nothing is authorised.
+TEST_F(RecusasDaHomologacao, AFieldThatDoesNotReadRefusesTheBatchNamingIt) {
+  const std::string base = NFeAssinada(1);
+  auto lote = [&](const std::string& nfe) {
+    return Enviar("NfeAutorizacao", "NFeAutorizacao4",
+                  "<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><idLote>1</idLote>"
+                  "<indSinc>1</indSinc>" + nfe + "</enviNFe>",
+                  "retEnviNFe");
+  };
+  const struct {
+    const char* caso;
+    std::string nfe;
+    const char* campo;
+  } casos[] = {
+      {"a unit price of letters", Alterada(base, DataHora(0), "abc"), "NFe/infNFe/det[1]/prod/vUnCom"},
+      {"a unit price with an exponent", Alterada(base, DataHora(0), "1e2"), "NFe/infNFe/det[1]/prod/vUnCom"},
+      {"issued on 30 February", Alterada(base, "2026-02-30T10:00:00-03:00"), "NFe/infNFe/ide/dhEmi"},
+      {"issued at hour 25", Alterada(base, "2026-12-14T25:00:00-03:00"), "NFe/infNFe/ide/dhEmi"},
+      {"issued without an offset", Alterada(base, "2026-12-14T10:00:00"), "NFe/infNFe/ide/dhEmi"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(lote(c.nfe), std::string("225 Rejeicao: Falha no Schema XML do lote de NFe [campo: ") + c.campo + "]")
+        << c.caso;
+  EXPECT_TRUE(Enviar(base).starts_with("100 ")) << "the document as it was made is authorised";
+}
+
 // The service remembers the certificates whose chain it verified: a document signed by another
 // certificate, one of the same name outside the test CA or one of the test CA past its validity,
 // is still refused after the company's was accepted, and a known certificate does not vouch for a
@@ -1095,6 +1122,32 @@ TEST(HomologacaoConfigurada, SigtermEndsItPromptlyAndAnUnknownOptionIsRefused) {
 // The service reads the elements of each request by hand: the element under any namespace
 // prefix, never one whose name only begins with the name asked for, its closing tag matched
 // with the same prefix.
+// A record of an authority whose date of authorisation does not read (cut by a crash, or edited):
+// the service does not start on it, and says which file and field stopped it, instead of taking
+// the document for one authorised in 1970 (which no cancellation could reach in time).
+TEST(RegistrosDaAutoridadeHomologacao, ARecordWhoseAuthorisationDateDoesNotReadStopsTheService) {
+  const struct {
+    const char* caso;
+    const char* arquivo;  // under the service's folder
+    const char* conteudo;
+    const char* campo;
+  } casos[] = {
+      {"a CT-e's, cut", "autoridade-cte/000000000000001-procCTe.xml",
+       "<cteProc><protCTe><infProt><chCTe>35261211222333000181570010000000011000000010</chCTe><nProt>135260000000001"
+       "</nProt><dhRecbto>2026-12-14T10:0</dhRecbto></infProt></protCTe></cteProc>",
+       "protCTe/infProt/dhRecbto=\"2026-12-14T10:0\""},
+      {"an MDF-e's, on 31 April", "autoridade-mdfe/000000000000001-procMDFe.xml",
+       "<mdfeProc><protMDFe><infProt><chMDFe>35261211222333000181580010000000011000000010</chMDFe><nProt>"
+       "935260000000001</nProt><dhRecbto>2026-04-31T10:00:00-03:00</dhRecbto></infProt></protMDFe></mdfeProc>",
+       "protMDFe/infProt/dhRecbto=\"2026-04-31T10:00:00-03:00\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string saida = SaidaSemIniciarSobre(c.arquivo, c.conteudo);
+    EXPECT_NE(saida.find(std::string(c.arquivo) + ": " + c.campo), std::string::npos) << saida;
+  }
+}
+
 TEST(ElementosDoPedido, PayloadFindsTheElementUnderAnyPrefix) {
   struct {
     const char* caso;

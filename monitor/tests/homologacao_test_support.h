@@ -14,7 +14,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -353,30 +355,60 @@ class ServicoEMonitor {
   ServicoDeHomologacao servico{monitor};
 };
 
+// The service started on a folder whose file `arquivo` (under its folder) holds `conteudo`, where
+// it must not start: it ends with a failure, says it does not start, and leaves the file as it was,
+// for the user to restore. What it wrote.
+inline std::string SaidaSemIniciarSobre(const std::string& arquivo, const std::string& conteudo) {
+  ServicoDeHomologacao servico;
+  const fs::path caminho = servico.RegistrosDasCidades() / arquivo;
+  fs::create_directories(caminho.parent_path());
+  orvo::testing::WriteFileBytes(caminho, conteudo);
+  const int estado = servico.IniciarSemServir();
+  const std::string saida = servico.Saida();
+  EXPECT_TRUE(estado != -1 && WIFEXITED(estado) && WEXITSTATUS(estado) != 0) << estado << "\n" << saida;
+  EXPECT_NE(saida.find("does not start: "), std::string::npos) << saida;
+  EXPECT_NE(saida.find(caminho.string()), std::string::npos) << saida;
+  EXPECT_EQ(ReadFileBytes(caminho), conteudo);
+  return saida;
+}
+
+// A socket listening on that port of 127.0.0.1 (with SO_REUSEADDR, as the service's listeners);
+// -1 with errno set when the port cannot be had.
+inline int EscutarNaPorta(int porta) {
+  const int escuta = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (escuta < 0) return -1;
+  const int sim = 1;
+  setsockopt(escuta, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_port = htons(static_cast<uint16_t>(porta));
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(escuta, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 && listen(escuta, 1) == 0)
+    return escuta;
+  const int erro = errno;
+  close(escuta);
+  errno = erro;
+  return -1;
+}
+
 // The service stopped and started again on another port than the one it served, as when it comes
 // back after another program took its port meanwhile: the old port is held while it starts.
-inline void ReiniciarNoutraPorta(ServicoDeHomologacao& servico) {
+// Stopped, the service has let go of its listeners, and the connections it leaves ending do not
+// keep the port from a socket with SO_REUSEADDR: a port still in use is another program's, which
+// took it between the stop and the hold (on a busy machine anything may get a port just freed;
+// `entretanto`, given the port, does so), and that keeps the service off it just as well.
+inline void ReiniciarNoutraPorta(ServicoDeHomologacao& servico, const std::function<void(int)>& entretanto = {}) {
   std::smatch m;
   const std::string url = servico.Url("");
   ASSERT_TRUE(std::regex_search(url, m, std::regex("https://127\\.0\\.0\\.1:(\\d+)/"))) << url;
   const int porta = std::stoi(m.str(1));
   servico.Parar();
-  const int ocupada = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int sim = 1;
-  setsockopt(ocupada, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
-  sockaddr_in endereco{};
-  endereco.sin_family = AF_INET;
-  endereco.sin_port = htons(static_cast<uint16_t>(porta));
-  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  // The stopped service may still be letting go of its port on a busy machine.
-  bool presa = false;
-  for (int i = 0; i < 300 && !presa; ++i) {
-    presa = bind(ocupada, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 && listen(ocupada, 1) == 0;
-    if (!presa) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  if (entretanto) entretanto(porta);
+  const int ocupada = EscutarNaPorta(porta);
+  const int erro = ocupada < 0 ? errno : 0;
   const bool voltou = !servico.Iniciar().empty();
-  close(ocupada);
-  ASSERT_TRUE(presa) << "port " << porta;
+  if (ocupada >= 0) close(ocupada);
+  ASSERT_TRUE(ocupada >= 0 || erro == EADDRINUSE) << "port " << porta << ": " << std::strerror(erro);
   ASSERT_TRUE(voltou);
   ASSERT_EQ(servico.Url("").find(":" + std::to_string(porta) + "/"), std::string::npos) << servico.Url("");
 }

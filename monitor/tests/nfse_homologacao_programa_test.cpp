@@ -5,6 +5,8 @@
 // cancelled at the service; both programs restarted with what the service issued kept.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -296,6 +298,25 @@ TEST_F(NFSeHomologacaoPrograma, TheNextRpsReachesTheServiceRestartedOnAnotherPor
   EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: ");
   const std::string status = Texto(monitor.Command("NFE.StatusServico").Answer);
   EXPECT_NE(status.find("CStat=107"), std::string::npos) << status << monitor.Log();
+}
+
+// On a busy machine another program may take the port the service let go before anything can hold
+// it: that program keeps the service off the port as well, and the restart goes on at once.
+TEST_F(NFSeHomologacaoPrograma, AnotherProgramTakingTheFreedPortDoesNotHoldUpTheRestart) {
+  ASSERT_NE(Texto(Enviar("321").Answer).find("\r\nSucesso   = 1\r\n"), std::string::npos);
+  int alheia = -1;
+  const auto inicio = std::chrono::steady_clock::now();
+  ReiniciarNoutraPorta(servico, [&alheia](int porta) {
+    alheia = EscutarNaPorta(porta);
+    ASSERT_GE(alheia, 0) << "port " << porta << ": " << std::strerror(errno);
+  });
+  const auto reinicio = std::chrono::steady_clock::now() - inicio;
+  if (alheia >= 0) close(alheia);
+  if (HasFatalFailure()) return;
+  // The service's own start, however slow the machine, and no wait for the port to come free.
+  EXPECT_LT(reinicio, std::chrono::seconds(25));
+  const std::string depois = Texto(Enviar("322").Answer);
+  EXPECT_NE(depois.find("\r\nSucesso   = 1\r\n"), std::string::npos) << depois << monitor.Log();
 }
 
 // The local cities stamp what they issue by one clock, Brasília time, whatever the zone of the

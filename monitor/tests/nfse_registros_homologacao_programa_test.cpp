@@ -64,17 +64,7 @@ TEST(RegistrosDaCidadeHomologacao, ARecordsFileThatDoesNotReadWholeStopsTheServi
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    ServicoDeHomologacao servico;
-    const fs::path arquivo = servico.RegistrosDasCidades() / c.arquivo;
-    fs::create_directories(arquivo.parent_path());
-    orvo::testing::WriteFileBytes(arquivo, c.conteudo);
-    const int estado = servico.IniciarSemServir();
-    const std::string saida = servico.Saida();
-    EXPECT_TRUE(estado != -1 && WIFEXITED(estado) && WEXITSTATUS(estado) != 0) << estado << "\n" << saida;
-    EXPECT_NE(saida.find("does not start"), std::string::npos) << saida;
-    EXPECT_NE(saida.find(arquivo.string()), std::string::npos) << saida;
-    // The file is left as it was, for the user to restore.
-    EXPECT_EQ(ReadFileBytes(arquivo), c.conteudo);
+    SaidaSemIniciarSobre(c.arquivo, c.conteudo);
   }
 }
 

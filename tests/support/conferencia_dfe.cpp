@@ -16,8 +16,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "tests/support/relogio_brasilia.h"
@@ -89,6 +92,57 @@ bool SoDigitos(const std::string& texto) {
 }
 
 std::string Agora() { return DataHoraComFusoDeBrasilia(); }
+
+std::optional<long> Instante(const std::string& texto) {
+  // Each 'd' a digit, '~' the sign of the offset, every other character itself.
+  static constexpr std::string_view kForma = "dddd-dd-ddTdd:dd:dd~dd:dd";
+  if (texto.size() != kForma.size()) return std::nullopt;
+  for (size_t i = 0; i < kForma.size(); ++i) {
+    const char c = texto[i];
+    if (kForma[i] == 'd' ? (c < '0' || c > '9') : kForma[i] == '~' ? (c != '+' && c != '-') : c != kForma[i])
+      return std::nullopt;
+  }
+  auto numero = [&](size_t de, size_t largura) { return std::stoi(texto.substr(de, largura)); };
+  std::tm tm{};
+  tm.tm_year = numero(0, 4) - 1900;
+  tm.tm_mon = numero(5, 2) - 1;
+  tm.tm_mday = numero(8, 2);
+  tm.tm_hour = numero(11, 2);
+  tm.tm_min = numero(14, 2);
+  tm.tm_sec = numero(17, 2);
+  const int horas = numero(20, 2), minutos = numero(23, 2);
+  if (tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59 || horas > 14 || minutos > 59) return std::nullopt;
+  std::tm conferido = tm;
+  const long segundos = static_cast<long>(timegm(&conferido));
+  // timegm carries a day past the month's last into the next month: such a date is none.
+  if (conferido.tm_mday != tm.tm_mday || conferido.tm_mon != tm.tm_mon || conferido.tm_year != tm.tm_year)
+    return std::nullopt;
+  const long fuso = (horas * 60L + minutos) * 60;
+  return texto[19] == '+' ? segundos - fuso : segundos + fuso;
+}
+
+long InstanteDoRegistro(const std::string& campo, const std::string& texto) {
+  const std::optional<long> instante = Instante(texto);
+  if (!instante) throw std::runtime_error(campo + "=\"" + texto + "\" is not a date-time with its offset");
+  return *instante;
+}
+
+std::optional<double> Decimal(const std::string& texto) {
+  const size_t ponto = texto.find('.');
+  const std::string inteira = texto.substr(0, ponto);
+  if (!SoDigitos(inteira) || (ponto != std::string::npos && !SoDigitos(texto.substr(ponto + 1)))) return std::nullopt;
+  return std::strtod(texto.c_str(), nullptr);
+}
+
+std::string SiglaDaUF(const std::string& codigo) {
+  static const std::map<std::string, std::string> ufs = {
+      {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"}, {"17", "TO"},
+      {"21", "MA"}, {"22", "PI"}, {"23", "CE"}, {"24", "RN"}, {"25", "PB"}, {"26", "PE"}, {"27", "AL"},
+      {"28", "SE"}, {"29", "BA"}, {"31", "MG"}, {"32", "ES"}, {"33", "RJ"}, {"35", "SP"}, {"41", "PR"},
+      {"42", "SC"}, {"43", "RS"}, {"50", "MS"}, {"51", "MT"}, {"52", "GO"}, {"53", "DF"}};
+  const auto it = ufs.find(codigo);
+  return it == ufs.end() ? "" : it->second;
+}
 
 namespace {
 bool Nome(xmlNodePtr n, const char* nome) {
@@ -325,30 +379,64 @@ ConferenciaDFe::EsquemaLido* ConferenciaDFe::Lido(const fs::path& xsd) {
   return &lido;
 }
 
-std::string ConferenciaDFe::Validar(EsquemaLido& lido, xmlDocPtr doc, xmlNodePtr elemento) {
-  std::string erros;
+namespace {
+
+// The element's path below the root of its tree by local names, a position after a name its
+// siblings share ("NFe/infNFe/det[2]/prod/vUnCom").
+std::string Caminho(xmlNodePtr no) {
+  std::string caminho;
+  for (; no != nullptr && no->type == XML_ELEMENT_NODE && no->parent != nullptr &&
+         no->parent->type == XML_ELEMENT_NODE;
+       no = no->parent) {
+    int posicao = 0, iguais = 0;
+    for (xmlNodePtr irmao = no->parent->children; irmao != nullptr; irmao = irmao->next)
+      if (irmao->type == XML_ELEMENT_NODE && xmlStrcmp(irmao->name, no->name) == 0) {
+        ++iguais;
+        if (irmao == no) posicao = iguais;
+      }
+    std::string nome = reinterpret_cast<const char*>(no->name);
+    if (iguais > 1) nome += "[" + std::to_string(posicao) + "]";
+    caminho = caminho.empty() ? nome : nome + "/" + caminho;
+  }
+  return caminho;
+}
+
+}  // namespace
+
+std::string ConferenciaDFe::Validar(EsquemaLido& lido, xmlDocPtr doc, xmlNodePtr elemento, std::string& campo) {
+  struct Achados {
+    std::string erros, campo;
+  } achados;
   xmlSchemaSetValidStructuredErrors(
-      lido.validador, [](void* destino, xmlError* erro) { *static_cast<std::string*>(destino) += erro->message; },
-      &erros);
+      lido.validador,
+      [](void* destino, xmlError* erro) {
+        auto& a = *static_cast<Achados*>(destino);
+        a.erros += erro->message;
+        if (a.campo.empty() && erro->node != nullptr) a.campo = Caminho(static_cast<xmlNodePtr>(erro->node));
+      },
+      &achados);
   const int r = elemento != nullptr ? xmlSchemaValidateOneElement(lido.validador, elemento)
                                     : xmlSchemaValidateDoc(lido.validador, doc);
   xmlSchemaSetValidStructuredErrors(lido.validador, nullptr, nullptr);
-  return r == 0 ? "" : erros.empty() ? "invalid" : erros;
+  campo = r == 0 ? "" : achados.campo;
+  return r == 0 ? "" : achados.erros.empty() ? "invalid" : achados.erros;
 }
 
 std::string ConferenciaDFe::Esquema(const PedidoLido& pedido, const fs::path& xsd) {
+  campo_recusado_.clear();
   if (pedido.Texto().empty()) return "nothing to check";
   EsquemaLido* lido = Lido(xsd);
   if (lido == nullptr) return "schema " + xsd.string() + " unreadable";
   if (pedido.Documento() == nullptr) return "not well-formed";
-  return Validar(*lido, pedido.Documento(), nullptr);
+  return Validar(*lido, pedido.Documento(), nullptr, campo_recusado_);
 }
 
 std::string ConferenciaDFe::Esquema(xmlNodePtr elemento, const fs::path& xsd) {
+  campo_recusado_.clear();
   if (elemento == nullptr) return "nothing to check";
   EsquemaLido* lido = Lido(xsd);
   if (lido == nullptr) return "schema " + xsd.string() + " unreadable";
-  return Validar(*lido, nullptr, elemento);
+  return Validar(*lido, nullptr, elemento, campo_recusado_);
 }
 
 // The signature of the signed document over its element `Id` reference: the digest of the
@@ -553,6 +641,17 @@ std::vector<std::pair<std::string, std::string>> PastaDeRegistros::Ler() const {
   std::vector<std::pair<std::string, std::string>> registros;
   for (const fs::path& arquivo : arquivos) registros.emplace_back(arquivo.stem().string(), ReadFileBytes(arquivo));
   return registros;
+}
+
+void PastaDeRegistros::Carregar(
+    const std::function<void(const std::string&, const std::string&)>& registrar) const {
+  for (const auto& [nome, xml] : Ler()) {
+    try {
+      registrar(nome, xml);
+    } catch (const std::exception& e) {
+      throw std::runtime_error((pasta_ / (nome + ".xml")).string() + ": " + e.what());
+    }
+  }
 }
 
 std::string NumeradorDeProtocolos::Novo() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -65,6 +66,9 @@ class ConferenciaDFe {
   // What is wrong with one element of a tree read once (a part the message's schema leaves open,
   // as a modal's data or an event's detail) against the schema file; empty when nothing is.
   std::string Esquema(_xmlNode* elemento, const std::filesystem::path& xsd);
+  // The path of the element the last schema check refused first, below the root of its tree
+  // ("NFe/infNFe/det[2]/prod/vUnCom"); empty when it refused nothing or no element.
+  const std::string& CampoRecusado() const { return campo_recusado_; }
   // What is wrong with the signature of the signed document `documento` (an element of a tree
   // read once; null when it is read from its text `texto`); empty when nothing is.
   std::string Assinatura(_xmlNode* documento, const std::string& texto);
@@ -84,14 +88,15 @@ class ConferenciaDFe {
   struct CertificadoConferido;
   // The schema of the file, read once with its validation context; null when it is unreadable.
   EsquemaLido* Lido(const std::filesystem::path& xsd);
-  // The validation's errors; empty when there are none.
-  static std::string Validar(EsquemaLido& lido, _xmlDoc* doc, _xmlNode* elemento);
+  // The validation's errors, empty when there are none, and the path of the first element refused.
+  static std::string Validar(EsquemaLido& lido, _xmlDoc* doc, _xmlNode* elemento, std::string& campo);
   // The certificate of those DER bytes, its chain to the test CA verified; null with what is wrong
   // in `erro` when it is unreadable or not issued by the test CA.
   std::shared_ptr<CertificadoConferido> Conferido(const std::string& der, std::string& erro);
 
   std::map<std::string, EsquemaLido> esquemas_;                               // by file
   std::map<std::string, std::shared_ptr<CertificadoConferido>> certificados_;  // by their DER bytes
+  std::string campo_recusado_;
 };
 
 // The records an authority keeps in a folder: one file a record, written whole under another name
@@ -116,6 +121,9 @@ class PastaDeRegistros {
   void Gravar(const std::string& nome, const std::string& xml) const;
   // Every record of the folder (the name without ".xml", the text), in the order of their names.
   std::vector<std::pair<std::string, std::string>> Ler() const;
+  // Each record of the folder, in the order of their names, handed to `registrar` (the name
+  // without ".xml", the text); what it raises for one is raised again naming the record's file.
+  void Carregar(const std::function<void(const std::string&, const std::string&)>& registrar) const;
 
  private:
   // The name the next record is written under before it takes its own.
@@ -193,6 +201,21 @@ long Numero(const std::string& texto);
 bool SoDigitos(const std::string& texto);
 // The authority's clock, in Brasília time (UTC-3), whatever the host's zone.
 std::string Agora();
+
+// ---- Values read by the authorities' own rules ----
+// Never with the program's readers or tables: a fault of those would stand on both sides of the
+// exchange and go unseen.
+// The seconds since the epoch of an instant written "YYYY-MM-DDThh:mm:ss+hh:mm" (or "-hh:mm");
+// empty when the text is not one, a 30 February or an hour 24 included.
+std::optional<long> Instante(const std::string& texto);
+// A decimal number as the layouts write one: digits, then "." and digits when it has a fraction
+// ("2", "100.5000000000"); empty when the text is not one ("", "1e2", "1,5", "-1", ".5").
+std::optional<double> Decimal(const std::string& texto);
+// The instant of a date-time an authority wrote into its record (the record's field `campo`);
+// raises naming the field when it does not read, for the authority not to start on it.
+long InstanteDoRegistro(const std::string& campo, const std::string& texto);
+// The letters of the state of an IBGE code ("35" gives "SP"); empty when it is none.
+std::string SiglaDaUF(const std::string& codigo);
 // The authorisation protocol of a document of the family `sigla` ("NFe", "MDFe"...: protNFe with
 // chNFe...), of the layout `versao`: nProt and digVal only when given.
 struct Protocolo {

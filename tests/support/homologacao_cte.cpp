@@ -43,24 +43,6 @@ xmlNodePtr PrimeiroFilho(xmlNodePtr pai) {
 
 std::string Texto(xmlNodePtr pai, const char* nome) { return Conteudo(Filho(pai, nome)); }
 
-// The seconds since the epoch of an instant written "YYYY-MM-DDThh:mm:ss-03:00" (Brasília time).
-long Segundos(const std::string& instante) {
-  std::tm tm{};
-  if (instante.size() < 19 || strptime(instante.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &tm) == nullptr) return 0;
-  return static_cast<long>(timegm(&tm)) + 3 * 3600;
-}
-
-// The state of an IBGE state code ("35" → "SP"); empty when it is none.
-std::string SiglaDaUF(const std::string& codigo) {
-  static const std::map<std::string, std::string> ufs = {
-      {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"}, {"17", "TO"},
-      {"21", "MA"}, {"22", "PI"}, {"23", "CE"}, {"24", "RN"}, {"25", "PB"}, {"26", "PE"}, {"27", "AL"},
-      {"28", "SE"}, {"29", "BA"}, {"31", "MG"}, {"32", "ES"}, {"33", "RJ"}, {"35", "SP"}, {"41", "PR"},
-      {"42", "SC"}, {"43", "RS"}, {"50", "MS"}, {"51", "MT"}, {"52", "GO"}, {"53", "DF"}};
-  const auto it = ufs.find(codigo);
-  return it == ufs.end() ? "" : it->second;
-}
-
 // The schema of a modal's data or of an event's detail, by the element's name.
 std::string EsquemaDoModal(const std::string& elemento) {
   static const std::map<std::string, std::string> modais = {
@@ -172,8 +154,9 @@ std::string HomologacaoCTe::Dados(const RecordedRequest& r) {
 // ---- Records --------------------------------------------------------------------------------
 
 void HomologacaoCTe::Carregar() {
-  for (const auto& [nome, xml] : pasta_.Ler())
+  pasta_.Carregar([this](const std::string& nome, const std::string& xml) {
     if (const size_t traco = nome.find('-'); traco != std::string::npos) Registrar(nome.substr(traco + 1), xml);
+  });
   protocolos_.Continuar(registros_);
 }
 
@@ -196,7 +179,7 @@ void HomologacaoCTe::Registrar(const std::string& tipo, const std::string& xml) 
   d.chave = Valor(d.protocolo, "chCTe");
   d.nProt = Valor(d.protocolo, "nProt");
   d.dhRecbto = Valor(d.protocolo, "dhRecbto");
-  d.autorizado_em = Segundos(d.dhRecbto);
+  d.autorizado_em = InstanteDoRegistro("protCTe/infProt/dhRecbto", d.dhRecbto);
   const std::string ide = Elemento(xml, "ide");
   d.cnpj = d.chave.size() == 44 ? d.chave.substr(6, 14) : "";
   numeros_[{d.cnpj, Valor(ide, "mod"), Numero(Valor(ide, "serie")), Numero(Valor(ide, "nCT"))}] = d.chave;

@@ -40,14 +40,6 @@ std::string Sozinho(std::string elemento) {
   return elemento;
 }
 
-// The instant of an authority's date and time ("2026-12-14T10:00:05-03:00").
-std::time_t Instante(const std::string& dh) {
-  std::tm tm{};
-  if (dh.size() < 25 || strptime(dh.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &tm) == nullptr) return 0;
-  const int sinal = dh[19] == '-' ? 1 : -1;
-  return timegm(&tm) + sinal * (std::stoi(dh.substr(20, 2)) * 3600 + std::stoi(dh.substr(23, 2)) * 60);
-}
-
 // The event types of the manifest: the detail's element, its schema and the name the
 // registration gives the event.
 struct TipoDeEvento {
@@ -103,14 +95,14 @@ HomologacaoMDFe::HomologacaoMDFe(TaxServiceStandIn& sefaz, fs::path pasta)
 
 HomologacaoMDFe::HomologacaoMDFe(TaxServiceStandIn& sefaz, fs::path pasta, fs::path esquemas)
     : sefaz_(sefaz), pasta_(std::move(pasta)), esquemas_(std::move(esquemas)) {
-  for (const auto& [nome, xml] : pasta_.Ler()) {
+  pasta_.Carregar([this](const std::string& nome, const std::string& xml) {
     if (nome.starts_with("recibo-")) {
       recibos_[nome.substr(7)] = xml;
       ++recibos_emitidos_;
     } else if (const size_t traco = nome.find('-'); traco != std::string::npos) {
       Registrar(nome.substr(traco + 1), xml);
     }
-  }
+  });
   protocolos_.Continuar(registros_);
   sefaz_.KeepConnections();
   for (const auto& [nome, atender] : kAtendimentos)
@@ -160,7 +152,7 @@ void HomologacaoMDFe::Registrar(const std::string& tipo, const std::string& xml)
     m.chave = Valor(m.protocolo, "chMDFe");
     m.nProt = Valor(m.protocolo, "nProt");
     m.dhRecbto = Valor(m.protocolo, "dhRecbto");
-    m.autorizado = Instante(m.dhRecbto);
+    m.autorizado = dfe::InstanteDoRegistro("protMDFe/infProt/dhRecbto", m.dhRecbto);
     const std::string emit = Elemento(m.mdfe, "emit"), ide = Elemento(m.mdfe, "ide");
     m.emitente = Valor(emit, "CNPJ").empty() ? Valor(emit, "CPF") : Valor(emit, "CNPJ");
     m.placa = Valor(Elemento(m.mdfe, "veicTracao"), "placa");

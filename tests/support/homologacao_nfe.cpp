@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 
 namespace orvo::testing {
 
@@ -20,18 +17,6 @@ std::string Resultado(const std::string& wsdl, const std::string& corpo) {
   return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + corpo + "</nfeResultMsg>";
 }
 
-// The seconds since the epoch of an instant written "YYYY-MM-DDThh:mm:ss+hh:mm"; empty when it
-// does not read so.
-std::optional<long> Instante(const std::string& texto) {
-  std::tm tm{};
-  const char* resto = texto.size() == 25 ? strptime(texto.c_str(), "%Y-%m-%dT%H:%M:%S", &tm) : nullptr;
-  if (resto == nullptr || (resto[0] != '+' && resto[0] != '-') || !SoDigitos(std::string(resto + 1, 2)) ||
-      resto[3] != ':' || !SoDigitos(std::string(resto + 4, 2)))
-    return std::nullopt;
-  const long fuso = (std::stol(std::string(resto + 1, 2)) * 60 + std::stol(std::string(resto + 4, 2))) * 60;
-  return static_cast<long>(timegm(&tm)) - (resto[0] == '+' ? fuso : -fuso);
-}
-
 // An issue date older than this is refused, and one later than the receipt by more than the
 // tolerance.
 constexpr long kAtrasoMaximoDeEmissao = 30L * 24 * 3600;
@@ -39,17 +24,42 @@ constexpr long kToleranciaDeEmissaoFutura = 300;
 // The most an item's vProd may differ from qCom × vUnCom.
 constexpr double kToleranciaDoValorDoProduto = 0.01;
 
-// Whether some item's vProd differs from its qCom × vUnCom by more than the rounding allows.
-bool ValorDeProdutoDiverge(const std::string& nfe) {
+// The items of the document, each with its prod.
+std::vector<std::string> Produtos(const std::string& nfe) {
+  std::vector<std::string> produtos;
   std::string prefixo;
   for (size_t de = TaxServiceStandIn::FindOpening(nfe, "det", 0, prefixo); de != std::string::npos;
-       de = TaxServiceStandIn::FindOpening(nfe, "det", de + 1, prefixo)) {
-    const std::string prod = Elemento(nfe.substr(de), "prod");
-    auto decimal = [](const std::string& t) { return std::strtod(t.c_str(), nullptr); };
-    const double q = decimal(Valor(prod, "qCom")), u = decimal(Valor(prod, "vUnCom")), v = decimal(Valor(prod, "vProd"));
+       de = TaxServiceStandIn::FindOpening(nfe, "det", de + 1, prefixo))
+    produtos.push_back(Elemento(nfe.substr(de), "prod"));
+  return produtos;
+}
+
+// Whether some item's vProd differs from its qCom × vUnCom by more than the rounding allows (each
+// of them read: CampoIlegivel found none that is not).
+bool ValorDeProdutoDiverge(const std::string& nfe) {
+  for (const std::string& prod : Produtos(nfe)) {
+    const double q = Decimal(Valor(prod, "qCom")).value(), u = Decimal(Valor(prod, "vUnCom")).value(),
+                 v = Decimal(Valor(prod, "vProd")).value();
     if (std::fabs(q * u - v) > kToleranciaDoValorDoProduto + 1e-9) return true;
   }
   return false;
+}
+
+// The path of the first field the checks of the documents read that does not read as its type
+// (the issue's date-time, an item's quantity, unit price or value), as the schema check names a
+// field it refuses; empty when every one reads.
+std::string CampoIlegivel(const std::vector<std::string>& nfes) {
+  for (size_t i = 0; i < nfes.size(); ++i) {
+    const std::string nfe = nfes.size() > 1 ? "NFe[" + std::to_string(i + 1) + "]" : "NFe";
+    if (!Instante(Valor(Elemento(nfes[i], "ide"), "dhEmi"))) return nfe + "/infNFe/ide/dhEmi";
+    const std::vector<std::string> produtos = Produtos(nfes[i]);
+    for (size_t d = 0; d < produtos.size(); ++d)
+      for (const char* campo : {"qCom", "vUnCom", "vProd"})
+        if (!Decimal(Valor(produtos[d], campo)))
+          return nfe + "/infNFe/det" + (produtos.size() > 1 ? "[" + std::to_string(d + 1) + "]" : "") + "/prod/" +
+                 campo;
+  }
+  return "";
 }
 
 }  // namespace
@@ -121,14 +131,14 @@ int HomologacaoNFe::DigitoDaChave(const std::string& chave43) { return Conferenc
 // ---- Records --------------------------------------------------------------------------------
 
 void HomologacaoNFe::Carregar() {
-  for (const auto& [nome, xml] : pasta_.Ler()) {
+  pasta_.Carregar([this](const std::string& nome, const std::string& xml) {
     if (nome.starts_with("recibo-")) {
       recibos_[nome.substr(7)] = xml;
       ++recibos_emitidos_;
     } else if (const size_t traco = nome.find('-'); traco != std::string::npos) {
       Registrar(nome.substr(traco + 1), xml);
     }
-  }
+  });
   protocolos_.Continuar(static_cast<long>(distribuicao_.size()));
 }
 
@@ -211,11 +221,11 @@ std::string HomologacaoNFe::ProtocoloDe(const std::string& nfe, bool assinatura_
     if (i.cnpj == cnpj && i.modelo == modelo && Numero(i.serie) == Numero(serie) && nNF >= i.inicio && nNF <= i.fim)
       recusar(206, "Rejeicao: NF-e ja esta inutilizada na Base de dados da SEFAZ");
   const std::string recebimento = Agora();
-  if (const auto emissao = Instante(Valor(ide, "dhEmi")), agora = Instante(recebimento); emissao && agora) {
-    if (*agora - *emissao > kAtrasoMaximoDeEmissao) recusar(228, "Rejeicao: Data de Emissao muito atrasada");
-    if (*emissao - *agora > kToleranciaDeEmissaoFutura)
-      recusar(703, "Rejeicao: Data-Hora de Emissao posterior ao horario de recebimento");
-  }
+  // (the issue's date-time reads: CampoIlegivel found it does)
+  const long emissao = Instante(Valor(ide, "dhEmi")).value(), agora = Instante(recebimento).value();
+  if (agora - emissao > kAtrasoMaximoDeEmissao) recusar(228, "Rejeicao: Data de Emissao muito atrasada");
+  if (emissao - agora > kToleranciaDeEmissaoFutura)
+    recusar(703, "Rejeicao: Data-Hora de Emissao posterior ao horario de recebimento");
   if (ValorDeProdutoDiverge(nfe))
     recusar(629,
             "Rejeicao: Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade Comercial");
@@ -237,8 +247,13 @@ std::string HomologacaoNFe::Autorizacao(const RecordedRequest& r) {
   const bool sincrono = Valor(lote.Texto(), "indSinc") == "1";
   int cStat = 104;
   std::string xMotivo = "Lote processado", miolo;
-  if (!conferencia_.Esquema(lote, esquemas_ / "enviNFe_v4.00.xsd").empty()) {
+  // A field that does not read as its type refuses the batch, naming the field: the schema's
+  // check first, then the fields the checks below read.
+  const bool fora_do_esquema = !conferencia_.Esquema(lote, esquemas_ / "enviNFe_v4.00.xsd").empty();
+  const std::string campo = fora_do_esquema ? conferencia_.CampoRecusado() : CampoIlegivel(nfes);
+  if (fora_do_esquema || !campo.empty()) {
     cStat = 225, xMotivo = "Rejeicao: Falha no Schema XML do lote de NFe";
+    if (!campo.empty()) xMotivo += " [campo: " + campo + "]";
   } else if (sincrono && nfes.size() > 1) {
     cStat = 452, xMotivo = "Rejeicao: Solicitada resposta sincrona para Lote com mais de uma NF-e (indSinc=1)";
   } else {

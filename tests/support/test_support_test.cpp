@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 #include "tests/support/driver_harness.h"
+#include "tests/support/conferencia_dfe.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,42 @@ TEST(SharedDataDir, LooksBesideTheConfiguredSourceFolderBeforeTheWorkingFolder) 
 
 // The drivers a suite runs: every registered one, or those of its kind; none of its kind gives
 // the one parameter whose test fails, never an empty suite that passes.
+// The authorities read the date-times and amounts of what they are sent by their own rules: a
+// text that is not one of the layout's reads as nothing, never as a nearby value.
+TEST(LeiturasDasAutoridades, AnInstantOrAmountOutsideTheLayoutReadsAsNothing) {
+  const struct {
+    const char* texto;
+    std::optional<long> instante;
+  } instantes[] = {
+      {"2026-12-14T10:00:00-03:00", 1797253200L},  // 13:00 UTC
+      {"2026-12-14T22:00:00+09:00", 1797253200L},
+      {"2028-02-29T00:00:00+00:00", 1835395200L},  // a leap day
+      {"2027-02-29T00:00:00-03:00", std::nullopt},
+      {"2026-02-30T10:00:00-03:00", std::nullopt},
+      {"2026-04-31T10:00:00-03:00", std::nullopt},
+      {"2026-13-01T10:00:00-03:00", std::nullopt},
+      {"2026-12-14T24:00:00-03:00", std::nullopt},
+      {"2026-12-14T10:60:00-03:00", std::nullopt},
+      {"2026-12-14T10:00:00-03:60", std::nullopt},
+      {"2026-12-14T10:00:00Z", std::nullopt},
+      {"2026-12-14T10:00:00", std::nullopt},
+      {"2026-12-14T10:00:00-03:0", std::nullopt},
+      {"2026-12-14 10:00:00-03:00", std::nullopt},
+      {"2026-1a-14T10:00:00-03:00", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : instantes) EXPECT_EQ(dfe::Instante(c.texto), c.instante) << c.texto;
+  const struct {
+    const char* texto;
+    std::optional<double> valor;
+  } decimais[] = {
+      {"2", 2.0},     {"100.5000000000", 100.5}, {"0.01", 0.01},     {"", std::nullopt},
+      {"abc", std::nullopt}, {"1e2", std::nullopt}, {"1,5", std::nullopt}, {"-1", std::nullopt},
+      {".5", std::nullopt},  {"1.", std::nullopt},  {" 1", std::nullopt}, {"1.2.3", std::nullopt},
+  };
+  for (const auto& c : decimais) EXPECT_EQ(dfe::Decimal(c.texto), c.valor) << c.texto;
+}
+
 TEST(NomesDosDrivers, ASuiteOfOneKindWithoutDriversOfThatKindGetsTheFailingParameter) {
   struct Registro {
     std::vector<std::string> Nomes() const { return {"A1", "B2", "A3"}; }

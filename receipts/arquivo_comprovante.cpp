@@ -82,7 +82,7 @@ int32_t TArquivoComprovante::LerInteiro(std::string_view secao, std::string_view
   const std::string* valor = Procurar(secao, chave);
   if (valor == nullptr || rtl::TrimView(*valor).empty()) return padrao;
   int32_t inteiro = 0;
-  if (!rtl::TryStrToInt(rtl::TrimView(*valor), inteiro)) foundation::ErroInteiroDoIni(secao, chave, *valor);
+  if (!rtl::TryStrToIntDecimal(rtl::TrimView(*valor), inteiro)) foundation::ErroInteiroDoIni(secao, chave, *valor);
   return inteiro;
 }
 

@@ -98,8 +98,10 @@ TEST(TArquivoComprovante, ValuesByKind) {
       {"Vazio", true, true},  // blank: the default
   };
   for (const auto& c : flags) EXPECT_EQ(ini.LerFlag("compra", c.chave, c.padrao), c.esperado) << c.chave;
-  EXPECT_EQ(ini.LerInteiro("compra", "Contrato", 0), 16);
-  // A letter is no integer: refused naming where, never the default in its place.
+  // A letter is no integer, nor is a number in hexadecimal ("$10" is no 16): refused naming where,
+  // never the default in its place.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ini.LerInteiro("compra", "Contrato", 0); }),
+            "[compra] Contrato=\"$10\": não é um número inteiro");
   for (bool padrao : {false, true})
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ini.LerFlag("compra", "Assinatura", padrao); }),
               "[compra] Assinatura=\"S\": não é um número inteiro");

@@ -54,7 +54,7 @@ class TFormulario {
     const auto [v, nome] = Achado(secao, nomes);
     if (v == nullptr || rtl::Trim(*v).empty()) return padrao;
     int32_t lido = 0;
-    if (!rtl::TryStrToInt(rtl::Trim(*v), lido)) foundation::ErroInteiroDoIni(secao, nome, rtl::Trim(*v));
+    if (!rtl::TryStrToIntDecimal(rtl::Trim(*v), lido)) foundation::ErroInteiroDoIni(secao, nome, rtl::Trim(*v));
     return lido;
   }
   // A decimal with "." or ","; the default when absent, zero when blank. A text that is no number

@@ -147,6 +147,8 @@ TEST(CFeIni, AValueThatIsNoneOfItsKindFailsTheReading) {
            "[Total]\nvCFe=R$ 10\n",
            "[ISSQNtot]\nvISS=5%\n",
            "[Identificacao]\nnCFe=1a\n",
+           "[Identificacao]\nnCFe=0x1F\n",
+           "[Identificacao]\nnCFe=$10\n",
            "[Identificacao]\ndEmi=31/02/2024\n",
            "[Identificacao]\nhEmi=25:61:00\n",
            "[Identificacao]\ntpAmb=3\n",

@@ -11,6 +11,7 @@
 #include "dfe/dfe_conversao.h"
 #include "dfe/dfe_util.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 
@@ -82,6 +83,10 @@ class TEscrita {
     FTamanho += s.size() + chave.size() + valor.size() + 8;  // the key line, and its section's line at most
   }
   void Inteiro(const std::string& s, std::string_view chave, int valor) { Texto(s, chave, TextoDoInteiro(valor)); }
+  // A CEP as its eight digits (São Paulo's start with a zero); none stays 0.
+  void CEP(const std::string& s, int valor) {
+    Texto(s, "CEP", valor == 0 ? std::string("0") : foundation::InteiroComZeros(valor, 8));
+  }
   void Montante(const std::string& s, std::string_view chave, Currency valor) {
     Texto(s, chave, TextoDoMontante(valor));
   }
@@ -185,7 +190,7 @@ class TEscrita {
     Texto(s, "xBairro", e.xBairro);
     Inteiro(s, "cMun", e.cMun);
     Texto(s, "xMun", e.xMun);
-    Inteiro(s, "CEP", e.CEP);
+    CEP(s, e.CEP);
     Texto(s, "UF", e.UF);
     Inteiro(s, "cPais", e.cPais);
     Texto(s, "xPais", e.xPais);
@@ -271,7 +276,7 @@ class TEscrita {
     Texto(s, "xBairro", e.xBairro);
     Inteiro(s, "cMun", e.cMun);
     Texto(s, "xMun", e.xMun);
-    Inteiro(s, "CEP", e.CEP);
+    CEP(s, e.CEP);
     Texto(s, "UF", e.UF);
   }
 

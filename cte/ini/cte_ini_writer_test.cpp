@@ -270,6 +270,18 @@ TEST(CTeIniWriter, TakerRolesAndTheIcmsGroupsOfADocumentReadFromXmlReadBack) {
   }
 }
 
+// A CEP is written as its eight digits: São Paulo's start with a zero, which an integer drops.
+TEST(CTeIniWriter, ACepKeepsItsLeadingZero) {
+  auto cte = Documento(57, 0);
+  cte->ide.toma03.Toma = TqzteTomador::tmOutros;
+  cte->ide.toma4.toma = TqzteTomador::tmOutros;
+  cte->ide.toma4.xNome = "TOMADOR";
+  cte->ide.toma4.enderToma.CEP = 1302000;
+  const std::string texto = Gravar(*cte);
+  EXPECT_NE(Linhas(texto, "toma4").find("CEP=01302000"), std::string::npos) << Linhas(texto, "toma4");
+  EXPECT_EQ(Ler(texto)->ide.toma4.enderToma.CEP, 1302000);
+}
+
 // ---- Sections of each model and type -----------------------------------------------------------
 
 TEST(CTeIniWriter, SectionsFollowTheModelTheTypeTheModeAndTheVersion) {

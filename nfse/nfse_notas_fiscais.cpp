@@ -389,15 +389,21 @@ void TNotasFiscais::VerificarDANFSE() const {
   if (!FOwner->DANFSE()) throw EOrvoNFSeException("Componente DANFSE não associado.");
 }
 
-void TNotasFiscais::Imprimir() {
+// The whole list prints with the configured provider and environment, as each note does: a
+// list of homologation notes never prints as valid ones, nor with the environment a note printed
+// before left on the printer.
+TOrvoNFSeXDANFSeClass& TNotasFiscais::DANFSEPreparado() const {
   VerificarDANFSE();
-  FOwner->DANFSE()->ImprimirDANFSe(nullptr);
+  TOrvoNFSeXDANFSeClass& danfse = *FOwner->DANFSE();
+  danfse.Provedor = FOwner->Configuracoes().Geral().Provedor;
+  danfse.Producao =
+      FOwner->Configuracoes().WebServices().AmbienteCodigo() == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  return danfse;
 }
 
-void TNotasFiscais::ImprimirPDF() {
-  VerificarDANFSE();
-  FOwner->DANFSE()->ImprimirDANFSePDF(nullptr);
-}
+void TNotasFiscais::Imprimir() { DANFSEPreparado().ImprimirDANFSe(nullptr); }
+
+void TNotasFiscais::ImprimirPDF() { DANFSEPreparado().ImprimirDANFSePDF(nullptr); }
 
 bool TNotasFiscais::ImprimirPDF(std::string& AStream) {
   VerificarDANFSE();

@@ -186,7 +186,8 @@ class TNotasFiscais {
   // The first note's INI form; empty for an empty list.
   std::string GerarIni();
 
-  // Every note through the linked DANFSe ("Componente DANFSE não associado." without one).
+  // Every note through the linked DANFSe ("Componente DANFSE não associado." without one), its
+  // provider and environment (Producao) the configured ones, as a note's printing sets them.
   void Imprimir();
   void ImprimirPDF();
   bool ImprimirPDF(std::string& AStream);
@@ -225,6 +226,7 @@ class TNotasFiscais {
  private:
   enum class Ordem { Nenhuma, Rps, CnpjCpfSerieRps };
   void VerificarDANFSE() const;
+  TOrvoNFSeXDANFSeClass& DANFSEPreparado() const;
   // Appends a note, fills it with Ler and takes it out again when Ler raises.
   template <class Ler>
   bool AdicionarLida(Ler ler);

@@ -401,8 +401,21 @@ TEST_F(NotasNFSe, PrintingGoesThroughTheLinkedDanfse) {
   fluxo = "antigo";
   EXPECT_TRUE(nota.ImprimirPDF(fluxo));
   EXPECT_EQ(fluxo, "%PDF");
+  // The whole list prints in the configured environment too, never in the one the last note's
+  // printing left on the printer (a homologation list printed as valid notes).
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  nfse.Configuracoes().Geral().Provedor = TnfseProvedor::proGinfes;
   nfse.NotasFiscais().Imprimir();
-  EXPECT_EQ(danfse.Pedidos, (std::vector<std::string>{"imprimir 3", "pdf 3", "stream 3", "imprimir todas"}));
+  EXPECT_EQ(danfse.Producao, TnfseSimNao::snNao);
+  EXPECT_EQ(danfse.Provedor, TnfseProvedor::proGinfes);
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  nfse.NotasFiscais().ImprimirPDF();
+  EXPECT_EQ(danfse.Producao, TnfseSimNao::snSim);
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  nfse.NotasFiscais().ImprimirPDF();
+  EXPECT_EQ(danfse.Producao, TnfseSimNao::snNao);
+  EXPECT_EQ(danfse.Pedidos, (std::vector<std::string>{"imprimir 3", "pdf 3", "stream 3", "imprimir todas", "pdf todas",
+                                                      "pdf todas"}));
   nfse.SetDANFSE(nullptr);
 }
 

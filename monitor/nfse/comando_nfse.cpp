@@ -56,13 +56,21 @@ struct TAjustesNFSe {
   bool RetCompleto = false;
 };
 
-TAjustesNFSe LerAjustesNFSe(const TfrmOrvoNfeMonitor& monitor) {
+// The section's keys as the file holds them now; the component they choose configured for this
+// command from the same municipality: a command never runs its road and send mode on the file's
+// city while the component still serves the city of the last load. A city (or a component) changed
+// in the file takes effect whole at the next command.
+TAjustesNFSe ConfigurarNFSeDoArquivo(TfrmOrvoNfeMonitor& monitor) {
   const orvo::rtl::TMemIniFile ini(monitor.OrvoNFeMonitorINI);
+  ConferirNumerosNFSe(ini);
   TAjustesNFSe a;
   a.CodMunicipio = ini.ReadString("NFSe", "CodMunicipio", "");
   a.UsarPadraoNac = LogicoDaConfiguracao(ini, "NFSe", "UsarPadraoNac", false);
   a.Reforma = LogicoDaConfiguracao(ini, "NFSe", "Reforma", false);
   a.RetCompleto = LogicoDaConfiguracao(ini, "NFSe", "RetCompleto", false);
+  monitor.Controles.edtCodCidade = a.CodMunicipio;
+  monitor.Controles.UsarPadraoNac = a.UsarPadraoNac;
+  monitor.ConfiguraComponenteNFSe();
   return a;
 }
 
@@ -640,8 +648,7 @@ bool RecusarMetodoEnvio(TOrvoNFeCTeCmd& cmd, const TfrmOrvoNfeMonitor& monitor, 
 }
 
 void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  monitor.ConfiguraComponenteNFSe();
-  const TAjustesNFSe ajustes = LerAjustesNFSe(monitor);
+  const TAjustesNFSe ajustes = ConfigurarNFSeDoArquivo(monitor);
   if (!ajustes.UsarPadraoNac) {
     CriarEnviarNFSeAnterior(cmd, monitor);
     return;
@@ -761,7 +768,7 @@ std::string ImprimirDANFSeMultiProvedor(TfrmOrvoNfeMonitor& monitor, const std::
 // the note loaded and completed from "c:\danfse.ini" of the folder standing for the drive C:
 // (impressao_nfse_antiga.h). The PDF written.
 std::string ImprimirDANFSeAnterior(TfrmOrvoNfeMonitor& monitor, const std::string& ArquivoXML) {
-  monitor.ConfiguraComponenteNFSe();
+  ConfigurarNFSeDoArquivo(monitor);
   if (std::string pdf = ImprimirDANFSeMultiProvedor(monitor, ArquivoXML); !pdf.empty()) return pdf;
   // The PDF folder every configuration of the older component sets: with the national standard
   // chosen since the start no configuration has reached it, and its printer would write beside
@@ -829,6 +836,8 @@ std::string BlocoRespostaNFSe(std::vector<std::pair<std::string, std::string>> l
   }
   return bloco;
 }
+
+void ConfigurarComponenteNFSeDoArquivo(TfrmOrvoNfeMonitor& monitor) { ConfigurarNFSeDoArquivo(monitor); }
 
 void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const TGuardaPastaDeTrabalho pasta;

@@ -30,6 +30,11 @@ class TfrmOrvoNfeMonitor;
 // The working folder is the same afterwards.
 void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 
+// The step of every command that drives a component: the file's `CodMunicipio` and
+// `UsarPadraoNac` taken into the settings in force, then the component they choose configured from
+// them (ConfiguraComponenteNFSe), so that the command runs wholly on the file's city.
+void ConfigurarComponenteNFSeDoArquivo(TfrmOrvoNfeMonitor& monitor);
+
 // A note's file name as the answer gives it: trimmed, with the first occurrence of the program
 // folder (in any case of letters) removed.
 std::string NomeArquivoRelativoNFSe(const std::string& NomeArq);

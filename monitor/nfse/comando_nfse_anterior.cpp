@@ -416,7 +416,7 @@ void MarcarRpsDasNotasConsultadasAnterior(pnfs::TOrvoNFSe& nfse) {
 
 void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   try {
-    monitor.ConfiguraComponenteNFSe();
+    ConfigurarComponenteNFSeDoArquivo(monitor);
     LerIniConsultaNFSe(ComponenteNFSeAntigo(monitor), cmd.Params(0));
   } catch (const std::exception& e) {
     cmd.SetResposta(FalhaAnterior("", "", "999", e));

@@ -19,6 +19,7 @@
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/ini_files.h"
 
 namespace orvo::monitor {
 namespace {
@@ -122,7 +123,12 @@ TEST_F(ComandoNFSeAnteriorTest, APrintFailureAfterTheSendAnswersItsFailureBlock)
 TEST_F(ComandoNFSeAnteriorTest, TheConsultFormNamesTheIssuerOfTheQueryAlsoWithTheNewComponentChosen) {
   Iniciar();
   TfrmOrvoNfeMonitor& monitor = programa->Monitor();
-  monitor.Controles.UsarPadraoNac = true;
+  // Switched on in the file, which every NFS-e command reads.
+  {
+    rtl::TMemIniFile ajustes(monitor.OrvoNFeMonitorINI);
+    ajustes.WriteBool("NFSe", "UsarPadraoNac", true);
+    ajustes.UpdateFile();
+  }
   const pnfs::TEmitenteConfNFSe& emitente = ComponenteNFSeAntigo(monitor).Configuracoes().Geral().Emitente;
   // The batches the city received before under the protocols asked.
   for (const auto& [protocolo, lote] :

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/xml/xml_document.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -227,8 +228,14 @@ void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& te
   const bool lote_smarapd = xml.find("<tbnfd") != std::string::npos && xml.find("<nfdok") == std::string::npos;
   // Lencois's RPS is a "Nota" like its city's NFS-e, told apart by its "PASNF".
   const bool rps_lencois = xml.find("<Nota") != std::string::npos && xml.find("<PASNF>") != std::string::npos;
-  if (!orvo::nfse_legacy::TNotasFiscais::PosicaoFimNFSe(xml).Achou() || lote_smarapd || rps_lencois)
+  if (!orvo::nfse_legacy::TNotasFiscais::PosicaoFimNFSe(xml).Achou() || lote_smarapd || rps_lencois) {
+    // An empty file, or one cut before its note ends, is said as such (with the parser's line),
+    // never taken for an RPS.
+    std::string motivo;
+    if (!lote_smarapd && !rps_lencois && orvo::dfe::ElementoRaizDoDocumento(texto, motivo).empty() && !motivo.empty())
+      RecusarDANFSe(ArquivoXML, motivo);
     RecusarDANFSe(ArquivoXML, "não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)");
+  }
   ConferirValoresDoDANFSe(ArquivoXML, xml);
 }
 

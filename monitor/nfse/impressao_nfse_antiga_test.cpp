@@ -339,5 +339,35 @@ TEST_F(ImpressaoNFSeAntigaPDF, ANoteTheDanfseWouldMisprintIsRefusedNamingTheElem
   EXPECT_TRUE(fs::is_empty(dir / "pdf"));
 }
 
+// An empty file and a note cut before its end are refused with that cause (the parser's line of
+// the cut), never as an RPS; no PDF is written.
+TEST_F(ImpressaoNFSeAntigaPDF, AnEmptyOrCutFileIsRefusedWithItsCause) {
+  const std::string nota = teste::NFSeDoMunicipio("3535309");
+  const struct {
+    const char* caso;
+    std::string xml;
+    const char* motivo;
+  } casos[] = {
+      {"empty", "", "o arquivo está vazio"},
+      {"blanks only", " \r\n\t", "o arquivo está vazio"},
+      {"cut inside the note", nota.substr(0, nota.find("<ValorServicos>") + 18), "documento XML truncado"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string arquivo = (dir / "cortada.xml").string();
+    WriteFileBytes(arquivo, c.xml);
+    const std::string erro = ExceptionMessage([&] { ImprimirNFSeAntigaEmPDF(nfse, arquivo, "", Programa()); });
+    EXPECT_TRUE(erro.starts_with("Arquivo " + arquivo + ": " + c.motivo)) << erro;
+    EXPECT_TRUE(erro.ends_with("; nenhum DANFSe foi impresso")) << erro;
+    EXPECT_EQ(erro.find("RPS"), std::string::npos) << erro;
+  }
+  EXPECT_NE(ExceptionMessage([&] {
+              WriteFileBytes(dir / "cortada.xml", nota.substr(0, nota.find("<ValorServicos>") + 18));
+              ImprimirNFSeAntigaEmPDF(nfse, (dir / "cortada.xml").string(), "", Programa());
+            }).find(" na linha "),
+            std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir / "pdf"));
+}
+
 }  // namespace
 }  // namespace orvo::monitor

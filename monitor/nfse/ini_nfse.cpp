@@ -123,6 +123,17 @@ class Leitura {
     contato.Telefone = digitos.substr(2);
   }
 
+  // The DPS's series: the form's, 1 to 5 digits not all zero as the national schema takes it, "1"
+  // when the form gives none. Another series would be refused by the environment; it is refused
+  // here naming the key, never sent as another series.
+  std::string SerieDaDps() const {
+    const std::string serie = orvo::rtl::Trim(S("ide", "Serie"));
+    if (serie.empty()) return "1";
+    if (!SoDigitos(serie) || serie.size() > 5 || serie.find_first_not_of('0') == std::string::npos)
+      ValorInvalido("ide", "Serie", serie, "não é uma série de DPS (de 1 a 5 algarismos, não todos zero)");
+    return serie;
+  }
+
   void Identificacao(TNFSe& n) const;
   void Regime(TNFSe& n) const;
   void Emitente() const;
@@ -145,7 +156,7 @@ void Leitura::Identificacao(TNFSe& n) const {
   if (!smarapd_proprio) n.Numero = S("ide", "Numero");
   if (nacional) n.verAplic = "OrvoNFSeX-1.00";
   n.IdentificacaoRps.Numero = std::to_string(I("ide", "Numero", 0));
-  n.IdentificacaoRps.Serie = (ipm || nacional) ? "1" : S("ide", "Serie");
+  n.IdentificacaoRps.Serie = ipm ? "1" : nacional ? SerieDaDps() : S("ide", "Serie");
   n.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
   // The RPS is issued now: its emission date-time is this moment, never the day's midnight, which
   // a layout with the time (the national DPS's dhEmi) would carry as a time nobody issued it at.

@@ -40,7 +40,7 @@ TEST_F(IniNFSeXTest, AnEmptyFormGivesOneNoteWithTheDefaultsOfItsProvider) {
     TnfseNaturezaOperacao natureza;
   };
   using R = TnfseRegimeEspecialTributacao;
-  for (const Caso& caso : std::vector<Caso>{{kMunicipioNacional, "1", R::retNenhum, TnfseNaturezaOperacao::no1},
+  for (const Caso& caso : std::vector<Caso>{{kMunicipioNacional, "", R::retNenhum, TnfseNaturezaOperacao::no1},
                                             {kMunicipioIPM, "1", R::retMicroempresarioEmpresaPP, TnfseNaturezaOperacao::no1},
                                             {kMunicipioThema, "", R::retMicroempresarioEmpresaPP, TnfseNaturezaOperacao::no51},
                                             {kMunicipioAbrasf, "", R::retMicroempresarioEmpresaPP, TnfseNaturezaOperacao::no1}}) {
@@ -50,7 +50,7 @@ TEST_F(IniNFSeXTest, AnEmptyFormGivesOneNoteWithTheDefaultsOfItsProvider) {
     EXPECT_EQ(nfse.NotasFiscais().NumeroLote, "12");
     EXPECT_EQ(n.IdentificacaoRps.Numero, "0");
     EXPECT_EQ(n.Numero, "");
-    // IPM and the national standard number every RPS in series 1.
+    // IPM numbers every RPS in series 1; the others keep the form's.
     EXPECT_EQ(n.IdentificacaoRps.Serie, caso.serie.empty() ? "7" : caso.serie);
     EXPECT_EQ(n.IdentificacaoRps.Tipo, TTipoRPS::trRPS);
     // The RPS carries the moment it was issued, its time of day included.
@@ -80,6 +80,31 @@ TEST_F(IniNFSeXTest, AnEmptyFormGivesOneNoteWithTheDefaultsOfItsProvider) {
   }
 }
 
+
+// The national DPS carries the form's series (a shop numbering two series issues number N in
+// each), "1" when the form gives none; a series the national schema refuses is an error naming
+// the key, never another series sent in its place.
+TEST_F(IniNFSeXTest, TheNationalDpsTakesTheFormsSeries) {
+  Municipio(kMunicipioNacional);
+  for (const auto& [formulario, serie] : std::vector<std::pair<std::string, std::string>>{
+           {"[ide]\r\nNumero=5\r\nSerie=2\r\n", "2"},
+           {"[ide]\r\nNumero=5\r\nSerie= 12345 \r\n", "12345"},
+           {"[ide]\r\nNumero=5\r\nSerie=\r\n", "1"},
+           {"[ide]\r\nNumero=5\r\n", "1"}}) {
+    SCOPED_TRACE(formulario);
+    EXPECT_EQ(Ler(formulario).IdentificacaoRps.Serie, serie);
+  }
+  for (const char* serie : {"A1", "123456", "000", "-1"}) {
+    SCOPED_TRACE(serie);
+    EXPECT_EQ(orvo::testing::ExceptionMessage(
+                  [&] { LerIniNFSeX(nfse, std::string("[ide]\r\nNumero=5\r\nSerie=") + serie + "\r\n", "1", false); }),
+              std::string("[ide] Serie=\"") + serie +
+                  "\": não é uma série de DPS (de 1 a 5 algarismos, não todos zero)");
+  }
+  // IPM numbers in series 1 whatever the form says.
+  Municipio(kMunicipioIPM);
+  EXPECT_EQ(Ler("[ide]\r\nNumero=5\r\nSerie=2\r\n").IdentificacaoRps.Serie, "1");
+}
 TEST_F(IniNFSeXTest, EachReadingLeavesExactlyOneNoteAndTheIssuerLoginInTheConfiguration) {
   Municipio(kMunicipioAbrasf);
   Ler("[ide]\r\nNumero=1\r\n");

@@ -222,6 +222,10 @@ void TMonitorSAT::CarregarCFeDoArquivo(const std::string& arquivo) {
   cfe.Clear();
   cfe.LoadFromFile(arquivo);
   const std::string texto = Trim(cfe.XMLOriginal());
+  if (texto.empty()) {
+    cfe.Clear();
+    throw orvo::foundation::EOrvoException("Arquivo " + arquivo + " vazio: não traz CF-e");
+  }
   // A cancellation's file is no sale: it has no CF-e to print or cancel (its receipt is printed
   // when the device accepts the cancellation).
   if (texto.find("<CFeCanc") != std::string::npos) {

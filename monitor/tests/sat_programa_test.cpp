@@ -328,6 +328,8 @@ TEST_F(SATPrograma, AFileWithoutAWholeCFeNeitherPrintsNorCancelsTheSaleBefore) {
     const char* motivo;
   } casos[] = {
       {"nada.xml", "<nada/>", "CF-e sem chave de acesso no arquivo "},
+      {"vazio.xml", "", "vazio: não traz CF-e"},
+      {"brancos.xml", " \r\n", "vazio: não traz CF-e"},
       {"venda-de-novo.ini", IniDeVenda(), "CF-e sem chave de acesso no arquivo "},
       {"chave-cortada.xml", "<CFe><infCFe Id=\"CFe3524", "incompleto: o CF-e não termina em </CFe>"},
       {"cortado.xml", cfe.substr(0, cfe.find("<total")), "incompleto: o CF-e não termina em </CFe>"},

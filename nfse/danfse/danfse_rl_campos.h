@@ -114,10 +114,12 @@ inline report::Memo& NovoAviso(report::Container& banda, const std::string& nome
   return aviso;
 }
 
-// The notice: homologation by the printer's environment, or a cancelled note in any environment.
-inline void AjustarAviso(report::Memo& aviso, const TOrvoNFSeXDANFSeRL& danfse, const TNFSe& nota) {
+// The notice: homologation by the printer's environment or, with `DoAmbienteDaNota`, by the
+// note's own (a layout that carries it says so), or a cancelled note in any environment.
+inline void AjustarAviso(report::Memo& aviso, const TOrvoNFSeXDANFSeRL& danfse, const TNFSe& nota,
+                         bool DoAmbienteDaNota = true) {
   aviso.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-  aviso.Visible = danfse.Producao == TnfseSimNao::snNao;
+  aviso.Visible = danfse.Producao == TnfseSimNao::snNao || (DoAmbienteDaNota && nota.Producao == TnfseSimNao::snNao);
   if (Cancelada(danfse, nota)) {
     aviso.Lines = "NFS-e CANCELADA";
     aviso.Visible = true;

@@ -609,7 +609,9 @@ void TfrlXDANFSeRLPadraoNacional::Banda14BeforePrint() {
                   " Estaduais: R$ " + foundation::FormatarNumeroBrasil(tt.vTotTribEst) +
                   " Municipais: R$ " + foundation::FormatarNumeroBrasil(tt.vTotTribMun));
   Memo& aviso = FBandas.M("rllMsgTeste");
-  AjustarAviso(aviso, danfse, nota);
+  // The note's own environment is its header's red mark (rllHomologacao): the remarks' notice is
+  // the printer's.
+  AjustarAviso(aviso, danfse, nota, false);
   // The band as tall as its remarks and notice.
   rlbBanda14_InformacoesComplementares->Height = std::max(30.0, reports::Empilhar({&dados, &aviso}, 16) + 3);
 }

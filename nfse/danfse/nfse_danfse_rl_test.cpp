@@ -201,22 +201,25 @@ TEST_F(DANFSeTeste, HomologationAndCancellationNotices) {
   struct {
     const char* caso;
     TnfseSimNao producao;
+    TnfseSimNao producaoDaNota;  // the note's own, where its layout carries it
     bool cancelada;
     rtl::TDateTime dataCancelamento;
     TStatusNFSe situacao;
     TStatusRPS statusRps;
     const char* aviso;  // empty: none
   } casos[] = {
-      {"produção", TnfseSimNao::snSim, false, 0, TStatusNFSe::snNormal, TStatusRPS::srNormal, ""},
-      {"homologação", TnfseSimNao::snNao, false, 0, TStatusNFSe::snNormal, TStatusRPS::srNormal,
+      {"produção", TnfseSimNao::snSim, TnfseSimNao::snSim, false, 0, TStatusNFSe::snNormal, TStatusRPS::srNormal, ""},
+      {"homologação", TnfseSimNao::snNao, TnfseSimNao::snSim, false, 0, TStatusNFSe::snNormal, TStatusRPS::srNormal,
        "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
-      {"marcada cancelada", TnfseSimNao::snSim, true, 0, TStatusNFSe::snNormal, TStatusRPS::srNormal,
+      {"nota de homologação, impressora em produção", TnfseSimNao::snSim, TnfseSimNao::snNao, false, 0,
+       TStatusNFSe::snNormal, TStatusRPS::srNormal, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
+      {"marcada cancelada", TnfseSimNao::snSim, TnfseSimNao::snSim, true, 0, TStatusNFSe::snNormal, TStatusRPS::srNormal,
        "NFS-e CANCELADA"},
-      {"data de cancelamento", TnfseSimNao::snSim, false, 46000, TStatusNFSe::snNormal, TStatusRPS::srNormal,
+      {"data de cancelamento", TnfseSimNao::snSim, TnfseSimNao::snSim, false, 46000, TStatusNFSe::snNormal, TStatusRPS::srNormal,
        "NFS-e CANCELADA"},
-      {"situação cancelada", TnfseSimNao::snSim, false, 0, TStatusNFSe::snCancelado, TStatusRPS::srNormal,
+      {"situação cancelada", TnfseSimNao::snSim, TnfseSimNao::snSim, false, 0, TStatusNFSe::snCancelado, TStatusRPS::srNormal,
        "NFS-e CANCELADA"},
-      {"RPS cancelado em homologação", TnfseSimNao::snNao, false, 0, TStatusNFSe::snNormal, TStatusRPS::srCancelado,
+      {"RPS cancelado em homologação", TnfseSimNao::snNao, TnfseSimNao::snSim, false, 0, TStatusNFSe::snNormal, TStatusRPS::srCancelado,
        "NFS-e CANCELADA"},
   };
   for (const auto& c : casos) {
@@ -224,6 +227,7 @@ TEST_F(DANFSeTeste, HomologationAndCancellationNotices) {
     nota.NfseCancelamento.DataHora = c.dataCancelamento;
     nota.SituacaoNfse = c.situacao;
     nota.StatusRps = c.statusRps;
+    nota.Producao = c.producaoDaNota;
     danfse.Producao = c.producao;
     danfse.Cancelada = c.cancelada;
     const std::string texto = TextoDoPDF(nota);

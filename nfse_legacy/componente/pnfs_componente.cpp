@@ -100,10 +100,14 @@ TOrvoNFSeDANFSeClass& DANFSEAssociado(TOrvoNFSeDANFSeClass* danfse) {
 }  // namespace
 
 void TOrvoNFSe::ImprimirPeloDANFSE(TNFSe* ANFSe, bool APDF) {
+  TOrvoNFSeDANFSeClass& danfse = DANFSEAssociado(FDANFSE);
+  // A note sent or read in homologation carries no environment of its own in most layouts (an
+  // RPS form's Producao is production unless it says otherwise): the configured one is printed.
+  danfse.Producao = Configuracoes().WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taProducao ? snSim : snNao;
   if (APDF)
-    DANFSEAssociado(FDANFSE).ImprimirDANFSePDF(ANFSe);
+    danfse.ImprimirDANFSePDF(ANFSe);
   else
-    DANFSEAssociado(FDANFSE).ImprimirDANFSe(ANFSe);
+    danfse.ImprimirDANFSe(ANFSe);
 }
 
 void TOrvoNFSe::SetProvedorDoDANFSE(TnfseProvedor AProvedor) { DANFSEAssociado(FDANFSE).Provedor = AProvedor; }

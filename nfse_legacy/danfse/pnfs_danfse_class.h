@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dfe/dfe_report.h"
+#include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/codes/pnfs_tipos.h"
 
 namespace orvo::nfse_legacy {
@@ -67,6 +68,9 @@ class TOrvoNFSeDANFSeClass : public dfe::TOrvoDFeReport {
   std::string T_Email;
   // Printed in the service-code box.
   std::string Atividade;
+  // The environment the notes print in: the component sets its configured one before each
+  // printing; homologation (snNao) prints the homologation notice, as does a note that says so.
+  TnfseSimNao Producao = snSim;
   // Prints "NFS-e CANCELADA" whatever the note says.
   bool Cancelada = false;
   bool ImprimeCanhoto = false;

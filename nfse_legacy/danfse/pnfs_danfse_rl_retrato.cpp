@@ -554,7 +554,7 @@ void TfrlDANFSeRLRetrato::rlbTomadorBeforePrint() {
   // The notice of the values band: homologation, replaced by the cancellation.
   Label& aviso = FBandas.L("rllMsgTeste");
   aviso.Caption = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-  aviso.Visible = nota.Producao == snNao;
+  aviso.Visible = nota.Producao == snNao || danfse.Producao == snNao;
   if (nota.NfseCancelamento.DataHora != 0 || danfse.Cancelada) {
     aviso.Caption = "NFS-e CANCELADA";
     aviso.Visible = true;

@@ -1,13 +1,12 @@
 // dfe/xml/campos_da_leitura.cpp — the checks behind the strict field readers of the documents.
 #include "dfe/xml/campos_da_leitura.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "foundation/util_math.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -27,20 +26,14 @@ std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nom
 }
 
 std::optional<int64_t> InteiroEstritoDoTexto(std::string_view Texto, bool bits64) {
-  const std::string c = rtl::Trim(Texto);
-  if (c.empty()) return 0;
-  std::string_view digitos = c;
-  const bool negativo = digitos.front() == '-';
-  if (negativo || digitos.front() == '+') digitos.remove_prefix(1);
-  uint64_t valor = 0;
-  const auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
-  if (digitos.empty() || digitos.front() < '0' || digitos.front() > '9' || erro != std::errc() ||
-      fim != digitos.data() + digitos.size())
-    return std::nullopt;
-  const uint64_t limite = bits64 ? static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                                 : static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-  if (valor > limite + (negativo ? 1 : 0)) return std::nullopt;
-  return negativo ? static_cast<int64_t>(0 - valor) : static_cast<int64_t>(valor);
+  if (rtl::TrimView(Texto).empty()) return 0;
+  if (bits64) {
+    int64_t valor = 0;
+    if (rtl::TryStrToInt64Decimal(Texto, valor)) return valor;
+  } else if (int32_t valor = 0; rtl::TryStrToIntDecimal(Texto, valor)) {
+    return valor;
+  }
+  return std::nullopt;
 }
 
 std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo) {

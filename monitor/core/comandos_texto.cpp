@@ -114,9 +114,7 @@ int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf) {
 void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini) {
   const bool podeSerArquivo = parametro.find_first_of("\r\n") == std::string_view::npos;
   if (podeSerArquivo && orvo::foundation::ExisteArquivoNaMascaraCompat(parametro)) {
-    orvo::rtl::TStringList linhas;
-    linhas.SetText(orvo::foundation::LerTextoDoArquivoIni(parametro));
-    ini.SetStrings(linhas);
+    ini.SetText(orvo::foundation::LerTextoDoArquivoIni(parametro));
   } else {
     RecusarArquivoAusente(parametro);
     ini.SetText(ConverterEscapesHex(parametro));

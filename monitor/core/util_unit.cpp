@@ -148,14 +148,12 @@ void RecusarArquivoAusente(std::string_view parametro) {
 }
 
 void CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini) {
-  orvo::rtl::TStringList linhas;
   if (texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(texto)) {
-    linhas.LoadFromFile(std::string(texto));
+    ini.SetText(orvo::foundation::LerTextoDoArquivoIni(texto));
   } else {
     RecusarArquivoAusente(texto);
-    linhas.SetText(ConverterEscapesHex(texto));
+    ini.SetText(ConverterEscapesHex(texto));
   }
-  ini.SetStrings(linhas);
 }
 
 std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto) {

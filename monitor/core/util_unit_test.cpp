@@ -153,5 +153,22 @@ TEST(LerConverterIni, ReadsAFileOrTheTextItself) {
   }
 }
 
+// A file marked UTF-8 is read as UTF-8, and one whose text is not (Windows-1252 behind the mark)
+// is refused naming its line: read as it stands, its accents would become replacement characters.
+TEST(LerConverterIni, AFileMarkedUtf8IsReadAsItsMarkSays) {
+  orvo::testing::TempDir dir;
+  WriteFileBytes(dir / "utf8.ini", "\xEF\xBB\xBF[Geral]\r\nChave=S\xC3\x83O\r\n");
+  EXPECT_EQ(LerConverterIni((dir / "utf8.ini").string())->ReadString("Geral", "Chave", ""), "S\xC3\x83O");
+  const std::string marcado = (dir / "cp1252.ini").string();
+  WriteFileBytes(marcado, "\xEF\xBB\xBF[Geral]\r\nChave=S\xC3O\r\n");
+  try {
+    LerConverterIni(marcado);
+    ADD_FAILURE() << "read";
+  } catch (const orvo::foundation::EOrvoException& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro ao carregar arquivo\r\nArquivo " + marcado +
+                                         ", linha 2: texto que não é UTF-8 num arquivo marcado como UTF-8");
+  }
+}
+
 }  // namespace
 }  // namespace orvo::monitor

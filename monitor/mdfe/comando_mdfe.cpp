@@ -340,12 +340,12 @@ void ComandoMDFe::Recibo() {
 }
 
 void ComandoMDFe::Criar(bool responder_xml, bool enviar) {
-  {
-    orvo::rtl::TMemIniFile formulario;
-    CarregarFormulario(P(0), formulario);
-    ConferirSecaoDoFormulario(P(0), formulario, "MDFe", "ide");
-  }
-  LerMDFeIni(P(0), mdfe);
+  // Loaded once, with no manifest of an earlier command left behind if the form is refused.
+  lista.Clear();
+  orvo::rtl::TMemIniFile formulario;
+  CarregarFormulario(P(0), formulario);
+  ConferirSecaoDoFormulario(P(0), formulario, "MDFe", "ide");
+  LerMDFeIni(formulario, mdfe);
   UsarPastaLogsSeNaoSalva(Conf());
   lista.GerarMDFe();
   TManifesto& m = *lista.Items(0);

@@ -809,8 +809,14 @@ void Escrita::EscreverTotais() {
 }  // namespace
 
 void LerMDFeIni(const std::string& texto, TOrvoMDFe& componente) {
+  // Cleared first: a form refused as it loads leaves no manifest of an earlier command either.
+  componente.Manifestos().Clear();
   TMemIniFile ini;
   CarregarFormulario(texto, ini);
+  LerMDFeIni(ini, componente);
+}
+
+void LerMDFeIni(const TMemIniFile& ini, TOrvoMDFe& componente) {
   TManifestos& manifestos = componente.Manifestos();
   manifestos.Clear();
   try {

@@ -17,6 +17,10 @@ namespace orvo::mdfe {
 class TOrvoMDFe;
 }
 
+namespace orvo::rtl {
+class TMemIniFile;
+}
+
 namespace orvo::monitor {
 
 // Clears the component's manifest list and fills one new MDF-e from the form: the lines of the
@@ -24,6 +28,9 @@ namespace orvo::monitor {
 // issue time now (rtl::Now) and the component's configured emission form are set without a key.
 // The XML is not generated. Errors of the file, the INI text and the conversions pass through.
 void LerMDFeIni(const std::string& texto, orvo::mdfe::TOrvoMDFe& componente);
+
+// The same from a form already loaded.
+void LerMDFeIni(const orvo::rtl::TMemIniFile& ini, orvo::mdfe::TOrvoMDFe& componente);
 
 // The form of an MDF-e: the file the text names (loaded with generation off), else the XML text
 // itself (escapes decoded), read with the older tag reader and given to the manifest as its XML,

@@ -89,10 +89,16 @@ TEST_F(IniMDFeTest, ANumberAloneTakesTheDefaultsTheClockAndTheConfiguredEmission
 // section and the key, never read as 0, no date or the table's first value: the manifest would
 // go with another number, municipality, weight, date or mode of transport.
 TEST_F(IniMDFeTest, AValueThatDoesNotReadIsRefusedNamingItsKey) {
+  // Forms refused as they load: a file marked UTF-8 whose text is not, and a file that is not there.
+  const std::string cp1252 = (programa / "cp1252.ini").string();
+  orvo::testing::WriteFileBytes(cp1252, "\xEF\xBB\xBF[ide]\r\nnMDF=12\r\nxMunCarrega=S\xC3O PAULO\r\n");
+  const std::string ausente = (programa / "ausente.ini").string();
   const struct {
-    const char* ini;
-    const char* erro;
+    std::string ini;
+    std::string erro;
   } casos[] = {
+      {cp1252, "Arquivo " + cp1252 + ", linha 3: texto que não é UTF-8 num arquivo marcado como UTF-8"},
+      {ausente, "Arquivo " + ausente + " não encontrado."},
       {"[ide]\r\nnMDF=12a\r\n", "[ide] nMDF=\"12a\": não é um número inteiro"},
       {"[ide]\r\nnMDF=0x1F\r\n", "[ide] nMDF=\"0x1F\": não é um número inteiro"},
       {"[ide]\r\nnMDF=12\r\n[CARR001]\r\ncMunCarrega=SAO PAULO\r\nxMunCarrega=SAO PAULO\r\n",
@@ -115,7 +121,7 @@ TEST_F(IniMDFeTest, AValueThatDoesNotReadIsRefusedNamingItsKey) {
       LerMDFeIni(c.ini, mdfe);
       ADD_FAILURE() << "read: " << c.erro;
     } catch (const orvo::foundation::EOrvoException& e) {
-      EXPECT_STREQ(e.what(), c.erro);
+      EXPECT_EQ(e.what(), c.erro);
     }
     // Neither the earlier manifest nor a half-read one is left for the next command.
     EXPECT_EQ(mdfe.Manifestos().Count(), 0) << c.erro;

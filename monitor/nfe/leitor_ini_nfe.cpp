@@ -218,18 +218,14 @@ class TLeitura {
     ide.nNF = ini.Inteiro(s, {"Numero", "nNF"}, 0);
     ide.cNF = dfe::CodigoNumericoAleatorio(ide.nNF, 8);
 
-    if (ide.modelo == 55) {
-      ide.dEmi = DataHoraOuAgora(s, {"Emissao", "dEmi", "dhEmi"});
-      ide.dSaiEnt = DataHoraOuAgora(s, {"Saida", "dSaiEnt"});
-      const orvo::rtl::TDateTime hora = HoraDeSaida(s);
-      if (ide.dSaiEnt > 0 && orvo::rtl::TimeOf(ide.dSaiEnt) == 0) ide.dSaiEnt += hora;
-    } else {
+    ide.dEmi = DataHoraOuAgora(s, {"Emissao", "dEmi", "dhEmi"});
+    ide.dSaiEnt = DataHoraOuAgora(s, {"Saida", "dSaiEnt"});
+    const orvo::rtl::TDateTime hora = HoraDeSaida(s);
+    if (ide.dSaiEnt > 0 && orvo::rtl::TimeOf(ide.dSaiEnt) == 0) ide.dSaiEnt += hora;
+    if (ide.modelo == 65) {
       // An NFC-e is issued at the moment its form is read (the authority takes it only that
       // close to its receipt), whatever the form says; a moment given that does not read is still
-      // the form's error, never passed over unseen.
-      DataHoraOuAgora(s, {"Emissao", "dEmi", "dhEmi"});
-      DataHoraOuAgora(s, {"Saida", "dSaiEnt"});
-      HoraDeSaida(s);
+      // the form's error (read above), never passed over unseen.
       ide.dEmi = orvo::rtl::Now();
       ide.dSaiEnt = ide.dEmi;
     }
@@ -287,7 +283,7 @@ class TLeitura {
     return tempo;
   }
 
-  // A date-time key of model 55: absent or blank is the current moment, "0" no date.
+  // A date-time key of the form: absent or blank is the current moment, "0" no date.
   orvo::rtl::TDateTime DataHoraOuAgora(std::string_view s, Nomes chaves) const {
     const std::string* v = ini.Valor(s, chaves);
     if (v == nullptr || orvo::rtl::TrimView(*v).empty()) return orvo::rtl::Now();
@@ -717,10 +713,11 @@ class TLeitura {
 }  // namespace
 
 void LerIniNFe(std::string_view parametro, TOrvoNFe& componente, const TControlesConfiguracao& controles) {
-  orvo::rtl::TMemIniFile ini;
-  CarregarFormulario(parametro, ini);
+  // Cleared first: a form refused as it loads leaves no note of an earlier command either.
   TNotasFiscais& notas = componente.NotasFiscais();
   notas.Clear();
+  orvo::rtl::TMemIniFile ini;
+  CarregarFormulario(parametro, ini);
   TNFe& nfe = notas.Add()->NFe();
   const TValores valores(ini);
   try {

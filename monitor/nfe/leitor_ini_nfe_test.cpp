@@ -261,6 +261,22 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
   // A form refused half way leaves no half-read document for the next command.
   Falha("[Emitente]\nRazao=ACME\n[Produto001]\nCodigo=1\n[Produto002]\nCodigo=2\n[IBSCBS002]\nCST=999");
   EXPECT_EQ(componente.NotasFiscais().Count(), 0);
+  // Nor does one refused as it loads leave the note of an earlier command: a file marked UTF-8
+  // whose text is not, and a file that is not there.
+  const std::string marcado = (dir / "marcado.ini").string();
+  orvo::testing::WriteFileBytes(marcado, "\xEF\xBB\xBF[Emitente]\r\nRazao=JOS\xC9 LTDA\r\n");
+  const std::string ausente = (dir / "ausente.ini").string();
+  const struct {
+    std::string texto, mensagem;
+  } carregamentos[] = {
+      {marcado, "Arquivo " + marcado + ", linha 2: texto que não é UTF-8 num arquivo marcado como UTF-8"},
+      {ausente, "Arquivo " + ausente + " não encontrado."},
+  };
+  for (const auto& c : carregamentos) {
+    Ler("[Identificacao]\nNumero=1\n");
+    EXPECT_EQ(Falha(c.texto), c.mensagem);
+    EXPECT_EQ(componente.NotasFiscais().Count(), 0) << c.texto;
+  }
 }
 
 TEST_F(LerIniNFeTest, SourceIsAFileAMaskOrTextWithEscapes) {

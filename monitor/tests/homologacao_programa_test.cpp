@@ -1119,9 +1119,6 @@ TEST(HomologacaoConfigurada, SigtermEndsItPromptlyAndAnUnknownOptionIsRefused) {
   }
 }
 
-// The service reads the elements of each request by hand: the element under any namespace
-// prefix, never one whose name only begins with the name asked for, its closing tag matched
-// with the same prefix.
 // A record of an authority whose date of authorisation does not read (cut by a crash, or edited):
 // the service does not start on it, and says which file and field stopped it, instead of taking
 // the document for one authorised in 1970 (which no cancellation could reach in time).
@@ -1148,6 +1145,9 @@ TEST(RegistrosDaAutoridadeHomologacao, ARecordWhoseAuthorisationDateDoesNotReadS
   }
 }
 
+// The service reads the elements of each request by hand: the element under any namespace
+// prefix, never one whose name only begins with the name asked for, its closing tag matched
+// with the same prefix.
 TEST(ElementosDoPedido, PayloadFindsTheElementUnderAnyPrefix) {
   struct {
     const char* caso;

@@ -5,6 +5,7 @@
 // cancelled at the service; both programs restarted with what the service issued kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
+#include "platform/rtl/code_pages.h"
 #include "tests/support/relogio_brasilia.h"
 
 namespace orvo::monitor::teste {
@@ -278,6 +280,18 @@ TEST_F(NFSeHomologacaoPrograma, AnUnreadableValueOfTheFormIsRefusedAndNothingRea
   EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse.ini").string()) + ",1)").Answer),
             "ERRO: [ser] \"Aliq\": linha sem \"=\": o formulário está cortado ou malformado");
   EXPECT_TRUE(Danfses(monitor.Folder()).empty());
+  // A Windows-1252 file behind the UTF-8 mark is refused naming the line: read as UTF-8, its
+  // accented letters would go out as replacement characters.
+  const std::string discriminacao = "\r\nDiscriminacao=MANUTENÇÃO ELÉTRICA";
+  const std::string acentuado = std::regex_replace(leiame, std::regex("\r\nDiscriminacao=[^\r\n]*"), discriminacao);
+  ASSERT_NE(acentuado.find(discriminacao), std::string::npos);
+  const size_t linha =
+      2 + static_cast<size_t>(std::count(acentuado.begin(), acentuado.begin() + acentuado.find(discriminacao), '\n'));
+  WriteFileBytes(monitor / "nfse.ini", "\xEF\xBB\xBF" + orvo::rtl::Utf8ToCp1252(acentuado));
+  EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse.ini").string()) + ",1)").Answer),
+            "ERRO: Arquivo " + (monitor / "nfse.ini").string() + ", linha " + std::to_string(linha) +
+                ": texto que não é UTF-8 num arquivo marcado como UTF-8");
+  EXPECT_TRUE(Danfses(monitor.Folder()).empty());
   const std::string emitida = Texto(Enviar().Answer);
   ASSERT_NE(emitida.find("\r\nSucesso   = 1\r\n"), std::string::npos) << emitida;
   const fs::path nota = monitor / Valor(std::regex_replace(emitida, std::regex(" *= "), "="), "Arquivo");
@@ -286,24 +300,12 @@ TEST_F(NFSeHomologacaoPrograma, AnUnreadableValueOfTheFormIsRefusedAndNothingRea
 
 // The service restarted on another port while the monitor runs: it rewrites the municipality
 // table in the program folder, and the next NFS-e command reaches it there, without a settings
-// reload or a restart of the monitor; the NF-e, its list read again, reaches it as well.
+// reload or a restart of the monitor; the NF-e, its list read again, reaches it as well. Another
+// program takes the port the service let go (as on a busy machine, before anything can hold it):
+// it keeps the service off that port too, and the restart goes on at once.
 TEST_F(NFSeHomologacaoPrograma, TheNextRpsReachesTheServiceRestartedOnAnotherPort) {
   const std::string antes = Texto(Enviar("321").Answer);
   ASSERT_NE(antes.find("\r\nSucesso   = 1\r\n"), std::string::npos) << antes;
-  ReiniciarNoutraPorta(servico);
-  if (HasFatalFailure()) return;
-  const std::string depois = Texto(Enviar("322").Answer);
-  EXPECT_NE(depois.find("\r\nSucesso   = 1\r\n"), std::string::npos) << depois << monitor.Log();
-  // The NF-e after the NFS-e, its service list read again, reaches the restarted service too.
-  EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: ");
-  const std::string status = Texto(monitor.Command("NFE.StatusServico").Answer);
-  EXPECT_NE(status.find("CStat=107"), std::string::npos) << status << monitor.Log();
-}
-
-// On a busy machine another program may take the port the service let go before anything can hold
-// it: that program keeps the service off the port as well, and the restart goes on at once.
-TEST_F(NFSeHomologacaoPrograma, AnotherProgramTakingTheFreedPortDoesNotHoldUpTheRestart) {
-  ASSERT_NE(Texto(Enviar("321").Answer).find("\r\nSucesso   = 1\r\n"), std::string::npos);
   int alheia = -1;
   const auto inicio = std::chrono::steady_clock::now();
   ReiniciarNoutraPorta(servico, [&alheia](int porta) {
@@ -317,6 +319,10 @@ TEST_F(NFSeHomologacaoPrograma, AnotherProgramTakingTheFreedPortDoesNotHoldUpThe
   EXPECT_LT(reinicio, std::chrono::seconds(25));
   const std::string depois = Texto(Enviar("322").Answer);
   EXPECT_NE(depois.find("\r\nSucesso   = 1\r\n"), std::string::npos) << depois << monitor.Log();
+  // The NF-e after the NFS-e, its service list read again, reaches the restarted service too.
+  EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: ");
+  const std::string status = Texto(monitor.Command("NFE.StatusServico").Answer);
+  EXPECT_NE(status.find("CStat=107"), std::string::npos) << status << monitor.Log();
 }
 
 // The local cities stamp what they issue by one clock, Brasília time, whatever the zone of the

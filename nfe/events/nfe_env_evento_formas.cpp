@@ -1,6 +1,5 @@
 // The other forms of an event request read into the batch: a stored event in XML, the
 // monitor's INI text and the JSON text.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -20,6 +19,7 @@
 #include "nfe/events/nfe_ret_env_evento.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -31,21 +31,13 @@ using enum TOrvoTipoEvento;
 using foundation::TOrvoJSONObject;
 using rtl::TMemIniFile;
 
-// A whole number written in the text (blanks around it and a sign allowed).
-bool LerInt64(std::string_view texto, int64_t& valor) {
-  const std::string t = rtl::Trim(texto);
-  const char* inicio = t.data() + (t.starts_with('+') ? 1 : 0);
-  auto [fim, erro] = std::from_chars(inicio, t.data() + t.size(), valor);
-  return erro == std::errc() && fim == t.data() + t.size() && !t.empty();
-}
-
 // A member of the JSON form read as a whole number: missing or blank is `padrao`; a text that
 // is no whole number is refused naming the member.
 int64_t Int64DoJson(TOrvoJSONObject& obj, std::string_view nome, int64_t padrao) {
   const std::string texto = obj.GetAsString(nome);
   if (rtl::TrimView(texto).empty()) return padrao;
   int64_t valor = 0;
-  if (!LerInt64(texto, valor)) throw foundation::EOrvoInformacaoInvalida(std::string(nome), texto);
+  if (!rtl::TryStrToInt64Decimal(texto, valor)) throw foundation::EOrvoInformacaoInvalida(std::string(nome), texto);
   return valor;
 }
 
@@ -54,7 +46,7 @@ int64_t Int64DoJson(TOrvoJSONObject& obj, std::string_view nome, int64_t padrao)
 int64_t Int64DoIni(std::string_view secao, std::string_view chave, std::string_view texto, int64_t padrao) {
   if (rtl::TrimView(texto).empty()) return padrao;
   int64_t valor = 0;
-  if (!LerInt64(texto, valor)) foundation::ErroInteiroDoIni(secao, chave, texto);
+  if (!rtl::TryStrToInt64Decimal(texto, valor)) foundation::ErroInteiroDoIni(secao, chave, texto);
   return valor;
 }
 

@@ -317,6 +317,8 @@ TEST(TEventoNFeIni, BadInputRaisesAndKeepsWhatWasRead) {
        "[itemPedido001] numItem=\"três\": não é um número inteiro", 1},
       {"[EVENTO]\nidLote=abc\n", "[EVENTO] idLote=\"abc\": não é um número inteiro", 0},
       {"[CCE]\nidLote=1.5\n", "[CCE] idLote=\"1.5\": não é um número inteiro", 0},
+      {"[EVENTO]\nidLote=+-5\n", "[EVENTO] idLote=\"+-5\": não é um número inteiro", 0},  // one sign only
+      {"[EVENTO]\nidLote=0x1F\n", "[EVENTO] idLote=\"0x1F\": não é um número inteiro", 0},
       {"[EVENTO001]\nchNFe=" + chave + "\ncOrgao=SP\n", "[EVENTO001] cOrgao=\"SP\": não é um número inteiro", 1},
       {"[EVENTO001]\nchNFe=" + chave + "\ncOrgao=$23\n", "[EVENTO001] cOrgao=\"$23\": não é um número inteiro", 1},
       {"[EVENTO001]\nchNFe=" + chave + "\nnSeqEvento=2o\n", "[EVENTO001] nSeqEvento=\"2o\": não é um número inteiro", 1},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::rtl {
 namespace {
@@ -15,20 +16,9 @@ int DigitValue(char c, bool hex) {
   return -1;
 }
 
-// An integer of `bits` (32 or 64) bits by the rule of TryStrToInt.
-bool ParseInteger(std::string_view s, int bits, int64_t& out) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  bool hex = false;
-  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
-    hex = true;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    hex = true;
-    i += 2;
-  }
+// The digits of `s` from `i` on, in base 16 or 10, as an integer of `bits` (32 or 64) bits with
+// that sign. Hexadecimal takes the whole width; decimal is bounded by the signed range.
+bool ParseDigits(std::string_view s, size_t i, bool negative, bool hex, int bits, int64_t& out) {
   if (i >= s.size()) return false;
   const uint64_t max_hex = bits == 64 ? UINT64_MAX : UINT32_MAX;
   const uint64_t max_decimal = (uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
@@ -49,27 +39,29 @@ bool ParseInteger(std::string_view s, int bits, int64_t& out) {
   return true;
 }
 
+// An integer of `bits` (32 or 64) bits by the rule of TryStrToInt.
+bool ParseInteger(std::string_view s, int bits, int64_t& out) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  bool hex = false;
+  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  return ParseDigits(s, i, negative, hex, bits, out);
+}
+
 // A decimal integer of `bits` (32 or 64) bits by the rule of TryStrToIntDecimal.
 bool ParseDecimal(std::string_view s, int bits, int64_t& out) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return false;
-  const uint64_t max = (uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
-  uint64_t value = 0;
-  for (const char c : s) {
-    if (c < '0' || c > '9') return false;
-    const auto digit = static_cast<uint64_t>(c - '0');
-    if (value > (max - digit) / 10) return false;
-    value = value * 10 + digit;
-  }
-  out = negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
-  return true;
+  s = TrimView(s);
+  const bool negative = !s.empty() && s.front() == '-';
+  const size_t i = !s.empty() && (s.front() == '-' || s.front() == '+') ? 1 : 0;
+  return ParseDigits(s, i, negative, false, bits, out);
 }
 
 // A 32-bit integer by one of the two rules; `value` untouched when the text is none.

@@ -17,7 +17,7 @@ bool TryStrToInt(std::string_view text, int32_t& value);
 bool TryStrToInt64(std::string_view text, int64_t& value);
 
 // An integer written in decimal alone, the rule of the document forms' integer keys: blanks
-// (spaces, tabs) around it, a sign, then the digits 0 to 9. "$10", "0x1F", "x10", "1e3", "2,5"
+// (spaces, tabs, any character up to 32, as TrimView) around it, a sign, then the digits 0 to 9. "$10", "0x1F", "x10", "1e3", "2,5"
 // and an empty text are no integer; false also for a value beyond the width.
 bool TryStrToIntDecimal(std::string_view text, int32_t& value);
 bool TryStrToInt64Decimal(std::string_view text, int64_t& value);

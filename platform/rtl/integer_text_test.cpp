@@ -83,6 +83,7 @@ TEST(StrToIntDecimal, TakesDecimalDigitsAlone) {
   } cases[] = {
       {"42", 42, 42},
       {" \t-7\t ", -7, -7},
+      {"\r\n12\r", 12, 12},  // blanks as TrimView counts them, as the forms' readers test "blank"
       {"+007", 7, 7},
       {"2147483647", INT32_MAX, 2147483647},
       {"-2147483648", INT32_MIN, -2147483648LL},

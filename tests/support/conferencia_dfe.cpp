@@ -422,21 +422,22 @@ std::string ConferenciaDFe::Validar(EsquemaLido& lido, xmlDocPtr doc, xmlNodePtr
   return r == 0 ? "" : achados.erros.empty() ? "invalid" : achados.erros;
 }
 
-std::string ConferenciaDFe::Esquema(const PedidoLido& pedido, const fs::path& xsd) {
-  campo_recusado_.clear();
+std::string ConferenciaDFe::Esquema(const PedidoLido& pedido, const fs::path& xsd, std::string* campo) {
+  std::string recusado;
+  if (campo != nullptr) campo->clear();
   if (pedido.Texto().empty()) return "nothing to check";
   EsquemaLido* lido = Lido(xsd);
   if (lido == nullptr) return "schema " + xsd.string() + " unreadable";
   if (pedido.Documento() == nullptr) return "not well-formed";
-  return Validar(*lido, pedido.Documento(), nullptr, campo_recusado_);
+  return Validar(*lido, pedido.Documento(), nullptr, campo != nullptr ? *campo : recusado);
 }
 
 std::string ConferenciaDFe::Esquema(xmlNodePtr elemento, const fs::path& xsd) {
-  campo_recusado_.clear();
   if (elemento == nullptr) return "nothing to check";
   EsquemaLido* lido = Lido(xsd);
   if (lido == nullptr) return "schema " + xsd.string() + " unreadable";
-  return Validar(*lido, nullptr, elemento, campo_recusado_);
+  std::string campo;
+  return Validar(*lido, nullptr, elemento, campo);
 }
 
 // The signature of the signed document over its element `Id` reference: the digest of the

@@ -61,14 +61,13 @@ class ConferenciaDFe {
   ConferenciaDFe(const ConferenciaDFe&) = delete;
   ConferenciaDFe& operator=(const ConferenciaDFe&) = delete;
 
-  // What is wrong with the payload against the schema file; empty when nothing is.
-  std::string Esquema(const PedidoLido& pedido, const std::filesystem::path& xsd);
+  // What is wrong with the payload against the schema file; empty when nothing is. With `campo`,
+  // the path of the element it refused first there, below the root of its tree
+  // ("NFe/infNFe/det[2]/prod/vUnCom"); empty when it refused nothing or no element.
+  std::string Esquema(const PedidoLido& pedido, const std::filesystem::path& xsd, std::string* campo = nullptr);
   // What is wrong with one element of a tree read once (a part the message's schema leaves open,
   // as a modal's data or an event's detail) against the schema file; empty when nothing is.
   std::string Esquema(_xmlNode* elemento, const std::filesystem::path& xsd);
-  // The path of the element the last schema check refused first, below the root of its tree
-  // ("NFe/infNFe/det[2]/prod/vUnCom"); empty when it refused nothing or no element.
-  const std::string& CampoRecusado() const { return campo_recusado_; }
   // What is wrong with the signature of the signed document `documento` (an element of a tree
   // read once; null when it is read from its text `texto`); empty when nothing is.
   std::string Assinatura(_xmlNode* documento, const std::string& texto);
@@ -96,7 +95,6 @@ class ConferenciaDFe {
 
   std::map<std::string, EsquemaLido> esquemas_;                               // by file
   std::map<std::string, std::shared_ptr<CertificadoConferido>> certificados_;  // by their DER bytes
-  std::string campo_recusado_;
 };
 
 // The records an authority keeps in a folder: one file a record, written whole under another name

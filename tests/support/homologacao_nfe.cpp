@@ -34,8 +34,8 @@ std::vector<std::string> Produtos(const std::string& nfe) {
   return produtos;
 }
 
-// Whether some item's vProd differs from its qCom × vUnCom by more than the rounding allows (each
-// of them read: CampoIlegivel found none that is not).
+// Whether some item's vProd differs from its qCom × vUnCom by more than the rounding allows; only
+// for a note where CampoIlegivel found every one of them readable.
 bool ValorDeProdutoDiverge(const std::string& nfe) {
   for (const std::string& prod : Produtos(nfe)) {
     const double q = Decimal(Valor(prod, "qCom")).value(), u = Decimal(Valor(prod, "vUnCom")).value(),
@@ -221,14 +221,19 @@ std::string HomologacaoNFe::ProtocoloDe(const std::string& nfe, bool assinatura_
     if (i.cnpj == cnpj && i.modelo == modelo && Numero(i.serie) == Numero(serie) && nNF >= i.inicio && nNF <= i.fim)
       recusar(206, "Rejeicao: NF-e ja esta inutilizada na Base de dados da SEFAZ");
   const std::string recebimento = Agora();
-  // (the date-time reads: CampoIlegivel found it does)
-  const long emissao = Instante(Valor(ide, "dhEmi")).value(), agora = Instante(recebimento).value();
-  if (agora - emissao > kAtrasoMaximoDeEmissao) recusar(228, "Rejeicao: Data de Emissao muito atrasada");
-  if (emissao - agora > kToleranciaDeEmissaoFutura)
-    recusar(703, "Rejeicao: Data-Hora de Emissao posterior ao horario de recebimento");
-  if (ValorDeProdutoDiverge(nfe))
-    recusar(629,
-            "Rejeicao: Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade Comercial");
+  // The date-time and the items' values are read as their types below: a note where one
+  // does not read is refused naming it, never let through to an exception in the handler.
+  if (const std::string campo = CampoIlegivel({nfe}); !campo.empty()) {
+    recusar(225, "Rejeicao: Falha no Schema XML do lote de NFe [campo: " + campo + "]");
+  } else {
+    const long emissao = Instante(Valor(ide, "dhEmi")).value(), agora = Instante(recebimento).value();
+    if (agora - emissao > kAtrasoMaximoDeEmissao) recusar(228, "Rejeicao: Data de Emissao muito atrasada");
+    if (emissao - agora > kToleranciaDeEmissaoFutura)
+      recusar(703, "Rejeicao: Data-Hora de Emissao posterior ao horario de recebimento");
+    if (ValorDeProdutoDiverge(nfe))
+      recusar(629,
+              "Rejeicao: Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade Comercial");
+  }
 
   const std::string protocolo = dfe::Protocolo{"NFe", "4.00", kVerAplic, chave, recebimento,
                                                cStat == 100 ? protocolos_.Novo() : "", Valor(nfe, "DigestValue"), cStat,
@@ -249,8 +254,9 @@ std::string HomologacaoNFe::Autorizacao(const RecordedRequest& r) {
   std::string xMotivo = "Lote processado", miolo;
   // A field that does not read as its type refuses the batch, naming the field: the schema's
   // check first, then the fields the checks below read.
-  const bool fora_do_esquema = !conferencia_.Esquema(lote, esquemas_ / "enviNFe_v4.00.xsd").empty();
-  const std::string campo = fora_do_esquema ? conferencia_.CampoRecusado() : CampoIlegivel(nfes);
+  std::string recusado;
+  const bool fora_do_esquema = !conferencia_.Esquema(lote, esquemas_ / "enviNFe_v4.00.xsd", &recusado).empty();
+  const std::string campo = fora_do_esquema ? recusado : CampoIlegivel(nfes);
   if (fora_do_esquema || !campo.empty()) {
     cStat = 225, xMotivo = "Rejeicao: Falha no Schema XML do lote de NFe";
     if (!campo.empty()) xMotivo += " [campo: " + campo + "]";

@@ -86,8 +86,6 @@ TEST(SharedDataDir, LooksBesideTheConfiguredSourceFolderBeforeTheWorkingFolder) 
   }
 }
 
-// The drivers a suite runs: every registered one, or those of its kind; none of its kind gives
-// the one parameter whose test fails, never an empty suite that passes.
 // The authorities read the date-times and amounts of what they are sent by their own rules: a
 // text that is not one of the layout's reads as nothing, never as a nearby value.
 TEST(LeiturasDasAutoridades, AnInstantOrAmountOutsideTheLayoutReadsAsNothing) {
@@ -124,6 +122,8 @@ TEST(LeiturasDasAutoridades, AnInstantOrAmountOutsideTheLayoutReadsAsNothing) {
   for (const auto& c : decimais) EXPECT_EQ(dfe::Decimal(c.texto), c.valor) << c.texto;
 }
 
+// The drivers a suite runs: every registered one, or those of its kind; none of its kind gives
+// the one parameter whose test fails, never an empty suite that passes.
 TEST(NomesDosDrivers, ASuiteOfOneKindWithoutDriversOfThatKindGetsTheFailingParameter) {
   struct Registro {
     std::vector<std::string> Nomes() const { return {"A1", "B2", "A3"}; }

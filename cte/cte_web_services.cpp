@@ -194,7 +194,8 @@ std::string TCTeWebService::GerarVersaoDadosSoap() {
 void TCTeWebService::AplicarProtocolo(Conhecimento& doc, const TProtocoloCTe& prot, bool compor) {
   TConfiguracoesCTe& conf = ConfiguracoesCTe();
   TCTe& cte = doc.CTe();
-  if (conf.Geral().ValidarDigest && !dfe::DigestDaAutorizacaoConfere(prot.cStat, prot.digVal, cte.signature.DigestValue))
+  if (conf.Geral().ValidarDigest && !dfe::DigestDaAutorizacaoConfere(prot.cStat, prot.digVal, cte.signature.DigestValue,
+                                                                          dfe::TDigestDoDocumento::DoEnvio))
     throw EOrvoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
   TProcCTe& p = cte.procCTe;
   p.tpAmb = prot.tpAmb;
@@ -793,7 +794,8 @@ void TCTeConsulta::AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& r
   TCTe& cte = doc.CTe();
   // The digest is base64, whose letters differ by case: compared as written.
   if (conf.Geral().ValidarDigest &&
-      !dfe::DigestDaAutorizacaoConfere(ret.protCTe.cStat, ret.protCTe.digVal, cte.signature.DigestValue))
+      !dfe::DigestDaAutorizacaoConfere(ret.protCTe.cStat, ret.protCTe.digVal, cte.signature.DigestValue,
+                                       dfe::TDigestDoDocumento::PodeFaltar))
     throw EOrvoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
 
   TProcCTe& p = cte.procCTe;

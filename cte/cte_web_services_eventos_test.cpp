@@ -218,6 +218,28 @@ TEST_F(EventosCTe, AStoredEventIsSentWithTheOffsetsItCarried) {
   for (const std::string& campo : campos) EXPECT_NE(sefaz.Requests()[0].body.find(campo), std::string::npos) << campo;
 }
 
+// An event the component refuses before it goes (its key not loaded) leaves nothing of the answer
+// the one before it took: no caller tells that earlier reason for this failure.
+TEST_F(EventosCTe, AnEventRefusedBeforeItGoesKeepsNoEarlierAnswer) {
+  Conhecimento& doc = Carregar(TextoNormal());
+  doc.Assinar();
+  sefaz.ReplyScripted("/CTe_RN_H/RecepcaoEvento", {[](const RecordedRequest& r) {
+                        return RetEventoDoPedido(r, 573, "324260000000100", "");
+                      }});
+  NovoEvento(TOrvoTipoEvento::teCancelamento, doc.NumID()).detEvento.nProt = "324260000000042";
+  EXPECT_EQ(Falha([&] { cte.EnviarEvento(1); }), "Rejeicao: Duplicidade de evento");
+  ASSERT_FALSE(cte.WebServices().EnvEvento().EventoRetorno().xMotivo.empty());
+
+  cte.EventoCTe().Evento.Clear();
+  NovoEvento(TOrvoTipoEvento::teCancelamento, Chave(124)).detEvento.nProt = "324260000000042";
+  EXPECT_EQ(Falha([&] { cte.EnviarEvento(1); }), "Não existe CTe com a chave [" + Chave(124) + "] carregado");
+  const TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
+  EXPECT_EQ(envio.cStat, 0);
+  EXPECT_EQ(envio.xMotivo, "");
+  EXPECT_EQ(cte.WebServices().EnvEvento().EventoRetorno().xMotivo, "");
+  EXPECT_EQ(cte.WebServices().EnvEvento().EventoRetorno().retEvento.Count(), 0);
+}
+
 TEST_F(EventosCTe, RefusalsBeforeSending) {
   // A detail that fails its schema: the validator's text, nothing sent.
   NovoEvento(TOrvoTipoEvento::teCancelamento, Chave(123)).detEvento.xJust = "Curta dez.";

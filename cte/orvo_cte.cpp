@@ -340,12 +340,14 @@ bool TOrvoCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
 }
 
 bool TOrvoCTe::EnviarEvento(int64_t idLote) {
+  TCTeEnvEvento& envio = FWebServices->EnvEvento();
+  // No answer of an earlier send may stand for this one's, even when this one stops before it.
+  envio.Clear();
   const int quantidade = FEventoCTe->Evento.Count();
   if (quantidade <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
   if (quantidade > 20)
     GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
                    std::to_string(quantidade));
-  TCTeEnvEvento& envio = FWebServices->EnvEvento();
   envio.idLote = idLote;
   for (int i = 0; i < FEventoCTe->Evento.Count(); ++i) {
     TInfEvento& evento = FEventoCTe->Evento.Items(i)->InfEvento;

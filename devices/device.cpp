@@ -213,13 +213,15 @@ bool TOrvoDevice::EmLinha(int32_t ATimeOut) {
 }
 
 void TOrvoDevice::ExigirSemParada() const {
-  rtl::ThrowIfWaitsInterrupted<foundation::EOrvoException>([this] {
-    std::string mensagem = kMsgEsperaPortaInterrompida;
-    mensagem.replace(mensagem.find("%s"), 2, FPorta.empty() ? std::string("(sem porta)") : FPorta);
+  if (!rtl::WaitsInterrupted()) return;
+  std::string mensagem = kMsgEsperaPortaInterrompida;
+  mensagem.replace(mensagem.find("%s"), 2, FPorta.empty() ? std::string("(sem porta)") : FPorta);
+  if (OnEsperaInterrompida) {
+    // The owner raises its own error: the stop is logged before it.
     GravaLog("ERRO: " + mensagem);
-    if (OnEsperaInterrompida) OnEsperaInterrompida();
-    return mensagem;
-  });
+    OnEsperaInterrompida();
+  }
+  DoException(mensagem);
 }
 
 void TOrvoDevice::EnviaString(const std::string& AString) {

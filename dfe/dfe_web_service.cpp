@@ -69,9 +69,18 @@ bool ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaI
   if (!dormir(ws.AguardarConsultaRet)) return false;
   const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);
   const int tentativas = std::max(ws.Tentativas(), 0);
-  for (int feitas = 0; Consultar() && feitas < tentativas; ++feitas)
+  for (int feitas = 0;; ++feitas) {
+    bool emProcessamento = false;
+    try {
+      emProcessamento = Consultar();
+    } catch (...) {
+      // A query the stop cut short ends the polling like a pause it cut.
+      if (!rtl::WaitsInterrupted()) throw;
+      return false;
+    }
+    if (!emProcessamento || feitas >= tentativas) return true;
     if (!dormir(intervalo)) return false;
-  return true;
+  }
 }
 
 TDFeWebService::TDFeWebService(TOrvoDFe* AOwner)

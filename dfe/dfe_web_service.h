@@ -30,8 +30,9 @@ bool PausarAteParada(const TEsperaIntegrador& Espera, uint32_t AMilissegundos);
 // Polls a batch receipt as every document family does: waits the configuration's
 // AguardarConsultaRet, asks, and while `Consultar` answers true (the batch still in process)
 // asks again after the retry interval (one second at the least), at most Tentativas() more
-// times, each pause through PausarAteParada. False when a stop came by the end of a pause: no
-// query follows it; true when the polling ended by itself.
+// times, each pause through PausarAteParada. False when a stop came by the end of a pause (no
+// query follows it) or cut a query short (whatever it raised: the batch stays unconfirmed, and
+// whether the service got that query is of no matter); true when the polling ended by itself.
 bool ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
                                       const std::function<bool()>& Consultar);
 

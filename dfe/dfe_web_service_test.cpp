@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
+#include <stdexcept>
 
 #include "dfe/dfe.h"
 #include "dfe/exceptions.h"
@@ -321,6 +323,30 @@ TEST(ConsultaDoRecibo, ThePollingEndsByItselfWithoutAStop) {
     EXPECT_EQ(consultas, std::min(ate, 4)) << ate;
     EXPECT_EQ(pausas, std::min(ate, 4) - 1) << ate;
   }
+}
+
+// A query the stop cut short ends the polling as cut, whatever it raised; without a stop its
+// failure is the polling's.
+TEST(ConsultaDoRecibo, AQueryTheStopCutEndsThePollingAndAnyOtherFailureGoesOn) {
+  TOrvoDFe dfe;
+  TWebServicesConf& ws = dfe.Configuracoes().WebServices();
+  ws.SetTentativas(3);
+  TEsperaIntegrador espera;
+  espera.Dormir = [](int) {};
+  int consultas = 0;
+  {
+    std::optional<orvo::testing::PedidoDeParada> parada;
+    EXPECT_FALSE(ConsultarEnquantoEmProcessamento(ws, espera, [&]() -> bool {
+      ++consultas;
+      parada.emplace();
+      throw std::runtime_error("Falha de conexão");
+    }));
+  }
+  EXPECT_EQ(consultas, 1);
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] {
+              ConsultarEnquantoEmProcessamento(ws, espera, []() -> bool { throw std::runtime_error("Falha de conexão"); });
+            }),
+            "Falha de conexão");
 }
 
 }  // namespace

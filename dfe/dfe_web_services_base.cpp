@@ -50,29 +50,16 @@ void EsperaDoReciboInterrompida(const std::string& recibo) {
                           kMonitorSendoEncerrado);
 }
 
-bool DigestDaAutorizacaoConfere(int32_t cStat, const std::string& digVal, const std::string& digest, bool semCaixa) {
-  if (digest.empty()) return true;
+bool DigestDaAutorizacaoConfere(int32_t cStat, const std::string& digVal, const std::string& digest,
+                                TDigestDoDocumento origem, bool semCaixa) {
   if (digVal.empty()) {
-    if (cStat == 100 || cStat == 150)
+    if (!digest.empty() && (cStat == 100 || cStat == 150))
       throw EOrvoDFeException("Resposta do serviço ilegível: " + MensagemDeCampoInvalido("infProt", "digVal", digVal));
     return true;
   }
+  // A sent document without a digest is not the one the service's digest was computed from.
+  if (digest.empty()) return origem == TDigestDoDocumento::PodeFaltar;
   return semCaixa ? rtl::Utf8UpperCase(digVal) == rtl::Utf8UpperCase(digest) : digVal == digest;
-}
-
-bool ConsultarReciboAteParada(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
-                              const std::function<bool()>& Consultar) {
-  bool cortada = false;
-  const bool terminou = ConsultarEnquantoEmProcessamento(ws, Espera, [&]() {
-    try {
-      return Consultar();
-    } catch (...) {
-      if (!rtl::WaitsInterrupted()) throw;
-      cortada = true;
-      return false;
-    }
-  });
-  return terminou && !cortada;
 }
 
 void RespostaSobreOutro(std::string_view outro, const std::string& recebido, const std::string& enviado) {

@@ -246,24 +246,27 @@ bool ConferirConfirmados(TLista& lista, const std::string& titulo, FConfirmado c
   return algum;
 }
 
-// Whether a protocol's digVal is `digest`, the digest of the document's signature, where both are
-// known (not empty); compared without case with `semCaixa`. An authorisation (cStat 100 or 150)
-// of a document whose digest is known (as on every send) must carry it: an empty digVal raises
-// EOrvoDFeException "Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido:
-// \"\"".
-bool DigestDaAutorizacaoConfere(int32_t cStat, const std::string& digVal, const std::string& digest,
-                                bool semCaixa = false);
+// Where the document a protocol is checked against comes from.
+enum class TDigestDoDocumento {
+  // The document sent (or its batch's): the service's digVal is the digest of what it signed,
+  // so a document with no digest against a digVal does not match.
+  DoEnvio,
+  // A document read for a status query, which may carry no signature: its digest, when there is
+  // none, is not compared.
+  PodeFaltar,
+};
 
-// The polling of a sent batch's receipt (ConsultarEnquantoEmProcessamento): false when a stop cut
-// it short, in a pause or during a query's request. Either way the batch was sent and stays
-// unconfirmed, and the receipt is what the shop queries later; whether the service got the query
-// itself is of no matter.
-bool ConsultarReciboAteParada(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
-                              const std::function<bool()>& Consultar);
+// Whether a protocol's digVal is `digest`, the digest of the document's signature; compared
+// without case with `semCaixa`. A protocol without digVal is not compared, but an authorisation
+// (cStat 100 or 150) of a document whose digest is known must carry it: an empty digVal then
+// raises EOrvoDFeException "Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo
+// inválido: \"\"".
+bool DigestDaAutorizacaoConfere(int32_t cStat, const std::string& digVal, const std::string& digest,
+                                TDigestDoDocumento origem, bool semCaixa = false);
 
 // The polling of a receipt with the component's status on `emConsulta` the whole time and back
 // on `ocioso` afterwards, also when the polling raises (a failing status handler then does not
-// hide the polling's own outcome). False when a stop cut it short (ConsultarReciboAteParada).
+// hide the polling's own outcome). False when a stop cut it short (ConsultarEnquantoEmProcessamento).
 template <class TComponente, class TStatus>
 bool ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStatus ocioso, const TWebServicesConf& ws,
                               const TEsperaIntegrador& Espera, const std::function<bool()>& Consultar) {
@@ -275,7 +278,7 @@ bool ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStat
     }
   });
   // A batch still in process (105) is asked again after the interval.
-  return ConsultarReciboAteParada(ws, Espera, Consultar);
+  return ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
 }
 
 // The failure of a receipt's polling a stop cut short: EOrvoDFeException "Espera pela

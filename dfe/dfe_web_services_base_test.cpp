@@ -98,5 +98,40 @@ TEST(RespostasAosEventos, EachEventTakesItsOwnAnswer) {
   for (const auto& c : casos) EXPECT_EQ(RespostasDosEventos(enviados, c.respostas), c.indices) << c.caso;
 }
 
+// The digest of an authorisation against the document's: a sent document without a digest does not
+// match a digVal (nothing ties it to what the service authorised); one read for a status query may
+// have none. A protocol without digVal is compared with nothing, but an authorisation must carry it
+// once the document's digest is known.
+TEST(DigestDaAutorizacao, AgainstTheSentOrTheQueriedDocument) {
+  using O = TDigestDoDocumento;
+  const struct {
+    int32_t cStat;
+    const char *digVal, *digest;
+    O origem;
+    bool semCaixa;
+    const char* resultado;  // "sim", "não" or the error
+  } casos[] = {
+      {100, "QUJD", "QUJD", O::DoEnvio, false, "sim"},
+      {100, "QUJD", "qujd", O::DoEnvio, false, "não"},
+      {100, "QUJD", "qujd", O::DoEnvio, true, "sim"},
+      {100, "QUJD", "", O::DoEnvio, false, "não"},
+      {100, "QUJD", "", O::DoEnvio, true, "não"},
+      {100, "QUJD", "", O::PodeFaltar, false, "sim"},
+      {100, "", "", O::DoEnvio, false, "sim"},
+      {204, "", "QUJD", O::DoEnvio, false, "sim"},
+      {100, "", "QUJD", O::DoEnvio, false,
+       "Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido: \"\""},
+      {150, "", "QUJD", O::PodeFaltar, false,
+       "Resposta do serviço ilegível: Campo <infProt/digVal> com conteúdo inválido: \"\""},
+  };
+  for (const auto& c : casos) {
+    std::string obtido;
+    const std::string erro = orvo::testing::ExceptionMessage(
+        [&] { obtido = DigestDaAutorizacaoConfere(c.cStat, c.digVal, c.digest, c.origem, c.semCaixa) ? "sim" : "não"; });
+    EXPECT_EQ(erro.empty() ? obtido : erro, c.resultado)
+        << c.cStat << " " << c.digVal << " / " << c.digest << " " << static_cast<int>(c.origem) << c.semCaixa;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::dfe

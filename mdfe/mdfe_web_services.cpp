@@ -156,7 +156,8 @@ void TMDFeWebService::AplicarProtocolo(TManifesto& m, const TProtocoloMDFe& prot
   TConfiguracoesMDFe& conf = ConfiguracoesMDFe();
   TMDFe& mdfe = m.MDFe();
   if (conf.Geral().ValidarDigest &&
-      !dfe::DigestDaAutorizacaoConfere(prot.cStat, prot.digVal, mdfe.signature.DigestValue, digestSemCaixa))
+      !dfe::DigestDaAutorizacaoConfere(prot.cStat, prot.digVal, mdfe.signature.DigestValue,
+                                       dfe::TDigestDoDocumento::DoEnvio, digestSemCaixa))
     throw EOrvoMDFeException("DigestValue do documento " + m.NumID() + " não confere.");
   dfe::TProcDFe& p = mdfe.procMDFe;
   p.tpAmb = prot.tpAmb;
@@ -641,7 +642,8 @@ bool TMDFeConsulta::TratarResposta() {
   TMDFe& mdfe = m->MDFe();
   // The digest is base64, whose letters differ by case: compared as written.
   if (ConfiguracoesMDFe().Geral().ValidarDigest &&
-      !dfe::DigestDaAutorizacaoConfere(ret.protMDFe.cStat, ret.protMDFe.digVal, mdfe.signature.DigestValue))
+      !dfe::DigestDaAutorizacaoConfere(ret.protMDFe.cStat, ret.protMDFe.digVal, mdfe.signature.DigestValue,
+                                       dfe::TDigestDoDocumento::PodeFaltar))
     throw EOrvoMDFeException("DigestValue do documento " + m->NumID() + " não confere.");
   mdfe.procMDFe.cStat = cStat;
   if (!atualizar) return true;

@@ -157,11 +157,16 @@ TEST_F(EventosMDFe, RefusedBeforeOrByTheAuthority) {
   EXPECT_EQ(ExceptionMessage([&] { mdfe.EnviarEvento(1); }), "Rejeicao: Duplicidade de evento");
   EXPECT_EQ(mdfe.EventoMDFe().Evento.Items(0)->RetInfEvento.cStat, 0);
 
-  // An event for a key that is not among the manifests loaded.
+  // An event for a key that is not among the manifests loaded: refused before it goes, it keeps
+  // nothing of the refusal before it.
   TManifesto& m = NovoManifesto();
   m.GerarXML();
   EXPECT_EQ(ExceptionMessage([&] { mdfe.EnviarEvento(1); }),
             "Não existe MDFe com a chave [" + Chave() + "] carregado");
+  const TMDFeEnvEvento& envio = mdfe.WebServices().EnvEvento();
+  EXPECT_EQ(envio.cStat, 0);
+  EXPECT_EQ(envio.xMotivo, "");
+  EXPECT_EQ(mdfe.WebServices().EnvEvento().EventoRetorno().xMotivo, "");
   // Two events are more than the service takes.
   NovoEvento(TOrvoTipoEvento::teEncerramento);
   EXPECT_EQ(ExceptionMessage([&] { mdfe.EnviarEvento(1); }),

@@ -218,12 +218,14 @@ bool TOrvoMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
 }
 
 bool TOrvoMDFe::EnviarEvento(int64_t idLote) {
+  TMDFeEnvEvento& envio = FWebServices->EnvEvento();
+  // No answer of an earlier send may stand for this one's, even when this one stops before it.
+  envio.Clear();
   const int quantidade = FEventoMDFe->Evento.Count();
   if (quantidade <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
   if (quantidade > 1)
     GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: " +
                    std::to_string(quantidade));
-  TMDFeEnvEvento& envio = FWebServices->EnvEvento();
   envio.idLote = idLote;
   if (quantidade > 0) {
     TInfEvento& evento = FEventoMDFe->Evento.Items(0)->InfEvento;

@@ -75,7 +75,8 @@ TqzdModeloDF ModeloDoCodigo(int codigo, TqzdModeloDF padrao) {
 void TNFeWebService::AplicarProtocoloAoDocumento(NotaFiscal& nota, const TProtocoloDocumento& prot, bool compor) {
   TConfiguracoesNFe& conf = ConfiguracoesNFe();
   TNFe& nfe = nota.NFe();
-  if (conf.Geral().ValidarDigest && !dfe::DigestDaAutorizacaoConfere(prot.cStat, prot.digVal, nfe.signature.DigestValue))
+  if (conf.Geral().ValidarDigest && !dfe::DigestDaAutorizacaoConfere(prot.cStat, prot.digVal, nfe.signature.DigestValue,
+                                                                          dfe::TDigestDoDocumento::DoEnvio))
     throw EOrvoNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
   TProcNFe& p = nfe.procNFe;
   p.tpAmb = prot.tpAmb;
@@ -931,7 +932,8 @@ void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& re
   TNFe& nfe = nota.NFe();
   // The digest is base64, whose letters differ by case: compared as written.
   if (conf.Geral().ValidarDigest &&
-      !dfe::DigestDaAutorizacaoConfere(ret.protNFe.cStat, ret.protNFe.digVal, nfe.signature.DigestValue))
+      !dfe::DigestDaAutorizacaoConfere(ret.protNFe.cStat, ret.protNFe.digVal, nfe.signature.DigestValue,
+                                       dfe::TDigestDoDocumento::PodeFaltar))
     throw EOrvoNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
   TProcNFe& p = nfe.procNFe;

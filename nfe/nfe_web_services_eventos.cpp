@@ -197,11 +197,6 @@ void TNFeEnvEvento::DefinirServicoEAction() {
 }
 
 void TNFeEnvEvento::DefinirDadosMsg() {
-  // Each send starts without an answer: one that never comes, or comes unreadable, leaves
-  // nothing of an earlier send's for this one's.
-  cStat = 0;
-  xMotivo.clear();
-  FEventoRetorno = std::make_unique<TRetEventoNFe>();
   // The request is written from a copy of the batch: the component's events keep what the
   // caller gave them, and take back only their identifiers once the request is valid.
   TEventoNFe lote;

@@ -151,6 +151,9 @@ TEST_F(TEFDial, AFileToDeleteIsLeftAtAStopAndTheStopRaised) {
     EXPECT_TRUE(fs::exists(arquivo)) << c.nome;
     EXPECT_EQ(Erro(c.apagar), "") << c.nome;
     EXPECT_FALSE(fs::exists(arquivo)) << c.nome;
+    // A file that is not there holds nothing to keep: the stop is not raised for it.
+    orvo::testing::PedidoDeParada parada;
+    EXPECT_EQ(Erro(c.apagar), "") << c.nome;
   }
 }
 

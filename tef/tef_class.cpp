@@ -190,12 +190,14 @@ std::string TOrvoTEFDClass::Local(const std::string& ANome) const { return FOwne
 
 bool TOrvoTEFDClass::Apagar(const std::string& ANome) const {
   if (ANome.empty()) return false;
+  const std::string local = Local(ANome);
+  std::error_code erro;
+  // Nothing to keep: a stop does not touch the caller's result.
+  if (!fs::exists(local, erro)) return false;
   // Once the program is asked to stop the exchange files stay as they are: a reply the manager
   // wrote (a charge's confirmation) is read on the next start, not lost on the way out. The stop
   // is the answer, so no caller goes on as if the file were gone.
   FOwner.Troca.ExigirSemParada();
-  const std::string local = Local(ANome);
-  std::error_code erro;
   fs::remove(local, erro);
   return fs::exists(local, erro);
 }
@@ -371,13 +373,15 @@ void TOrvoTEFDClass::LerRespostaRequisicao() {
   const std::string h = fpReq->Header();
   if (h != "CNF" && h != "ATV" && FOwner.TecladoBloqueado()) FOwner.BloquearMouseTeclado(false);
   FOwner.SetEstadoResp(TOrvoTEFDRespEstado::respAguardandoResposta);
-  auto aoSair = [&](bool falhou) {
+  // The exit runs once, whatever way the reply wait ends. The request file goes when it can: a
+  // stop keeps it, and never turns a reply already read into a failure.
+  bool saiu = false;
+  auto aoSair = [&] {
+    if (saiu) return;
+    saiu = true;
     fpResp->TipoGP = fpTipo;
     FOwner.SetEstadoResp(TOrvoTEFDRespEstado::respNenhum);
-    if (falhou)
-      ApagarNaFalha(fArqReq);
-    else
-      Apagar(fArqReq);
+    ApagarNaFalha(fArqReq);
   };
   try {
     // The reply wait is bounded: a manager that never answers leaves the transaction refused.
@@ -410,7 +414,9 @@ void TOrvoTEFDClass::LerRespostaRequisicao() {
         const std::string mensagem = "Resposta do Gerenciador Padrão " + FName + " ilegível: " + ilegivel;
         GravaLog(FName + " LerRespostaRequisicao: " + h + ", " + mensagem + "\r\n" +
                  MascararDadosDoCartao(fpResp->Conteudo().Conteudo().Text()));
-        aoSair(false);
+        // At a stop nothing more goes to the manager: the undo waits for the next start.
+        FOwner.Troca.ExigirSemParada();
+        aoSair();
         DesfazerRespostaIlegivel(valor);
         throw EOrvoTEFDRespostaIlegivel(mensagem);
       }
@@ -427,10 +433,10 @@ void TOrvoTEFDClass::LerRespostaRequisicao() {
       break;
     }
   } catch (...) {
-    aoSair(true);
+    aoSair();
     throw;
   }
-  aoSair(false);
+  aoSair();
 }
 
 void TOrvoTEFDClass::FinalizarResposta(bool ApagarArqResp) {

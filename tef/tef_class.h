@@ -182,13 +182,14 @@ class TOrvoTEFDClass {
   // The backup files of this manager in the backup folder, as listed.
   std::vector<std::string> ArquivosDeBackup() const;
   // Deletes the file (letter case aside); one still there raises EOrvoTEFArquivo
-  // "Erro ao apagar o arquivo:\r\n" + name. Once the program is asked to stop, raises
-  // EOrvoTEFErro kMsgEsperaTEFInterrompida and leaves the file.
+  // "Erro ao apagar o arquivo:\r\n" + name. Once the program is asked to stop, a file that is
+  // there is left and EOrvoTEFErro kMsgEsperaTEFInterrompida raised; a missing one is no stop.
   void ApagarEConferir(const std::string& ANome) const;
   // Deletes without raising when the file stays; whether it is still there. The stop as
   // ApagarEConferir.
   bool Apagar(const std::string& ANome) const;
-  // Apagar on the way out of a failure: a stop leaves the file and lets the failure go on.
+  // Apagar where the outcome is already in hand (a failure on its way out, an exchange that ended):
+  // a stop leaves the file and lets that outcome stand.
   void ApagarNaFalha(const std::string& ANome) const noexcept;
   // The local path of a manager's file name.
   std::string Local(const std::string& ANome) const;

@@ -86,7 +86,8 @@ bool TOrvoTEFDClassFormatoProprio::TrocarPedido(const std::function<bool()>& ATr
     ApagarNaFalha(ArqReq());
     throw;
   }
-  Apagar(ArqReq());
+  // The exchange's outcome is in hand: a stop now keeps the file but does not replace it.
+  ApagarNaFalha(ArqReq());
   return ok;
 }
 

@@ -53,7 +53,7 @@ class TOrvoTEFDClassFormatoProprio : public TOrvoTEFDClass {
   // Refuses a transaction while another waits for its answer.
   void ExigirLivre() const;
   // Runs the exchange of one request; the request file is deleted at the end, whatever
-  // happened. The exchange's result.
+  // happened (kept at a stop). The exchange's result: a stop after it ended does not change it.
   bool TrocarPedido(const std::function<bool()>& ATroca);
   // Waits for the file, bounded by the component's reply wait; false (logged) when the host
   // cancelled or the time ran out.

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "foundation/util_bytes.h"
 #include "tef/ecf_simulado_test_support.h"
 #include "tef/orvo_tefd.h"
 #include "tests/support/gerenciador_tef_test_support.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::tef {
@@ -237,6 +240,46 @@ TEST_F(ManagerTicketCar, ProgramThatCannotStartLeavesNoRequest) {
   EXPECT_NE(Erro([&] { tef.CRT(10.00, "04"); }).find("Não foi possível iniciar"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir.path() / "C" / "TCS" / "TX" / "INTTCS.001"));
   EXPECT_FALSE(g->AguardandoResposta());
+}
+
+// The exchange of one request, open to the test.
+class TicketCarAberto : public TOrvoTEFDTicketCar {
+ public:
+  using TOrvoTEFDTicketCar::TOrvoTEFDTicketCar;
+  using TOrvoTEFDClassFormatoProprio::TrocarPedido;
+};
+
+// A stop that comes once the exchange has ended (the reply read and deleted) leaves its outcome as
+// it is: an approved sale is not answered as the stop, and the request file still there is kept.
+TEST_F(ManagerTicketCar, AStopAfterTheExchangeEndedKeepsItsOutcome) {
+  Montar();
+  TicketCarAberto aberto(tef);
+  const fs::path pedido = tef.Troca.Caminho(aberto.ArqReq());
+  const struct {
+    const char* nome;
+    bool pedidoFica, resultado;
+  } casos[] = {
+      {"pedido já apagado, aprovada", false, true},
+      {"pedido ainda lá, aprovada", true, true},
+      {"pedido ainda lá, recusada", true, false},
+  };
+  for (const auto& c : casos) {
+    fs::create_directories(pedido.parent_path());
+    if (c.pedidoFica) std::ofstream(pedido) << "000-000 = CRT\n";
+    std::optional<orvo::testing::PedidoDeParada> parada;
+    bool resultado = !c.resultado;
+    const std::string erro = Erro([&] {
+      resultado = aberto.TrocarPedido([&] {
+        parada.emplace();
+        return c.resultado;
+      });
+    });
+    parada.reset();
+    EXPECT_EQ(erro, "nenhum") << c.nome;
+    EXPECT_EQ(resultado, c.resultado) << c.nome;
+    EXPECT_EQ(fs::exists(pedido), c.pedidoFica) << c.nome;
+    fs::remove(pedido);
+  }
 }
 
 }  // namespace

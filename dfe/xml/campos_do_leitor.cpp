@@ -53,7 +53,8 @@ double DecimalDoLeitor(TLeitor& l, TOrvoTipoCampo tipo, std::string_view tag) {
 }
 
 double DecimalXmlDoLeitor(TLeitor& l, TOrvoTipoCampo tipo, std::string_view tag) {
-  const double valor = DecimalDoLeitor(l, tipo, tag);
+  // The field is read once: the strict form refuses any text that is no decimal, zeros included.
+  const double valor = rtl::VarToDouble(l.rCampo(tipo, tag));
   const std::string texto = TextoDoCampo(l, tag);
   if (!DecimalXmlValido(texto, valor)) CampoInvalidoDoLeitor(l, tag, texto);
   return valor;

@@ -195,6 +195,9 @@ std::string TOrvoECFSwedaSTX::EnviaComando_ECF(const std::string& cmd) {
       if (ack != kACKSwedaSTX)
         throw EOrvoECFSemResposta("Erro. Resposta da Impressora " + ModeloStr() + " inválida\r\n (ACK = " +
                                   std::to_string(ack) + ")");
+    } catch (const EOrvoECFEsperaInterrompida&) {
+      // The stop is no failure of the printer: nothing is tried again.
+      throw;
     } catch (const EOrvoECFSemResposta& e) {
       limpar();
       ++falhas;

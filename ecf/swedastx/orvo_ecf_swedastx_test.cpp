@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/swedastx/swedastx_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -172,6 +177,37 @@ TEST(SwedaSTXTroca, TwoRefusedFramesAreSentAgainTheThirdAsks) {
   EXPECT_EQ(ExceptionMessage([&] { b.D().RetornaInfoECF("B1"); }),
             "Impressora SWEDA não reconheceu o Comando\r\n (ACK = 21). Falha: 2");
   EXPECT_EQ(b.impressora.Quadros(), 3);
+}
+
+// A stop of the program that comes while a frame is on its way ends the command with the stop's own
+// error at the next send the stop refuses: that send is not tried again as a frame the printer did
+// not acknowledge (each try clears the line before and after it).
+TEST(SwedaSTXTroca, AStopIsNotTriedAgain) {
+  TempDir pasta;
+  BancadaSwedaSTX b;
+  b.Ativar();
+  const std::string log = (pasta.path() / "porta.log").string();
+  b.D().Device()->ArqLOG = log;
+  int parada[2];
+  ASSERT_EQ(pipe(parada), 0);
+  rtl::InterruptWaitsWhileReadable(parada[0]);
+  b.impressora.RecusarQuadros(-1);
+  b.impressora.AoReceberQuadro([&] { [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1); });
+  const std::string erro = ExceptionMessage([&] { b.D().EnviaComando("34"); });
+  rtl::InterruptWaitsWhileReadable(-1);
+  close(parada[0]);
+  close(parada[1]);
+  b.impressora.AoReceberQuadro(nullptr);
+  EXPECT_TRUE(erro.ends_with(" interrompida: o monitor está sendo encerrado")) << erro;
+  EXPECT_EQ(b.impressora.Quadros(), 1);
+  std::ifstream arquivo(log);
+  std::stringstream linhas;
+  linhas << arquivo.rdbuf();
+  const std::string texto = linhas.str();
+  size_t limpezas = 0;
+  for (size_t p = texto.find(" Limpar"); p != std::string::npos; p = texto.find(" Limpar", p + 1)) ++limpezas;
+  // The refused frame's try and the refused send's first half.
+  EXPECT_EQ(limpezas, 3u) << texto;
 }
 
 TEST(SwedaSTXTroca, PaperStatusAndPaperOut) {

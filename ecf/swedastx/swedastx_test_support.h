@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,6 +99,8 @@ class ImpressoraSwedaSTX {
   void Recusar(const std::string& tarefa, std::string codigo) { Com([&] { F->recusas[tarefa] = std::move(codigo); }); }
   // The next frames are answered NAK this many times (-1: always).
   void RecusarQuadros(int vezes) { Com([&] { F->naks = vezes; }); }
+  // Run as each frame arrives, before it is answered (on the line's thread).
+  void AoReceberQuadro(std::function<void()> f) { Com([&] { F->aoReceber = std::move(f); }); }
   std::vector<std::string> Comandos() const {
     std::lock_guard<std::mutex> trava(F->mutex);
     return F->comandos;
@@ -149,6 +152,7 @@ class ImpressoraSwedaSTX {
     std::map<std::string, std::string> recusas;
     int quadros = 0;
     uint8_t seq = 0;
+    std::function<void()> aoReceber;
   };
   std::shared_ptr<Memoria> F;
 
@@ -160,6 +164,7 @@ class ImpressoraSwedaSTX {
 
   std::string Recebe(const std::string& quadro) {
     ++F->quadros;
+    if (F->aoReceber) F->aoReceber();
     unsigned soma = 0;
     for (size_t i = 0; i + 1 < quadro.size(); ++i) soma += static_cast<unsigned char>(quadro[i]);
     const auto seq = static_cast<uint8_t>(quadro[1]);

@@ -339,18 +339,18 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   std::string pasta = PastaDe(ArqEntOrig);
   if (pasta.empty()) pasta = PastaDoPrograma();
   const std::string ent = ArqEntTXT, sai = ArqSaiTXT, tmp = ArqSaiTMP;
-  // The commands held in the folder, under both markers.
+  // The commands held in the folder, under both markers, listed once.
+  const std::string_view sufixos[] = {kSufixoRespondido, kSufixoEmProcessamento};
+  orvo::rtl::TStringList listas[std::size(sufixos)];
   std::vector<std::string> nomes_retidos;
-  for (std::string_view sufixo : {kSufixoRespondido, kSufixoEmProcessamento}) {
-    orvo::rtl::TStringList lista;
-    ListarDaPartida(pasta + "*" + std::string(sufixo), lista, false);
-    for (const std::string& nome : lista) nomes_retidos.push_back(nome.substr(0, nome.size() - sufixo.size()));
+  for (size_t i = 0; i < std::size(sufixos); ++i) {
+    ListarDaPartida(pasta + "*" + std::string(sufixos[i]), listas[i], false);
+    listas[i].Sort();
+    for (const std::string& nome : listas[i]) nomes_retidos.push_back(nome.substr(0, nome.size() - sufixos[i].size()));
   }
-  for (std::string_view sufixo : {kSufixoRespondido, kSufixoEmProcessamento}) {
-    orvo::rtl::TStringList retidos;
-    ListarDaPartida(pasta + "*" + std::string(sufixo), retidos, false);
-    retidos.Sort();
-    for (const std::string& retido : retidos) {
+  for (size_t i = 0; i < std::size(sufixos); ++i) {
+    const std::string_view sufixo = sufixos[i];
+    for (const std::string& retido : listas[i]) {
       const std::string caminho = pasta + retido;
       if (!ExisteEntrada(caminho)) continue;
       // A command of this run whose answer is held: its answer is written by the intake.

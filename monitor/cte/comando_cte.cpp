@@ -262,8 +262,6 @@ void ComandoCTe::Cancelar() {
   evento.detEvento.xJust = P(1);
 
   TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
-  // No reply of an earlier event may stand for this one's.
-  envio.Clear();
   try {
     cte.EnviarEvento(lote);
     TRetEventoCTe& ret = envio.EventoRetorno();

@@ -497,11 +497,10 @@ void ComandoMDFe::EventoDoArquivo(TOrvoTipoEvento tipo) {
 // came, there is none, and the failure's own message is told instead (the cause is logged
 // whenever the reason replaces it).
 void ComandoMDFe::EnviarEvento(int64_t lote, const std::string& secao, bool validar) {
+  // A list that does not validate sends nothing: its own failure is the answer.
+  if (validar) lista.Validar();
   TMDFeEnvEvento& envio = mdfe.WebServices().EnvEvento();
-  // No reason of an earlier event may stand for this one's.
-  envio.Clear();
   try {
-    if (validar) lista.Validar();
     mdfe.EnviarEvento(lote);
     TRetEventoMDFe& retorno = envio.EventoRetorno();
     if (retorno.retEvento.Count() == 0) throw EOrvoException("Nenhum retorno do evento");

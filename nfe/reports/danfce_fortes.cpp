@@ -64,13 +64,7 @@ void TOrvoNFeDANFCeFortes::Imprimir(bool ACancelado, bool AResumido, TOrvoNFeDAN
   info.Title = relatorio.Title;
   const report::Document documento = relatorio.Prepare();
   if (AFiltro == TOrvoNFeDANFCeFiltro::fiNenhum) {
-    // The preview is a PDF in the preview folder: nothing waits for a viewer.
-    if (MostraPreview) {
-      report::SavePreview(documento, info, relatorio.Title);
-    } else {
-      TDFeReportFortes::AjustarImpressora(*this);
-      report::PrintOnCurrentPrinter(documento, info);
-    }
+    TDFeReportFortes::ImprimirOuMostrar(documento, info, *this, relatorio.Title);
     return;
   }
   if (documento.PageCount() == 0) return;

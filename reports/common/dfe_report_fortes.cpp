@@ -40,6 +40,17 @@ void TDFeReportFortes::AjustarImpressora(const dfe::TOrvoDFeReport& AConfig) {
   report::SetPrinterCopies(std::max(AConfig.NumCopias(), 1));
 }
 
+void TDFeReportFortes::ImprimirOuMostrar(const report::Document& ADocumento, const report::DocumentInfo& AInfo,
+                                         const dfe::TOrvoDFeReport& AConfig, const std::string& ATituloDaPrevia) {
+  // The preview is a PDF in the preview folder: nothing waits for a viewer.
+  if (AConfig.MostraPreview) {
+    report::SavePreview(ADocumento, AInfo, ATituloDaPrevia);
+    return;
+  }
+  AjustarImpressora(AConfig);
+  report::PrintOnCurrentPrinter(ADocumento, AInfo);
+}
+
 void TDFeReportFortes::AjustarMargem(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig) {
   FReport.PageSetup.TopMargin = AConfig.MargemSuperior;
   FReport.PageSetup.BottomMargin = AConfig.MargemInferior;

@@ -64,6 +64,10 @@ class TDFeReportFortes {
   // name, or one no queue has, is the print service's default printer) and the copy count is
   // NumCopias (0: one copy), whatever an earlier print chose. Printing is always one-sided.
   static void AjustarImpressora(const dfe::TOrvoDFeReport& AConfig);
+  // The prepared document as the component asks: with MostraPreview the preview PDF (ATituloDaPrevia
+  // names it), else printed on the printer AjustarImpressora chooses.
+  static void ImprimirOuMostrar(const report::Document& ADocumento, const report::DocumentInfo& AInfo,
+                                const dfe::TOrvoDFeReport& AConfig, const std::string& ATituloDaPrevia);
   // The report's margins from the component, in millimetres, unchanged.
   static void AjustarMargem(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig);
   // The filter's file: the name trimmed; a bare name goes into the component's program folder;

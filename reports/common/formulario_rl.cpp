@@ -158,12 +158,7 @@ void ImprimirRelatorios(const std::vector<TRLReport*>& relatorios, const dfe::TO
   const report::Document documento =
       report::PrepareReports(std::vector<report::Report*>(relatorios.begin(), relatorios.end()));
   if (info.Title.empty()) info.Title = primeiro.Title;
-  if (AConfig.MostraPreview) {
-    report::SavePreview(documento, info, primeiro.Title);
-  } else {
-    TDFeReportFortes::AjustarImpressora(AConfig);
-    report::PrintOnCurrentPrinter(documento, info);
-  }
+  TDFeReportFortes::ImprimirOuMostrar(documento, info, AConfig, primeiro.Title);
 }
 
 void SalvarRelatorioPDF(TRLReport& relatorio, TRLPDFFilter& filtro, const dfe::TOrvoDFeReport& AConfig,

@@ -81,13 +81,7 @@ void TOrvoSATExtratoFortes::Imprimir() {
   }
   if (Filtro == TOrvoSATExtratoFiltro::fiNenhum) {
     const report::Document documento = relatorio.Prepare();
-    // The preview is a PDF in the preview folder: nothing waits for a viewer.
-    if (MostraPreview) {
-      report::SavePreview(documento, info, relatorio.Title);
-    } else {
-      TDFeReportFortes::AjustarImpressora(*this);
-      report::PrintOnCurrentPrinter(documento, info);
-    }
+    TDFeReportFortes::ImprimirOuMostrar(documento, info, *this, relatorio.Title);
     return;
   }
   const report::Document documento = relatorio.Prepare();

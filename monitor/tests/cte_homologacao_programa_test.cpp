@@ -679,7 +679,7 @@ TEST_F(CTeRecusadoAMao, EachFaultOfAnEventHasItsCode) {
     const std::time_t oito_dias = std::time(nullptr) - 3 * 3600 - 8 * 24 * 3600;
     std::tm tm{};
     gmtime_r(&oito_dias, &tm);
-    char quando[32];
+    char quando[64];
     std::strftime(quando, sizeof quando, "<dhRecbto>%Y-%m-%dT%H:%M:%S-03:00</dhRecbto>", &tm);
     WriteFileBytes(e.path(), std::regex_replace(registro, std::regex("<dhRecbto>[^<]*</dhRecbto>"), quando));
   }

@@ -353,19 +353,25 @@ bool TOrvoCTe::EnviarEvento(int64_t idLote) {
     TInfEvento& evento = FEventoCTe->Evento.Items(i)->InfEvento;
     if (evento.nSeqEvento == 0) evento.nSeqEvento = 1;
     evento.tpAmb = Configuracoes().WebServices().Ambiente;
-    if (FConhecimentos->Count() == 0) continue;
-    const std::string digitos = foundation::FiltrarDigitos(evento.chCTe);
-    Conhecimento* doc = FConhecimentos->Items(0);
-    if (!digitos.empty()) {
-      doc = ConhecimentoDaChave(*FConhecimentos, digitos);
-      if (!doc) GerarException("Não existe CTe com a chave [" + digitos + "] carregado");
-      if (!doc) continue;
+    // What the event leaves out comes from the CT-e loaded for its key, when there is one.
+    const Conhecimento* doc = nullptr;
+    if (FConhecimentos->Count() > 0) {
+      const std::string digitos = foundation::FiltrarDigitos(evento.chCTe);
+      doc = FConhecimentos->Items(0);
+      if (!digitos.empty()) {
+        doc = ConhecimentoDaChave(*FConhecimentos, digitos);
+        if (!doc) GerarException("Não existe CTe com a chave [" + digitos + "] carregado");
+        if (!doc) continue;
+      }
+      if (rtl::Trim(evento.CNPJ).empty()) evento.CNPJ = doc->CTe().emit.CNPJ;
+      if (evento.chCTe.empty()) evento.chCTe = doc->NumID();
     }
-    if (rtl::Trim(evento.CNPJ).empty()) evento.CNPJ = doc->CTe().emit.CNPJ;
-    if (evento.chCTe.empty()) evento.chCTe = doc->NumID();
+    // Else from the key itself: its issuer (a CNPJ or a CPF) and, for a cancellation, the
+    // protocol the authority holds for it.
+    if (rtl::Trim(evento.CNPJ).empty() && !evento.chCTe.empty()) evento.CNPJ = dfe::CNPJCPFDaChave(evento.chCTe);
     if (evento.tpEvento == TOrvoTipoEvento::teCancelamento && rtl::Trim(evento.detEvento.nProt).empty()) {
-      evento.detEvento.nProt = doc->CTe().procCTe.nProt;
-      if (rtl::Trim(evento.detEvento.nProt).empty()) {
+      if (doc) evento.detEvento.nProt = doc->CTe().procCTe.nProt;
+      if (rtl::Trim(evento.detEvento.nProt).empty() && !evento.chCTe.empty()) {
         TCTeConsulta& consulta = FWebServices->Consulta();
         consulta.SetCTeChave(evento.chCTe);
         if (!consulta.Executar()) GerarException(consulta.Msg());

@@ -9,4 +9,10 @@ class EOrvoMDFeException : public dfe::EOrvoDFeException {
   using dfe::EOrvoDFeException::EOrvoDFeException;
 };
 
+// The DAMDFE refuses the manifest: its observation does not fit the box even in the smallest font.
+class EOrvoMDFeObservacaoDemais : public EOrvoMDFeException {
+ public:
+  using EOrvoMDFeException::EOrvoMDFeException;
+};
+
 }  // namespace orvo::mdfe

@@ -317,15 +317,11 @@ void TOrvoBoletoFCFortesFr::PreencherInstrucoes(Band& b, const std::string& text
   if (m->Tag == 0) m->Tag = static_cast<int>(m->Font.Size * 100 + 0.5);
   m->Font.Size = m->Tag / 100.0;
   m->Lines = texto;
-  while (m->Font.Size > kMenorTamanho && report::TextHeight(m->Font, m->Lines, m->Width) > m->Height)
-    m->Font.Size = std::max(m->Font.Size - 0.5, kMenorTamanho);
-  const double altura = report::TextHeight(m->Font, m->Lines, m->Width);
-  if (altura <= m->Height) return;
-  const double linha = report::TextHeight(m->Font, "X", 0);
-  const int linhas = static_cast<int>(altura / linha + 0.5);
-  const int cabem = static_cast<int>(m->Height / linha);
-  throw EOrvoBoleto("Instruções demais para o boleto " + Titulo().NumeroDocumento + ": " + std::to_string(linhas) +
-                    " linhas impressas, e cabem " + std::to_string(cabem) + " na caixa de instruções.");
+  if (report::ShrinkFontToHeight(m->Font, m->Lines, m->Width, m->Height, kMenorTamanho)) return;
+  const report::LinesInBox linhas = report::CountLinesInBox(m->Font, m->Lines, m->Width, m->Height);
+  throw EOrvoBoleto("Instruções demais para o boleto " + Titulo().NumeroDocumento + ": " +
+                    std::to_string(linhas.printed) + " linhas impressas, e cabem " + std::to_string(linhas.room) +
+                    " na caixa de instruções.");
 }
 
 void TOrvoBoletoFCFortesFr::CarregarLogo(Band& b, const std::string& nome) const {

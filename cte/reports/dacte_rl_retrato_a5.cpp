@@ -122,8 +122,9 @@ std::string TfrmDACTeRLRetratoA5::TextoObservacoesFisco() const {
 std::string TfrmDACTeRLRetratoA5::MensagemAviso() const {
   const TCTe& c = *fpCTe;
   const int cStat = c.procCTe.cStat;
-  // A file that carries the registered cancellation of this CT-e prints as cancelled.
-  if (c.procCTe.CanceladoNoArquivo) return "CT-e CANCELADO";
+  // Printed as cancelled, or a file that carries the registered cancellation of this CT-e: the
+  // mark wins over every other notice.
+  if ((fpDACTe && fpDACTe->Cancelada) || c.procCTe.CanceladoNoArquivo) return "CT-e CANCELADO";
   if (c.ide.tpAmb == TOrvoTipoAmbiente::taHomologacao) return "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
   if (cStat < 1) return "CT-E NÃO ENVIADO PARA SEFAZ";
   if (cStat == 101) return "CT-e CANCELADO";

@@ -142,7 +142,12 @@ TEST(DACTeA5, LargeMessageByEnvironmentAndStatus) {
     int cStat;
     const char* mensagem;
     bool canceladoNoArquivo = false;  // the file carries the registered cancellation
+    bool cancelada = false;           // printed as cancelled
   } casos[] = {
+      // Printed as cancelled wins over every other notice, as the file's own cancellation does.
+      {"homologação impresso como cancelado", TOrvoTipoAmbiente::taHomologacao, 100, "CT-e CANCELADO", false, true},
+      {"produção sem status impresso como cancelado", TOrvoTipoAmbiente::taProducao, 0, "CT-e CANCELADO", false, true},
+      {"produção rejeitado impresso como cancelado", TOrvoTipoAmbiente::taProducao, 204, "CT-e CANCELADO", false, true},
       {"homologação autorizado", TOrvoTipoAmbiente::taHomologacao, 100, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
       {"homologação com o cancelamento no arquivo", TOrvoTipoAmbiente::taHomologacao, 100, "CT-e CANCELADO", true},
       {"produção com o cancelamento no arquivo", TOrvoTipoAmbiente::taProducao, 100, "CT-e CANCELADO", true},
@@ -159,8 +164,11 @@ TEST(DACTeA5, LargeMessageByEnvironmentAndStatus) {
     d.procCTe.cStat = caso.cStat;
     d.procCTe.xMotivo = "Rejeição: Duplicidade de CT-e";
     d.procCTe.CanceladoNoArquivo = caso.canceladoNoArquivo;
+    TOrvoCTeDACTeRL dacte;
+    dacte.Cancelada = caso.cancelada;
     TfrmDACTeRLRetratoA5 form;
     form.fpCTe = &d;
+    form.fpDACTe = &dacte;
     EXPECT_EQ(form.MensagemAviso(), caso.mensagem) << caso.nome;
   }
 }

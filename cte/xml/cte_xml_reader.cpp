@@ -80,8 +80,8 @@ bool TCTeXmlReader::LerXml() {
   if (Arquivo.empty()) throw std::runtime_error("Arquivo Xml do CTe não carregado.");
 
   // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
+  CTe->procCTe.CanceladoNoArquivo = false;  // only this file's cancellation counts, even when it does not read
   AnalisarArquivo();
-  CTe->procCTe.CanceladoNoArquivo = false;  // only this file's cancellation counts
 
   // The processed files wrap the document beside its protocol and, once cancelled, the
   // cancellation's record.
@@ -142,17 +142,7 @@ void TCTeXmlReader::LerProtCTe(TNode ANode) {
 bool TCTeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
   // The layouts 2.00 and 3.00 keep the event's reply in procCancCTe; a file may also carry the
   // reply beside the protocol, as the NF-e's does.
-  dfe::TOrvoXmlNodeArray respostas = Filhos(AProcessado, "retEventoCTe");
-  for (TNode grupo : Filhos(AProcessado, "procCancCTe")) {
-    const dfe::TOrvoXmlNodeArray dentro = Filhos(grupo, "retEventoCTe");
-    respostas.insert(respostas.end(), dentro.begin(), dentro.end());
-  }
-  for (TNode resposta : respostas) {
-    TNode inf = Filho(resposta, "infEvento");
-    if (dfe::CancelamentoRegistrado(Texto(inf, "tpEvento"), Texto(inf, "cStat"), Texto(inf, "chCTe"), CTe->infCTe.Id))
-      return true;
-  }
-  return false;
+  return dfe::CancelamentoNoProcessado(AProcessado, "retEventoCTe", "procCancCTe", "chCTe", CTe->infCTe.Id);
 }
 
 // The groups of infCte by kind of document: first the GTV-e and the simplified CT-e by their

@@ -291,6 +291,13 @@ TEST(CTeXmlReader, TheProtocolAndTheCancellationOfTheDocumentsOwnKey) {
     EXPECT_EQ(cte.procCTe.cStat, c.cStat) << c.nome;
     EXPECT_EQ(cte.procCTe.CanceladoNoArquivo, c.cancelado) << c.nome;
   }
+  // A cut file that does not parse leaves no former reading's mark either.
+  TCTe cortado;
+  cortado.procCTe.CanceladoNoArquivo = true;
+  TCTeXmlReader leitor(&cortado);
+  leitor.Arquivo = "<cteProc versao=\"4.00\"><CTe><infCte";
+  EXPECT_ANY_THROW(leitor.LerXml());
+  EXPECT_FALSE(cortado.procCTe.CanceladoNoArquivo);
 
   // The other systems' cancelled files.
   for (const char* nome : {"41200679549135000160570260000000141828508111-procCancCTe.xml", "cte_hom_prot_canc.xml"}) {

@@ -70,6 +70,24 @@ bool CancelamentoRegistrado(std::string_view tpEvento, std::string_view cStat, s
   return tpEvento == "110111" && (cStat == "135" || cStat == "155") && ChaveDoDocumento(chave, id);
 }
 
+bool CancelamentoNoProcessado(const TOrvoXmlNode* processado, std::string_view resposta, std::string_view grupo,
+                              std::string_view campoChave, std::string_view id) {
+  if (!processado) return false;
+  TOrvoXmlNodeArray respostas = processado->Childrens().FindAllAnyNs(resposta);
+  if (!grupo.empty())
+    for (const TOrvoXmlNode* g : processado->Childrens().FindAllAnyNs(grupo)) {
+      const TOrvoXmlNodeArray dentro = g->Childrens().FindAllAnyNs(resposta);
+      respostas.insert(respostas.end(), dentro.begin(), dentro.end());
+    }
+  for (const TOrvoXmlNode* r : respostas) {
+    const TOrvoXmlNode* inf = r->Childrens().FindAnyNs("infEvento");
+    if (!inf) continue;
+    const auto texto = [inf](std::string_view nome) { return TextoAparadoDoNo(inf->Childrens().FindAnyNs(nome)); };
+    if (CancelamentoRegistrado(texto("tpEvento"), texto("cStat"), texto(campoChave), id)) return true;
+  }
+  return false;
+}
+
 std::string CNPJouCPFDoNo(const TOrvoXmlNode* ANode) {
   if (!ANode) return {};
   std::string documento = TextoAparadoDoNo(ANode->Childrens().Find("CNPJ"));

@@ -60,6 +60,12 @@ bool ChaveDoDocumento(std::string_view chave, std::string_view id);
 // document whose infXXX Id attribute is `id`: event 110111, status 135 or 155, that key.
 bool CancelamentoRegistrado(std::string_view tpEvento, std::string_view cStat, std::string_view chave,
                             std::string_view id);
+// Whether a processed file carries the registered cancellation of the document whose infXXX Id is
+// `id`: an event answer `resposta` (e.g. "retEventoCTe") beside the protocol or inside a group
+// `grupo` (e.g. "procCancCTe"; none when empty) whose infEvento registers it for the key in
+// `campoChave`. Names are matched whatever their namespace prefix.
+bool CancelamentoNoProcessado(const TOrvoXmlNode* processado, std::string_view resposta, std::string_view grupo,
+                              std::string_view campoChave, std::string_view id);
 // The trimmed text of the child named exactly "CNPJ", or when that is empty of "CPF".
 std::string CNPJouCPFDoNo(const TOrvoXmlNode* ANode);
 // Fills the signature from a Signature element (children looked up by local name); missing

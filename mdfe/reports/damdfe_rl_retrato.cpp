@@ -556,18 +556,14 @@ void TfrlDAMDFeRLRetrato::PreencherObservacao(const std::string& texto) {
   for (const double altura : {kAlturaObservacao, std::max(kAlturaObservacao, ate_a_data)}) {
     obs.Height = altura;
     obs.Font.Size = kFonteObservacao;
-    while (obs.Font.Size > kMenorFonteObservacao && report::TextHeight(obs.Font, obs.Lines, obs.Width) > obs.Height)
-      obs.Font.Size = std::max(obs.Font.Size - 0.5, kMenorFonteObservacao);
-    if (report::TextHeight(obs.Font, obs.Lines, obs.Width) <= obs.Height) return;
+    if (report::ShrinkFontToHeight(obs.Font, obs.Lines, obs.Width, obs.Height, kMenorFonteObservacao)) return;
   }
   // Even so the text does not fit: the manifest is not printed with part of its observation left
   // out.
-  const double linha = report::TextHeight(obs.Font, "X", 0);
-  const int linhas = static_cast<int>(report::TextHeight(obs.Font, obs.Lines, obs.Width) / linha + 0.5);
-  const int cabem = static_cast<int>(obs.Height / linha);
-  throw EOrvoMDFeException("Observação demais para o MDF-e " + foundation::FiltrarDigitos(fpMDFe->infMDFe.Id) + ": " +
-                           std::to_string(linhas) + " linhas impressas, e cabem " + std::to_string(cabem) +
-                           " na caixa de observação.");
+  const report::LinesInBox linhas = report::CountLinesInBox(obs.Font, obs.Lines, obs.Width, obs.Height);
+  throw EOrvoMDFeObservacaoDemais("Observação demais para o MDF-e " + foundation::FiltrarDigitos(fpMDFe->infMDFe.Id) +
+                                  ": " + std::to_string(linhas.printed) + " linhas impressas, e cabem " +
+                                  std::to_string(linhas.room) + " na caixa de observação.");
 }
 
 void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
@@ -588,14 +584,14 @@ void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
   } else {
     if (mdfe.Ide.tpAmb == TOrvoTipoAmbiente::taHomologacao) msg1.Lines = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
     // The last rule that applies wins.
-    if (cStat == 101 || damdfe.Cancelada) msg2.Lines = "MDF-e CANCELADO";
+    if (cStat == 101) msg2.Lines = "MDF-e CANCELADO";
     if (cStat == 100 && damdfe.Encerrado) msg2.Lines = "MDF-e ENCERRADO";
     if (cStat == 110) msg2.Lines = "MDF-e DENEGADO";
     if (cStat != 100 && cStat != 101 && cStat != 110) msg2.Lines = mdfe.procMDFe.xMotivo;
   }
-  // A file that carries the registered cancellation of this manifest prints as cancelled,
-  // whatever else applies.
-  if (mdfe.CanceladoNoArquivo) msg2.Lines = "MDF-e CANCELADO";
+  // Printed as cancelled, or a file that carries the registered cancellation of this manifest:
+  // the mark wins whatever else applies.
+  if (mdfe.CanceladoNoArquivo || damdfe.Cancelada) msg2.Lines = "MDF-e CANCELADO";
   msg1.Visible = !msg1.Lines.empty();
   msg2.Visible = !msg2.Lines.empty();
   PosicionarMensagens(FBandas.M("rlmObservacao"), msg1, msg2, FBandas.L("rllDataHoraImpressao").Top);

@@ -144,7 +144,10 @@ TEST_F(DAMDFeRetrato, StatusMessages) {
     const char* msg2;
     bool canceladoNoArquivo = false;  // the file carries the registered cancellation
   } casos[] = {
-      {"never sent", 0, TOrvoTipoAmbiente::taHomologacao, true, true, "MDF-E NÃO ENVIADO PARA SEFAZ", ""},
+      {"never sent", 0, TOrvoTipoAmbiente::taHomologacao, false, true, "MDF-E NÃO ENVIADO PARA SEFAZ", ""},
+      // Printed as cancelled wins over every other notice, as the file's own cancellation does.
+      {"never sent, printed as cancelled", 0, TOrvoTipoAmbiente::taHomologacao, true, true,
+       "MDF-E NÃO ENVIADO PARA SEFAZ", "MDF-e CANCELADO"},
       // The file's cancellation wins over the closing asked for, in either environment.
       {"cancelled in the file", 100, TOrvoTipoAmbiente::taProducao, false, true, "", "MDF-e CANCELADO", true},
       {"cancelled in the file, homologation", 100, TOrvoTipoAmbiente::taHomologacao, false, false,
@@ -153,11 +156,13 @@ TEST_F(DAMDFeRetrato, StatusMessages) {
       {"homologation", 100, TOrvoTipoAmbiente::taHomologacao, false, false,
        "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", ""},
       {"closed", 100, TOrvoTipoAmbiente::taProducao, false, true, "", "MDF-e ENCERRADO"},
-      {"closed wins over cancelled", 100, TOrvoTipoAmbiente::taProducao, true, true, "", "MDF-e ENCERRADO"},
+      {"cancelled by the printer wins over closed", 100, TOrvoTipoAmbiente::taProducao, true, true, "",
+       "MDF-e CANCELADO"},
       {"cancelled by the printer", 100, TOrvoTipoAmbiente::taProducao, true, false, "", "MDF-e CANCELADO"},
       {"cancelled", 101, TOrvoTipoAmbiente::taProducao, false, true, "", "MDF-e CANCELADO"},
-      {"denied", 110, TOrvoTipoAmbiente::taProducao, true, false, "", "MDF-e DENEGADO"},
-      {"rejected", 204, TOrvoTipoAmbiente::taProducao, true, false, "", "Rejeição: Duplicidade de MDF-e"},
+      {"denied", 110, TOrvoTipoAmbiente::taProducao, false, false, "", "MDF-e DENEGADO"},
+      {"rejected", 204, TOrvoTipoAmbiente::taProducao, false, false, "", "Rejeição: Duplicidade de MDF-e"},
+      {"rejected, printed as cancelled", 204, TOrvoTipoAmbiente::taProducao, true, false, "", "MDF-e CANCELADO"},
   };
   for (const Caso& c : casos) {
     TMDFe mdfe = RodoviarioAutorizado();
@@ -233,7 +238,7 @@ TEST_F(DAMDFeRetrato, EveryLineOfTheObservationShowsOrNothingPrints) {
   try {
     form.RLMDFe.Prepare();
     ADD_FAILURE() << "printed";
-  } catch (const EOrvoMDFeException& e) {
+  } catch (const EOrvoMDFeObservacaoDemais& e) {
     EXPECT_STREQ(e.what(), ("Observação demais para o MDF-e " + foundation::FiltrarDigitos(mdfe.infMDFe.Id) +
                             ": 40 linhas impressas, e cabem 16 na caixa de observação.")
                                .c_str());

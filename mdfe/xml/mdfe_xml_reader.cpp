@@ -68,17 +68,19 @@ bool TMDFeXmlReader::LerXml() {
   if (Arquivo.empty()) throw std::runtime_error("Arquivo xml da MDFe não carregado.");
 
   // The parser gets the text's own UTF-8 bytes, so no character is lost to a code page.
+  MDFe->CanceladoNoArquivo = false;  // only this file's cancellation counts, even when it does not read
   AnalisarArquivo();
-  MDFe->CanceladoNoArquivo = false;  // only this file's cancellation counts
 
   TNode documento = Document().Root();
   const std::string raiz = documento->Name();
   TNode processado = nullptr;
+  TNode infProt = nullptr;
   if (raiz == "MDFeProc" || raiz == "mdfeProc") {
     processado = documento;
+    infProt = Filho(Filho(processado, "protMDFe"), "infProt");
     documento = Filho(documento, "MDFe");
     if (!documento) {
-      if (TNode infProt = Filho(Filho(processado, "protMDFe"), "infProt")) LerProtMDFe(infProt);
+      if (infProt) LerProtMDFe(infProt);
       return true;
     }
   }
@@ -91,7 +93,6 @@ bool TMDFeXmlReader::LerXml() {
   // A protocol about another key is not this manifest's: it reads as one without protocol, so no
   // form prints another document's authorisation as its own.
   if (processado) {
-    TNode infProt = Filho(Filho(processado, "protMDFe"), "infProt");
     if (infProt && dfe::ChaveDoDocumento(Texto(infProt, "chMDFe"), MDFe->infMDFe.Id)) LerProtMDFe(infProt);
     MDFe->CanceladoNoArquivo = CancelamentoNoArquivo(processado);
   }
@@ -133,18 +134,7 @@ bool TMDFeXmlReader::LerXml() {
 
 bool TMDFeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
   // The reply to the cancellation event is kept in procCancMDFe, or beside the protocol.
-  dfe::TOrvoXmlNodeArray respostas = AProcessado->Childrens().FindAllAnyNs("retEventoMDFe");
-  for (TNode grupo : AProcessado->Childrens().FindAllAnyNs("procCancMDFe")) {
-    const dfe::TOrvoXmlNodeArray dentro = grupo->Childrens().FindAllAnyNs("retEventoMDFe");
-    respostas.insert(respostas.end(), dentro.begin(), dentro.end());
-  }
-  for (TNode resposta : respostas) {
-    TNode inf = Filho(resposta, "infEvento");
-    if (dfe::CancelamentoRegistrado(Texto(inf, "tpEvento"), Texto(inf, "cStat"), Texto(inf, "chMDFe"),
-                                    MDFe->infMDFe.Id))
-      return true;
-  }
-  return false;
+  return dfe::CancelamentoNoProcessado(AProcessado, "retEventoMDFe", "procCancMDFe", "chMDFe", MDFe->infMDFe.Id);
 }
 
 void TMDFeXmlReader::LerProtMDFe(TNode ANode) {

@@ -369,6 +369,13 @@ TEST(MDFeXmlReader, TheProtocolAndTheCancellationOfTheManifestsOwnKey) {
     EXPECT_EQ(doc.procMDFe.cStat, *c.nProt ? 100 : 0) << c.nome;
     EXPECT_EQ(doc.CanceladoNoArquivo, c.cancelado) << c.nome;
   }
+  // A cut file that does not parse leaves no former reading's mark either.
+  TMDFe cortado;
+  cortado.CanceladoNoArquivo = true;
+  TMDFeXmlReader leitor(&cortado);
+  leitor.Arquivo = "<mdfeProc versao=\"3.00\"><MDFe><infMDFe";
+  EXPECT_ANY_THROW(leitor.LerXml());
+  EXPECT_FALSE(cortado.CanceladoNoArquivo);
 
   // The other systems' files: one cancelled, one whose protocol names another issuer's key.
   TMDFe cancelado;

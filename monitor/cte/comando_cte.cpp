@@ -236,19 +236,16 @@ void ComandoCTe::Cancelar() {
   // No batch number sends batch 1; one that is no number is refused before anything goes.
   const int32_t lote = orvo::rtl::Trim(P(3)).empty() ? 1 : orvo::foundation::InteiroDoParametro(P(3), "4 (lote)");
   // The cancellation goes by its key alone: a CT-e an earlier command left loaded is not consulted.
+  // The component queries the key's protocol before it sends the event.
   lista.Clear();
-  TCTeConsulta& consulta = cte.WebServices().Consulta();
-  consulta.SetCTeChave(chave);
-  if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
 
   const std::string digitos = orvo::foundation::FiltrarDigitos(chave);
   TEventoCTe& envelope = cte.EventoCTe();
   envelope.Evento.Clear();
   TInfEvento& evento = envelope.Evento.Add()->InfEvento;
+  // No CNPJ given: the component takes the issuer (a CNPJ or a CPF) from the key.
   const std::string cnpj = P(2);
-  if (orvo::rtl::Trim(cnpj).empty()) {
-    evento.CNPJ = digitos.substr(6, 14);
-  } else {
+  if (!orvo::rtl::Trim(cnpj).empty()) {
     if (!orvo::dfe::ConferirCNPJ(cnpj)) throw EOrvoException("CNPJ " + cnpj + " inválido.");
     evento.CNPJ = cnpj;
   }
@@ -257,8 +254,7 @@ void ComandoCTe::Cancelar() {
   evento.SetcOrgao(orgao);
   evento.dhEvento = orvo::rtl::Now();
   evento.tpEvento = orvo::dfe::TOrvoTipoEvento::teCancelamento;
-  evento.chCTe = consulta.CTeChave();
-  evento.detEvento.nProt = consulta.Protocolo();
+  evento.chCTe = digitos;
   evento.detEvento.xJust = P(1);
 
   TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
@@ -470,20 +466,9 @@ void ComandoCTe::EnviarEvento() {
   envelope.Evento.Clear();
   LerIniEventoCTe(P(0), cte);
   // An event goes by its own key: a CT-e an earlier command left loaded is not consulted. What the
-  // form leaves out comes from the key itself (the issuer's CNPJ) and, for a cancellation, from the
-  // authority (the CT-e's protocol).
+  // form leaves out the component takes from the key itself (the issuer's CNPJ or CPF) and, for a
+  // cancellation, from the authority (the CT-e's protocol).
   lista.Clear();
-  for (int i = 0; i < envelope.Evento.Count(); ++i) {
-    TInfEvento& evento = envelope.Evento.Items(i)->InfEvento;
-    const std::string digitos = orvo::foundation::FiltrarDigitos(evento.chCTe);
-    if (orvo::rtl::Trim(evento.CNPJ).empty() && digitos.size() == 44) evento.CNPJ = digitos.substr(6, 14);
-    if (evento.tpEvento == orvo::dfe::TOrvoTipoEvento::teCancelamento && orvo::rtl::Trim(evento.detEvento.nProt).empty()) {
-      TCTeConsulta& consulta = cte.WebServices().Consulta();
-      consulta.SetCTeChave(digitos);
-      if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
-      evento.detEvento.nProt = consulta.Protocolo();
-    }
-  }
   cte.EnviarEvento(envelope.idLote);
 
   TCTeEnvEvento& envio = cte.WebServices().EnvEvento();

@@ -545,7 +545,7 @@ std::string ComandoMDFe::GerarPDF() {
   try {
     lista.ImprimirPDF();
     return DAMDFE().PathPDF() + lista.Items(0)->NumID() + "-mdfe.pdf";
-  } catch (const orvo::mdfe::EOrvoMDFeException&) {
+  } catch (const orvo::mdfe::EOrvoMDFeObservacaoDemais&) {
     throw;
   } catch (const std::exception& e) {
     monitor.RegistrarAviso(std::string("Erro ao criar o arquivo PDF: ") + e.what());

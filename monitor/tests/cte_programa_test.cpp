@@ -16,11 +16,13 @@
 #include "cte/conhecimentos.h"
 #include "cte/cte_web_services_test_support.h"
 #include "cte/orvo_cte.h"
+#include "dfe/dfe_util.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/smtp_server.h"
@@ -716,6 +718,31 @@ TEST_F(CTeEventosPrograma, EventWithSavingOnNamesTheKeptEvent) {
   EXPECT_NE(guardado.find("<procEventoCTe"), std::string::npos) << guardado;
   EXPECT_NE(guardado.find("<nProt>324260000000100</nProt>"), std::string::npos) << guardado;
   EXPECT_NE(r.find("\r\n\r\n[EVENTO001]\r\n"), std::string::npos) << r;
+}
+
+// An event that names no author takes it from the key: a key whose issuer is a CPF (issued on
+// the tax authority's site) sends that CPF, never its digits read as a CNPJ.
+TEST_F(CTeEventosPrograma, AnEventWithoutItsAuthorTakesTheIssuerFromTheKey) {
+  Autoridade(false);
+  const std::string cpf = "12345678909";
+  const struct {
+    std::string chave, autor;
+  } casos[] = {
+      {chave, "<CNPJ>" + chave.substr(6, 14) + "</CNPJ>"},
+      {orvo::dfe::MontarChaveDeAcesso(24, orvo::rtl::EncodeDate(2026, 12, 1), cpf, 1, 781, 3, 74640125, 57),
+       "<CPF>" + cpf + "</CPF>"},
+  };
+  for (const auto& c : casos) {
+    sefaz.ClearRequests();
+    std::string ini = Evento(1, c.chave);
+    ini.erase(ini.find("CNPJ="), std::string("CNPJ=11222333000181\n").size());
+    const std::string r = Executar("CTE.CartaDeCorrecao(" + Aspas("[EVENTO]\nidLote=1\n" + ini + Correcao(1, "compl")) + ")");
+    EXPECT_EQ(r.rfind("OK: ", 0), 0u) << r;
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), 1u) << c.chave;
+    EXPECT_NE(eventos[0].find(c.autor), std::string::npos) << eventos[0];
+  }
+  EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings()[0];
 }
 
 // An event INI whose number, date or event code does not read is refused naming its key, and

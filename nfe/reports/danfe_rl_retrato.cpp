@@ -1049,8 +1049,7 @@ void TfrlDANFeRLRetrato::PreencherEnderecoPadrao(const char* antesDoCep) {
   // The address, the "TEL:" line and the site and e-mail fill the frame down to its bottom; when
   // they need more room their font is lowered until every line shows.
   endereco.Height = moldura.Top + moldura.Height - endereco.Top - 2;
-  while (endereco.Font.Size > 5 && report::TextHeight(endereco.Font, endereco.Lines, endereco.Width) > endereco.Height)
-    endereco.Font.Size -= 0.5;
+  report::ShrinkFontToHeight(endereco.Font, endereco.Lines, endereco.Width, endereco.Height, 5);
 }
 
 void TfrlDANFeRLRetrato::PreencherEmitente() {

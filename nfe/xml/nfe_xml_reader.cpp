@@ -155,12 +155,7 @@ void TNFeXmlReader::LerProtNFe(TNode ANode) {
 }
 
 bool TNFeXmlReader::CancelamentoNoArquivo(TNode AProcessado) {
-  for (TNode evento : AProcessado->Childrens().FindAll("retEvento")) {
-    TNode inf = FilhoAnyNs(evento, "infEvento");
-    if (dfe::CancelamentoRegistrado(Texto(inf, "tpEvento"), Texto(inf, "cStat"), Texto(inf, "chNFe"), NFe->infNFe.ID))
-      return true;
-  }
-  return false;
+  return dfe::CancelamentoNoProcessado(AProcessado, "retEvento", "", "chNFe", NFe->infNFe.ID);
 }
 
 void TNFeXmlReader::LerInfNFe(TNode ANode) {

@@ -56,4 +56,18 @@ double ShrinkFontToFit(Font& font, std::string_view text, double width, double m
   return font.Size;
 }
 
+bool ShrinkFontToHeight(Font& font, std::string_view text, double width, double height, double min_size) {
+  double altura = TextHeight(font, text, width);
+  while (font.Size > min_size && altura > height) {
+    font.Size = std::max(font.Size - 0.5, min_size);
+    altura = TextHeight(font, text, width);
+  }
+  return altura <= height;
+}
+
+LinesInBox CountLinesInBox(const Font& font, std::string_view text, double width, double height) {
+  const double linha = TextHeight(font, "X", 0);
+  return {static_cast<int>(TextHeight(font, text, width) / linha + 0.5), static_cast<int>(height / linha)};
+}
+
 }  // namespace orvo::report

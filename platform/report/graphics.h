@@ -62,4 +62,16 @@ double TextHeight(const Font& font, std::string_view text, double width);
 // `min_size` (nor below 1 point). Returns the size kept.
 double ShrinkFontToFit(Font& font, std::string_view text, double width, double min_size);
 
+// Lowers `font.Size` half a point at a time until `text`, wrapped into `width`, is no taller than
+// `height`, never below `min_size`. Returns whether the text fits at the size kept.
+bool ShrinkFontToHeight(Font& font, std::string_view text, double width, double height, double min_size);
+
+// The lines `text` takes wrapped into `width` at `font`, and the lines of that font `height` holds:
+// what a form names when it refuses a text too long for its box.
+struct LinesInBox {
+  int printed;
+  int room;
+};
+LinesInBox CountLinesInBox(const Font& font, std::string_view text, double width, double height);
+
 }  // namespace orvo::report

@@ -360,8 +360,8 @@ TEST_F(ComponenteNFSe, SituationPollingAfterAnAsynchronousBatch) {
   }
 }
 
-// A reply whose situation does not read (none, text, a number cut or out of range, or a reply its
-// reader could not read) ends the polling at once: the situation query fails naming why, the
+// A reply whose situation does not read (none, text, a number cut or out of range, a reply its
+// reader could not read, an empty one or one about another batch) ends the polling at once: the situation query fails naming why, the
 // batch stays sent and not confirmed with its protocol, and it is not queried on the strength of
 // that reply. A query that did not reach the service is only a try: the polling goes on. The next
 // emission starts afresh.
@@ -380,6 +380,8 @@ TEST_F(ComponenteNFSe, AnUnreadableSituationEndsThePollingWithTheBatchNotConfirm
       {"a number out of range", "99999999999", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"99999999999\""},
       {"a reply its reader could not read", "", ilegivel + "Campo <R/Situacao> com conteúdo inválido: \"abc\"",
        ilegivel + "Campo <R/Situacao> com conteúdo inválido: \"abc\""},
+      {"an empty reply", "", "WebService retornou um XML vazio.", "WebService retornou um XML vazio."},
+      {"a reply about another batch", "", "Resposta de outro lote.", "Resposta de outro lote."},
   };
   const std::string correcao = "O lote 22 (protocolo P1) foi enviado e não foi confirmado: consulte-o depois.";
   for (const auto& c : casos) {

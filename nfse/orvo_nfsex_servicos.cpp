@@ -113,13 +113,16 @@ std::optional<int32_t> SituacaoDoLote(const TNFSeConsultaSituacaoResponse& R) {
   return static_cast<int32_t>(*codigo);
 }
 
-// Whether a situation query without a situation that reads had a reply that came: any query but
-// one whose only trouble was reaching the service (a connection failure), which is a try that
-// failed. An empty reply, one about another batch or one that does not read all came.
+// Whether a situation query without a situation that reads had a reply that came: one read
+// without a refusal, one its reader could not read, an empty one or one about another batch. A
+// query that never reached the service (refused before it went, a connection failure) is only a
+// try that failed, and so is a refusal, which the batch query answers in full.
 bool RespostaSemSituacao(const TNFSeConsultaSituacaoResponse& R) {
+  if (R.Erros.Count() == 0) return true;
   for (const TNFSeEventoCollectionItem* m : R.Erros)
-    if (!std::string_view(m->Descricao).starts_with(Desc999)) return true;
-  return R.Erros.Count() == 0;
+    if (m->Codigo == Cod201 || m->Codigo == Cod217 || std::string_view(m->Descricao).starts_with(DescRespostaIlegivel))
+      return true;
+  return false;
 }
 
 // A situation query whose reply gave no situation that reads: "X999" naming the field and its

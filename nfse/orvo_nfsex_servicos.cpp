@@ -89,32 +89,39 @@ void TOrvoNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
 
 namespace {
 
+// The batch sent and not confirmed, with its protocol: what to do about it.
+std::string LoteNaoConfirmado(const TNFSeEmiteResponse& AEmissao) {
+  return "O lote " + rtl::Trim(AEmissao.NumeroLote) + dfe::TrechoDoProtocolo(AEmissao.Protocolo) +
+         " foi enviado e não foi confirmado: consulte-o depois.";
+}
+
 // A follow-up query of the emission not made because the program is being stopped: "X218",
 // naming the batch sent so that it can be queried later.
 void MarcarEsperaInterrompida(TNFSeWebserviceResponse& R, const TNFSeEmiteResponse& AEmissao) {
   auto* m = R.Erros.New();
   m->Codigo = Cod218;
   m->Descricao = Desc218;
-  m->Correcao = "O lote " + rtl::Trim(AEmissao.NumeroLote) + dfe::TrechoDoProtocolo(AEmissao.Protocolo) +
-                " foi enviado e não foi confirmado: consulte-o depois.";
+  m->Correcao = LoteNaoConfirmado(AEmissao);
   R.Sucesso = false;
 }
 
 // The batch situation of a reply, as the integer the polling compares; nothing when the reply
 // gave none that reads as one (empty, text, a number cut or out of range).
 std::optional<int32_t> SituacaoDoLote(const TNFSeConsultaSituacaoResponse& R) {
-  const std::optional<int64_t> codigo = dfe::InteiroEstritoDoTexto(R.Situacao);
-  if (!codigo || rtl::Trim(R.Situacao).empty()) return std::nullopt;
+  const std::optional<int64_t> codigo = dfe::InteiroExigidoDoTexto(R.Situacao);
+  if (!codigo) return std::nullopt;
   return static_cast<int32_t>(*codigo);
 }
 
 // Whether a situation query without a situation that reads had a reply that came: one read
-// without a refusal, or one its reader could not read. A query the service was not reached by
-// (a connection failure) is only a try that failed.
+// without a refusal, one its reader could not read, an empty one or one about another batch. A
+// query that never reached the service (refused before it went, a connection failure) is only a
+// try that failed, and so is a refusal, which the batch query answers in full.
 bool RespostaSemSituacao(const TNFSeConsultaSituacaoResponse& R) {
   if (R.Erros.Count() == 0) return true;
   for (const TNFSeEventoCollectionItem* m : R.Erros)
-    if (std::string_view(m->Descricao).starts_with(DescRespostaIlegivel)) return true;
+    if (m->Codigo == Cod201 || m->Codigo == Cod217 || std::string_view(m->Descricao).starts_with(DescRespostaIlegivel))
+      return true;
   return false;
 }
 
@@ -123,8 +130,7 @@ bool RespostaSemSituacao(const TNFSeConsultaSituacaoResponse& R) {
 // not confirmed, with its protocol, in that response and, when it follows, the batch query's.
 void MarcarSituacaoIlegivel(TNFSeConsultaSituacaoResponse& R, TNFSeConsultaLoteRpsResponse* ALote,
                             const TNFSeEmiteResponse& AEmissao) {
-  const std::string correcao = "O lote " + rtl::Trim(AEmissao.NumeroLote) + dfe::TrechoDoProtocolo(AEmissao.Protocolo) +
-                               " foi enviado e não foi confirmado: consulte-o depois.";
+  const std::string correcao = LoteNaoConfirmado(AEmissao);
   if (R.Erros.Count() == 0) {
     auto* m = R.Erros.New();
     m->Codigo = Cod999;

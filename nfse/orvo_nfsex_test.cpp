@@ -62,7 +62,7 @@ class ProvedorGravador : public teste::TProvedorDeTeste {
     r.Erros.Clear();
     const std::string& erro = ErrosDaSituacao[std::min(i, ErrosDaSituacao.size() - 1)];
     if (!erro.empty()) {
-      r.Erros.New()->Codigo = "X999";
+      r.Erros.New()->Codigo = erro.starts_with(Desc201) ? Cod201 : erro.starts_with(Desc217) ? Cod217 : "X999";
       r.Erros.Items(0)->Descricao = erro;
     }
     r.Sucesso = erro.empty();
@@ -360,8 +360,8 @@ TEST_F(ComponenteNFSe, SituationPollingAfterAnAsynchronousBatch) {
   }
 }
 
-// A reply whose situation does not read (none, text, a number cut or out of range, or a reply its
-// reader could not read) ends the polling at once: the situation query fails naming why, the
+// A reply whose situation does not read (none, text, a number cut or out of range, a reply its
+// reader could not read, an empty one or one about another batch) ends the polling at once: the situation query fails naming why, the
 // batch stays sent and not confirmed with its protocol, and it is not queried on the strength of
 // that reply. A query that did not reach the service is only a try: the polling goes on. The next
 // emission starts afresh.
@@ -372,6 +372,7 @@ TEST_F(ComponenteNFSe, AnUnreadableSituationEndsThePollingWithTheBatchNotConfirm
     std::string situacao;
     std::string erro;       // the reader's
     std::string descricao;  // the situation query's failure
+    std::string codigo = "X999";
   } casos[] = {
       {"text", "x", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"x\""},
       {"none", "", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"\""},
@@ -380,6 +381,8 @@ TEST_F(ComponenteNFSe, AnUnreadableSituationEndsThePollingWithTheBatchNotConfirm
       {"a number out of range", "99999999999", "", ilegivel + "Campo <Situacao> com conteúdo inválido: \"99999999999\""},
       {"a reply its reader could not read", "", ilegivel + "Campo <R/Situacao> com conteúdo inválido: \"abc\"",
        ilegivel + "Campo <R/Situacao> com conteúdo inválido: \"abc\""},
+      {"an empty reply", "", "WebService retornou um XML vazio.", "WebService retornou um XML vazio.", "X201"},
+      {"a reply about another batch", "", "Resposta de outro lote.", "Resposta de outro lote.", "X217"},
   };
   const std::string correcao = "O lote 22 (protocolo P1) foi enviado e não foi confirmado: consulte-o depois.";
   for (const auto& c : casos) {
@@ -399,7 +402,7 @@ TEST_F(ComponenteNFSe, AnUnreadableSituationEndsThePollingWithTheBatchNotConfirm
     EXPECT_FALSE(nfse.EsperaInterrompida());
     const TNFSeConsultaSituacaoResponse& situacao = nfse.WebService().ConsultaSituacao();
     ASSERT_EQ(situacao.Erros.Count(), 1);
-    EXPECT_EQ(situacao.Erros.Items(0)->Codigo, "X999");
+    EXPECT_EQ(situacao.Erros.Items(0)->Codigo, c.codigo);
     EXPECT_EQ(situacao.Erros.Items(0)->Descricao, c.descricao);
     EXPECT_EQ(situacao.Erros.Items(0)->Correcao, correcao);
     EXPECT_FALSE(situacao.Sucesso);
@@ -420,12 +423,13 @@ TEST_F(ComponenteNFSe, AnUnreadableSituationEndsThePollingWithTheBatchNotConfirm
     EXPECT_EQ(nfse.WebService().ConsultaSituacao().Erros.Count(), 0);
   }
 
-  // The service not reached at the first two tries, then the batch processed.
+  // The service not reached at the first two tries (the connection refused, the request refused
+  // before it went), then the batch processed.
   provedor = TOrvoNFSeXProvider::Criar<ProvedorGravador>(&nfse);
   provedor->ConfigGeral().ConsultaSitLote = true;
   provedor->ProtocoloRetornado = "P1";
   provedor->Situacoes = {"", "", "4"};
-  provedor->ErrosDaSituacao = {"Erro de Conexão: recusada", "Erro de Conexão: recusada", ""};
+  provedor->ErrosDaSituacao = {"Erro de Conexão: recusada", "Erro de Validação: Signature", ""};
   nfse.DefinirProvider(provedor);
   nfse.Emitir("24", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_FALSE(nfse.SituacaoIlegivel());

@@ -546,10 +546,11 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   }
   // The component's polling met a reply whose situation does not read: the batch was sent and not
   // confirmed, and nothing more is asked on the strength of that reply.
-  if (nfse.SituacaoIlegivel() && nfse.WebService().ConsultaSituacao().Erros.Count() > 0) {
+  if (nfse.SituacaoIlegivel()) {
     const orvo::nfse::TNFSeEventoCollectionItem& erro = *nfse.WebService().ConsultaSituacao().Erros.Items(0);
+    const std::string mensagem = MensagemDaFalha(erro);
     cmd.SetResposta(Falha(Aparado(nfse.WebService().Emite().NumeroLote), protocolo, CodigoDaFalha(erro),
-                          EOrvoException(MensagemDaFalha(erro) + ". " + erro.Correcao)));
+                          EOrvoException(mensagem + (mensagem.ends_with('.') ? " " : ". ") + erro.Correcao)));
     return;
   }
   try {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "dfe/valores_do_ini.h"
 #include "foundation/base.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -54,6 +55,15 @@ void FormularioIniNFSe::RecusarLinhaSemChave() const {
       throw orvo::foundation::EOrvoException(secao + " \"" + linha +
                                              "\": linha sem \"=\": o formulário está cortado ou malformado");
   }
+}
+
+int32_t CodigoDaTabelaDoFormulario(std::string_view secao, std::string_view chave, int32_t valor,
+                                   std::string_view texto, std::initializer_list<int32_t> codigos) {
+  const auto na_tabela = [valor, codigos](bool& ok, std::string_view) {
+    ok = std::find(codigos.begin(), codigos.end(), valor) != codigos.end();
+    return valor;
+  };
+  return orvo::dfe::CodigoDoTextoIni(na_tabela, secao, chave, orvo::rtl::Trim(texto));
 }
 
 void RecusarValorDoFormulario(std::string_view secao, std::string_view chave, std::string_view valor,

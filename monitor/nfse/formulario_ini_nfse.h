@@ -4,7 +4,6 @@
 // from it.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -44,16 +43,11 @@ class FormularioIniNFSe {
 [[noreturn]] void RecusarValorDoFormulario(std::string_view secao, std::string_view chave, std::string_view valor,
                                            std::string_view motivo);
 
-// The conversion, for dfe::CodigoDoTextoIni, of a code of the form already read as the number
-// `valor`: that number, found when it is one of its table's `codigos`. A number outside the table
-// is no choice the shop made ("[ide] SimplesNacional="7": não é um código da tabela"), never the
-// table's last one.
-inline auto CodigoLidoDaTabela(int32_t valor, std::initializer_list<int32_t> codigos) {
-  return [valor, codigos](bool& ok, std::string_view) {
-    ok = std::find(codigos.begin(), codigos.end(), valor) != codigos.end();
-    return valor;
-  };
-}
+// A code of the form read as `valor` (from the text `texto`) when it is one of its table's
+// `codigos`; any other raises "[ide] SimplesNacional="7": não é um código da tabela": a number
+// outside the table is no choice the shop made, never the table's last one.
+int32_t CodigoDaTabelaDoFormulario(std::string_view secao, std::string_view chave, int32_t valor,
+                                   std::string_view texto, std::initializer_list<int32_t> codigos);
 
 // The IBGE code of the state a form's party is in: its UF (blanks and case aside), else the state
 // its 7-digit municipality code opens with; 0 when the form names neither.

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
-#include "dfe/valores_do_ini.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "monitor/nfse/formulario_ini_nfse.h"
@@ -87,8 +86,7 @@ class Leitura {
   // no value the shop can have meant ("[ide] SimplesNacional="7": não é um código da tabela"),
   // never the table's last choice.
   int32_t Codigo(std::string_view chave, int32_t padrao, std::initializer_list<int32_t> codigos) const {
-    return orvo::dfe::CodigoDoTextoIni(CodigoLidoDaTabela(I("ide", chave, padrao), codigos), "ide", chave,
-                                      orvo::rtl::Trim(S("ide", chave)));
+    return CodigoDaTabelaDoFormulario("ide", chave, I("ide", chave, padrao), S("ide", chave), codigos);
   }
   // A yes/no flag of "ide": 1 yes, 2 no (0 too, as callers write a no); `padrao` when absent.
   bool Sim(std::string_view chave, int32_t padrao) const { return Codigo(chave, padrao, {0, 1, 2}) == 1; }

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
-#include "dfe/valores_do_ini.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -131,8 +130,7 @@ void LerEmitenteAnterior(const FormularioIniNFSe& f, pnfs::TGeralConfNFSe& geral
 // table's last one.
 int32_t CodigoDaTabelaAnterior(const FormularioRpsAnterior& f, const char* chave, int32_t padrao,
                                std::initializer_list<int32_t> codigos) {
-  return orvo::dfe::CodigoDoTextoIni(CodigoLidoDaTabela(f.Inteiro("ide", chave, padrao), codigos), "ide", chave,
-                                    orvo::rtl::Trim(f.Texto("ide", chave)));
+  return CodigoDaTabelaDoFormulario("ide", chave, f.Inteiro("ide", chave, padrao), f.Texto("ide", chave), codigos);
 }
 
 // A flag of "ide": yes when its key is 1, no when 2 (or 0, as callers write a no); `padrao` when

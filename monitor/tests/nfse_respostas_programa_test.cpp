@@ -525,34 +525,47 @@ TEST_F(NFSeRespostasPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakingTh
 }
 
 // The city answers the situation of the batch sent with one that does not read (text, nothing, a
-// number cut), in its own reply: the send ends at that first query, neither polling on until its
-// tries run out nor asking for the batch on the strength of it, and answers that the reply does
-// not read, naming the field and what it held, and that the batch was sent and not confirmed, with
-// its protocol; no note is recorded.
+// number cut), or with the situation of another batch, in its own reply: the send ends at that
+// first query, neither polling on until its tries run out nor asking for the batch on the strength
+// of it, and answers why (the field and what it held, or the batch the reply is about), and that
+// the batch was sent and not confirmed, with its protocol; no note is recorded.
 TEST_F(NFSeRespostasPrograma, AnUnreadableSituationEndsTheSendWithTheBatchNotConfirmed) {
   const CidadeNFSeDaHomologacao* ginfes = CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false);
   ASSERT_NE(ginfes, nullptr);
   const std::string caminhoSituacao = nfse::teste::ginfes_cidade::Caminho("ConsultarSituacao");
   const std::string caminhoLote = nfse::teste::ginfes_cidade::Caminho("ConsultarLote");
-  for (const std::string situacao : {"PROCESSADO", "", "4a"}) {
-    SCOPED_TRACE("situation \"" + situacao + "\"");
+  const auto ilegivel = [](const std::string& situacao) {
+    return "Resposta do serviço ilegível: Campo <ConsultarSituacaoLoteRpsResposta/Situacao> com conteúdo inválido: \"" +
+           situacao + "\"";
+  };
+  const struct {
+    std::string caso;
+    std::string campo, valor;  // what the city's reply holds instead
+    std::string causa;
+  } casos[] = {
+      {"situation PROCESSADO", "Situacao", "PROCESSADO", ilegivel("PROCESSADO")},
+      {"no situation", "Situacao", "", ilegivel("")},
+      {"situation 4a", "Situacao", "4a", ilegivel("4a")},
+      {"another batch", "NumeroLote", "999", "X217 - Resposta de outro lote. A resposta traz o lote 999, não o 1 pedido"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
     Iniciar(*ginfes, '1', {{"WebService", {{"Aguardar", "0"}, {"Intervalo", "1000"}, {"Tentativas", "5"}}}});
     std::atomic<int> situacoes{0}, lotes{0};
     PrefeituraDeTeste& prefeitura = cidades->ginfes.Prefeitura();
-    prefeitura.AlterarRespostas(caminhoSituacao, [&situacoes, situacao](std::string corpo) {
+    prefeitura.AlterarRespostas(caminhoSituacao, [&situacoes, &c](std::string corpo) {
       ++situacoes;
-      return TrocarValor(corpo, "(<(?:\\w+:)?Situacao>)([^<]*)(</)", situacao);
+      return TrocarValor(corpo, "(<(?:\\w+:)?" + c.campo + ">)([^<]*)(</)", c.valor);
     });
     prefeitura.AlterarRespostas(caminhoLote, [&lotes](std::string corpo) {
       ++lotes;
       return corpo;
     });
     const std::string resposta = Enviar(nfse::teste::CidadeGinfes::kFormulario);
-    ConferirFalha(resposta, "Resposta do serviço ilegível: Campo <ConsultarSituacaoLoteRpsResposta/Situacao> com "
-                            "conteúdo inválido: \"" + situacao + "\"");
+    ConferirFalha(resposta, c.causa);
     std::smatch protocolo;
     ASSERT_TRUE(std::regex_search(resposta, protocolo, std::regex("Protocolo = ([0-9]+)"))) << resposta;
-    EXPECT_NE(resposta.find(situacao + "\". O lote 1 (protocolo " + protocolo.str(1) +
+    EXPECT_NE(resposta.find(c.causa + ". O lote 1 (protocolo " + protocolo.str(1) +
                             ") foi enviado e não foi confirmado: consulte-o depois."),
               std::string::npos)
         << resposta;

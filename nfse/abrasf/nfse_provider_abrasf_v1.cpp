@@ -216,7 +216,7 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaConsultaSituacao(TNFSeConsultaSituaca
     // A reply without refusal says where the batch stands by a number: one missing, empty or
     // that does not read makes the reply unreadable, naming the field.
     const std::string situacao = dfe::resposta::Texto(raiz, "Situacao");
-    if (Response.Sucesso && (situacao.empty() || !dfe::InteiroEstritoDoTexto(situacao)))
+    if (Response.Sucesso && !dfe::InteiroExigidoDoTexto(situacao))
       dfe::resposta::CampoInvalido(raiz, "Situacao", situacao);
     Response.Situacao = situacao;
     if (!Response.Sucesso) Response.Situacao = "3";

@@ -24,6 +24,9 @@ bool ContemSemCaixaCanc(std::string_view texto, std::string_view trecho) {
   return rtl::Utf8LowerCase(texto).find(trecho) != std::string::npos;
 }
 
+// The opening of every reply read that confirms no cancellation of the note asked.
+constexpr const char* kNaoEncontrada = "Confirmação do Cancelamento não encontrada.";
+
 }  // namespace
 
 bool TretCancNFSe::LerXml() {
@@ -284,15 +287,21 @@ void TretCancNFSe::LerRamoAbrasfGenerico() {
   }
 }
 
-std::string TretCancNFSe::ConfirmacaoDeOutraNota() const {
-  constexpr const char* kNaoEncontrada = "Confirmação do Cancelamento não encontrada.";
+std::string TretCancNFSe::ConfirmacaoDeOutraNota(std::string* AConfirmada) const {
   const std::string nomeada = rtl::Trim(InfCanc.Pedido.IdentificacaoNfse.Numero);
   if (Provedor == proInfisc || Provedor == proInfiscv11) {
     std::string pedidas;
-    for (const std::string& chave : ChavesNFSe) {
-      const std::string aparada = rtl::Trim(chave);
+    for (const TNotaDaChave& nota : ChavesNFSe) {
+      const std::string aparada = rtl::Trim(nota.Chave);
       if (aparada.empty()) continue;
-      if (aparada == nomeada) return "";
+      if (aparada == nomeada) {
+        // A note without a number cannot be told apart from the others, nor its confirmation
+        // kept under its name.
+        if (rtl::Trim(nota.Numero).empty())
+          return std::string(kNaoEncontrada) + " A NFS-e de chave " + nomeada + " pedida não tem número.";
+        if (AConfirmada != nullptr) *AConfirmada = nota.Numero;
+        return "";
+      }
       pedidas += (pedidas.empty() ? "" : ", ") + aparada;
     }
     // A confirmation that names no key is of no note the request can be matched to; a refusal

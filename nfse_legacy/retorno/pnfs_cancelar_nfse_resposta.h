@@ -60,9 +60,13 @@ class TretCancNFSe {
   // The number of the note the request cancels. The layouts whose reply has no success mark
   // (SMARAPD, Assessor Público) confirm a cancellation only by returning that note cancelled.
   std::string NumeroNFSe;
-  // The access keys of the notes the request cancels (Infisc's layout names each note by its key,
-  // and one request may carry several; its reply confirms one of them).
-  std::vector<std::string> ChavesNFSe;
+  // The access key of each note the request cancels, beside that note's number (Infisc's layout
+  // names each note by its key, and one request may carry several; its reply confirms one of them).
+  struct TNotaDaChave {
+    std::string Chave;
+    std::string Numero;
+  };
+  std::vector<TNotaDaChave> ChavesNFSe;
 
   // Cleans the reply and runs the reader of the provider's layout; its result. A reader stopped
   // by an error gives false and keeps what it had read; nothing is thrown.
@@ -93,9 +97,10 @@ class TretCancNFSe {
   // Why a reply read is no confirmation of the note asked for: it names another note (the number
   // of its request's identification, a key Infisc's request did not carry, the notes DSF lists as
   // cancelled), it holds the request it confirms ("InfPedidoCancelamento") without the note's
-  // number, or it is Infisc's confirmation naming no key. Empty when it names that note, or names
-  // none where its layout carries none.
-  std::string ConfirmacaoDeOutraNota() const;
+  // number, or it is Infisc's confirmation naming no key or the key of a note without a number.
+  // Empty when it names that note, or names none where its layout carries none; `AConfirmada`
+  // (when given) then takes the number of the note of the key Infisc's reply named.
+  std::string ConfirmacaoDeOutraNota(std::string* AConfirmada = nullptr) const;
 
  private:
   bool LerCancelamentoDSF();  // ISSDSF's and Siat's shared layout

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <regex>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -588,6 +589,26 @@ std::string TNFSeWebService::MontarXmlNFSeWebFisco(const std::string& ARPS, cons
   return "<Nfse>" + cidade + rps + "</Nfse>";
 }
 
+namespace {
+
+// SigISS's flat "DadosNota" of the fields given, in their order.
+std::string DadosNotaSigIss(std::span<const std::pair<const char*, std::string>> campos) {
+  std::string nota;
+  for (const auto& [nome, texto] : campos)
+    nota += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(texto) + "</" + nome + ">";
+  return "<DadosNota>" + nota + "</DadosNota>";
+}
+
+// The note of a query with no RPS sent: only what the city's answer holds (its number, code and
+// link), never values, dates or parties it did not give.
+std::string DadosNotaSigIssDaCidade(const TNFSe& AVolta) {
+  const std::pair<const char*, std::string> campos[] = {
+      {"nota", AVolta.Numero}, {"autenticidade", AVolta.CodigoVerificacao}, {"LinkImpressao", AVolta.Link}};
+  return DadosNotaSigIss(campos);
+}
+
+}  // namespace
+
 std::string TNFSeWebService::MontarXmlNFSeSigIss(const TNFSe& ANota, const TNFSe& AVolta) {
   const auto valor = [](Currency v) { return foundation::FloatParaTextoComSeparador(v.ToDouble(), U'.', "0.00"); };
   const auto data = [](TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy-mm-dd", d) : std::string(); };
@@ -630,10 +651,7 @@ std::string TNFSeWebService::MontarXmlNFSeSigIss(const TNFSe& ANota, const TNFSe
       {"cep_tomador", t.Endereco.CEP},
       {"email_tomador", t.Contato.Email},
       {"LinkImpressao", AVolta.Link}};
-  std::string nota;
-  for (const auto& [nome, texto] : campos)
-    nota += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(texto) + "</" + nome + ">";
-  return "<DadosNota>" + nota + "</DadosNota>";
+  return DadosNotaSigIss(campos);
 }
 
 std::string TNFSeWebService::MontarXmlNFSeGoverna(const TNFSe& ANota) {
@@ -834,6 +852,11 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Numero = volta.Numero;
         nota.CodigoVerificacao = volta.CodigoVerificacao;
         nota.Link = volta.Link;
+        // A note no RPS was sent for (a query) has only what the city's answer holds.
+        if (rtl::Trim(nota.IdentificacaoRps.Numero).empty()) {
+          GuardarNFSeRetornada(nota_fiscal, volta, DadosNotaSigIssDaCidade(volta), sem_o_enviado);
+          return;
+        }
         nota.DataEmissao = rtl::Now();
         GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeSigIss(nota, volta), sem_o_enviado);
         return;

@@ -959,6 +959,23 @@ TEST_F(RetornoServicoNFSe, ASigIssNoteIsKeptAsItsDadosNotaOnlyWhenTheCityNumbere
       EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
     EXPECT_EQ(nota.find("senha"), std::string::npos) << nota;
   }
+
+  // Queried with no RPS sent and no file kept at the send: the note is the city's number, code
+  // and link only, with no emission date of the query's time and no values, status or parties.
+  for (const fs::path& arquivo : ArquivosNFSe()) fs::remove(arquivo);
+  nfse.NotasFiscais().Clear();
+  ASSERT_EQ(Executar(resposta("1", "5001", "")), "");
+  EXPECT_TRUE(servico.Sucesso) << servico.Msg();
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  const NotaFiscal& consultada = nfse.NotasFiscais()[0];
+  EXPECT_TRUE(consultada.Confirmada);
+  EXPECT_EQ(consultada.NFSe().Numero, "5001");
+  EXPECT_FALSE(consultada.NFSe().DataEmissao > 0);
+  const std::string da_cidade = "<DadosNota><nota>5001</nota><autenticidade>BRU5001</autenticidade>"
+                                "<LinkImpressao>https://s.example/n?a=1&amp;b=2</LinkImpressao></DadosNota>";
+  EXPECT_EQ(consultada.XMLNFSe, da_cidade);
+  ASSERT_EQ(ArquivosNFSe().size(), 1u);
+  EXPECT_TRUE(orvo::testing::ReadFileBytes(ArquivosNFSe()[0]).ends_with(da_cidade));
 }
 
 // GeisWeb answers each RPS of the batch with its "Nfse": a note is kept only when it names an RPS

@@ -371,30 +371,18 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   FRetCancNFSe->Provedor = FProvedor;
   FRetCancNFSe->VersaoXML = FVersaoXML;
   FRetCancNFSe->NumeroNFSe = FNumeroNFSe;
-  for (int i = 0; i < FNotasFiscais->Count(); ++i) FRetCancNFSe->ChavesNFSe.push_back((*FNotasFiscais)[i].NFSe().ChaveNFSe);
+  for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+    const TNFSe& nota = (*FNotasFiscais)[i].NFSe();
+    FRetCancNFSe->ChavesNFSe.push_back({nota.ChaveNFSe, nota.Numero});
+  }
   FRetCancNFSe->LerXml();
   FFalhaLeitura = FRetCancNFSe->Falha;
   const TInfCanc& inf = FRetCancNFSe->InfCanc;
-  // A confirmation of another note cancels nothing of this one: no time, no success.
-  std::string outra_nota = FRetCancNFSe->ConfirmacaoDeOutraNota();
-
-  // Infisc's request carries a key for each note of the list and its reply confirms one of them:
-  // that note is the one cancelled, the others of the request are not. A note without a number
-  // cannot be told apart from the others, nor its confirmation kept under its name.
+  // A confirmation of another note cancels nothing of this one: no time, no success. Infisc's
+  // request carries a key for each note of the list and its reply confirms one of them: that note
+  // is the one cancelled, the others of the request are not.
   FNumeroConfirmado = FNumeroNFSe;
-  if ((FProvedor == proInfisc || FProvedor == proInfiscv11) && outra_nota.empty()) {
-    const std::string nomeada = rtl::Trim(inf.Pedido.IdentificacaoNfse.Numero);
-    for (int i = 0; i < FNotasFiscais->Count() && !nomeada.empty(); ++i) {
-      const TNFSe& nota = (*FNotasFiscais)[i].NFSe();
-      if (rtl::Trim(nota.ChaveNFSe) != nomeada) continue;
-      if (rtl::Trim(nota.Numero).empty())
-        outra_nota = "Confirmação do Cancelamento não encontrada. A NFS-e de chave " + nomeada +
-                     " pedida não tem número.";
-      else
-        FNumeroConfirmado = nota.Numero;
-      break;
-    }
-  }
+  const std::string outra_nota = FRetCancNFSe->ConfirmacaoDeOutraNota(&FNumeroConfirmado);
   FDataHora = outra_nota.empty() ? inf.DataHora : 0;
   FPMsg.clear();
   FaMsg.clear();

@@ -223,7 +223,10 @@ bool TNFSeConsultarSituacaoLoteRPS::Executar() {
             return dfe::TDFeWebService::Executar();
           } catch (...) {
             // A query the stop cut: the batch stays sent and not confirmed.
-            if (ParadaPedida(FInterrompida)) return false;
+            if (rtl::WaitsInterrupted()) {
+              FInterrompida = true;
+              return false;
+            }
             throw;
           }
         }))
@@ -381,11 +384,6 @@ bool TNFSeConsultarLoteRPS::TratarResposta() {
   const bool resultado = ExtrairNotasRetorno();
   if (FRetornoNFSe) FSituacao = FRetornoNFSe->Situacao;
   return resultado;
-}
-
-bool ParadaPedida(bool& AInterrompida) {
-  if (rtl::WaitsInterrupted()) AInterrompida = true;
-  return AInterrompida;
 }
 
 }  // namespace orvo::nfse_legacy

@@ -62,10 +62,6 @@ class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
   bool FInterrompida = false;
 };
 
-// Whether a query that failed was cut by a stop of the program: a pause was cut or a stop is
-// asked now (`AInterrompida` set then too).
-bool ParadaPedida(bool& AInterrompida);
-
 // A sent batch queried by its protocol and number: the NFS-e the reply carries are merged into
 // the note list, and the batch situation is kept for the caller that polls on it.
 class TNFSeConsultarLoteRPS : public TNFSeWebService {

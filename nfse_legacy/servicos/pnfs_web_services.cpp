@@ -140,7 +140,10 @@ bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
                                                  } catch (...) {
                                                    // A query the stop cut: the batch stays sent and
                                                    // not confirmed, as at a stop in a pause.
-                                                   if (ParadaPedida(interrompida)) return false;
+                                                   if (rtl::WaitsInterrupted()) {
+                                                     interrompida = true;
+                                                     return false;
+                                                   }
                                                    throw;
                                                  }
                                                  return ARepetir && FConsLote->LoteNaoProc();

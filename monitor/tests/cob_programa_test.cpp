@@ -224,6 +224,26 @@ TEST_F(CobPrograma, EachCommandIsTheOneAFreshMonitorGives) {
   EXPECT_FALSE(FaturaDetalhada(monitor / "padrao.pdf"));
 }
 
+// A bar code that carries the beneficiary's code (Caixa's six digits here) refuses a slip without
+// one, or with one longer than its field, and writes no PDF: zero-filled or cut, the slip would
+// credit no one, or another client of the bank, while it prints the code given.
+TEST_F(CobPrograma, ASlipWithoutItsBeneficiaryCodeOrWithALongerOneIsRefused) {
+  Iniciar();
+  std::string titulo = Titulo("Titulo1", "12");
+  titulo.replace(titulo.find("Carteira=17"), 11, "Carteira=RG");
+  const std::string caixa = "[Banco]\r\nNumero=104\r\nCNAB=1\r\nDirRemessa=remessas\r\n"
+                            "[Conta]\r\nConta=56789\r\nDigitoConta=0\r\nAgencia=1234\r\n";
+  for (const auto& [codigo, mensagem] :
+       {std::pair{std::string(), std::string("Caixa Economica Federal: o c\xF3" "digo do benefici\xE1rio (CodigoCedente) \xE9 obrigat\xF3rio")},
+        std::pair{std::string("CodigoCedente=1234567\r\n"),
+                  std::string("Caixa Economica Federal: c\xF3" "digo do benefici\xE1rio (CodigoCedente) \"1234567\" com mais de 6 d\xEDgitos")}}) {
+    Ini("caixa.ini", kCedente + codigo + caixa + "[PDF]\r\nNomeArquivo=caixa.pdf\r\n" + titulo);
+    const std::string r = Executar("COB.boleto(caixa.ini)").Answer;
+    EXPECT_EQ(r.rfind("[Erro]\r\nMensagem=" + mensagem, 0), 0u) << r;
+    EXPECT_FALSE(fs::exists(monitor / "caixa.pdf")) << r;
+  }
+}
+
 // The invoice's detail lines are the title's `Detalhamento` ("|" a line break), never the name of
 // the INI's section.
 TEST_F(CobPrograma, TheInvoiceDetailsAreTheTitlesOwnLines) {

@@ -1113,7 +1113,9 @@ void RegistrarBradescoWS() {
 TRespostaEsperadaREST TRetornoEnvio_Bradesco::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"ctitloCobrCdent", "linhaDig10", "codBarras10"}, false, "ctitloCobrCdent"};
   // The title read is named by the nosso número its bar code carries.
-  if (AOperacao == tpConsultaDetalhe) return {{"codStatus", "linhaDig", "codBarras"}, false, "codBarras", true};
+  // (its status and typed line in the reply's "titulo", the bar code beside it)
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"titulo.codStatus", "titulo.linhaDig", "codBarras|titulo.codBarras"}, false, "codBarras", true};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -488,9 +488,11 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   if (!causa.empty() || !sucesso) {
     // The bank's own account of the refusal stands; without it, the status and the reply. A reply
     // cut short is no account of the bank's, whatever its reader made of the part that came: the
-    // broken exchange is said too.
+    // broken exchange is said too; so is a body that is no JSON where a success status has the
+    // bank's JSON, whatever the reader made of it (a page's words are no account of the bank's).
     codificar();
-    if ((status == 0 && comCorpo) || !ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
+    if ((status == 0 && comCorpo) || (sucesso && comCorpo && !legivel) || !ComTextoDoBancoREST(r, FRetWS))
+      rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
     return false;
   }
   if (r.ListaRejeicao().Count() > 0) {

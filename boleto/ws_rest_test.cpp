@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "boleto/banco.h"
@@ -636,6 +637,61 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
         Rejeicoes(lista ? *boleto.ListaConsultaRetornoWeb().GetObject(0) : boleto.ListadeBoletos().GetObject(0)->RetornoWeb());
     if (c.aceito) EXPECT_EQ(rejeicoes, "");
     else EXPECT_NE(rejeicoes.find(c.resposta.citado), std::string::npos) << rejeicoes;
+  }
+}
+
+// A page or no body at all, with a success status, is no change, write-off, cancel or reading of
+// the title by any bank: refused, a page saying it is no JSON, nothing with the status as the
+// rejection's code and a text (the bank reader's word for an empty reply, or the judge's). Only the
+// banks that do a cancel with no body (Cora, Inter) take an empty success for it.
+TEST_F(JuizFixture, APageOrNothingWithASuccessStatusIsNoAnswerToAnyOperation) {
+  const std::string pagina = "<html><body><h1>Voltamos logo</h1></body></html>";
+  for (const BancoREST& b : BancosREST()) {
+    for (const TOperacao operacao : {tpAltera, tpBaixa, tpCancelar, tpConsultaDetalhe}) {
+      const std::string nome = b.nome;
+      const bool semCorpo =
+          (nome == "Cora" || nome == "Inter v2" || nome == "Inter v3") && (operacao == tpBaixa || operacao == tpCancelar);
+      for (const auto& [status, razao] : {std::pair{200, "OK"}, std::pair{201, "Created"}}) {
+        const std::string linha = "HTTP " + std::to_string(status) + " " + razao;
+        const struct {
+          std::string corpo;
+          std::string rejeicao;
+        } respostas[] = {
+            {pagina, "|Retorno inválido do banco (não é JSON), " + linha + ": Voltamos logo|"},
+            {"", semCorpo ? "" : std::to_string(status) + "|"},
+        };
+        for (const auto& r : respostas) {
+          SCOPED_TRACE(nome + " " + OperacaoBoletoToTexto(operacao) + " " + linha + " " + r.corpo);
+          TOrvoTitulo& t = Preparar(b, operacao);
+          t.NossoNumeroCorrespondente = "id-1";
+          t.SeuNumero = "SEU-1";
+          TBoletoWS ws(boleto);
+          ws.SelecionarBanco(b.banco);
+          bool aceito = false;
+          std::string excecao;
+          try {
+            aceito = Julgar(ws, {"resposta", status, razao, r.corpo, ""});
+          } catch (const std::exception& e) {
+            excecao = e.what();
+          }
+          EXPECT_EQ(excecao, "");
+          const std::string rejeicoes = Rejeicoes(t.RetornoWeb());
+          EXPECT_EQ(aceito, r.rejeicao.empty()) << rejeicoes;
+          if (r.rejeicao.empty()) {
+            EXPECT_EQ(rejeicoes, "");
+          } else if (r.corpo.empty()) {
+            bool comTexto = false;
+            for (int i = 0; i < t.RetornoWeb().ListaRejeicao().Count(); ++i) {
+              const TOrvoBoletoRejeicao& j = *t.RetornoWeb().ListaRejeicao().GetObject(i);
+              comTexto = comTexto || (j.Codigo == std::to_string(status) && !j.Mensagem.empty());
+            }
+            EXPECT_TRUE(comTexto) << rejeicoes;
+          } else {
+            EXPECT_NE(rejeicoes.find(r.rejeicao), std::string::npos) << rejeicoes;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -640,14 +640,15 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
   }
 }
 
-// A page or no body at all, with a success status, is no change, write-off, cancel or reading of
-// the title by any bank: refused, a page saying it is no JSON, nothing with the status as the
-// rejection's code and a text (the bank reader's word for an empty reply, or the judge's). Only the
-// banks that do a cancel with no body (Cora, Inter) take an empty success for it.
+// A page or no body at all, with a success status, is no registration, change, write-off, cancel,
+// reading or PIX data query of the title by any bank: refused, a page saying it is no JSON,
+// nothing with the status as the rejection's code and a text (the bank reader's word for an empty
+// reply, or the judge's). Only the banks that do a cancel with no body (Cora, Inter) take an empty
+// success for it.
 TEST_F(JuizFixture, APageOrNothingWithASuccessStatusIsNoAnswerToAnyOperation) {
   const std::string pagina = "<html><body><h1>Voltamos logo</h1></body></html>";
   for (const BancoREST& b : BancosREST()) {
-    for (const TOperacao operacao : {tpAltera, tpBaixa, tpCancelar, tpConsultaDetalhe}) {
+    for (const TOperacao operacao : {tpInclui, tpAltera, tpBaixa, tpCancelar, tpConsultaDetalhe, tpPIXConsultar}) {
       const std::string nome = b.nome;
       const bool semCorpo =
           (nome == "Cora" || nome == "Inter v2" || nome == "Inter v3") && (operacao == tpBaixa || operacao == tpCancelar);

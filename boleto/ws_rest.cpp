@@ -30,25 +30,6 @@ bool ComecaCom(const std::string& bytes, std::string_view prefixo) {
 
 using JsonREST = nlohmann::json;
 
-// A member of that name, at any depth, with a value (not null, not an empty text, object or list).
-bool TemChaveREST(const JsonREST& j, const std::string& chave) {
-  if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == chave) {
-        const JsonREST& v = it.value();
-        bool vazio = v.is_null() || ((v.is_string() || v.is_object() || v.is_array()) && v.empty()) ||
-                     (v.is_string() && AparadoREST(v.get<std::string>()).empty());
-        if (!vazio) return true;
-      }
-      if (TemChaveREST(it.value(), chave)) return true;
-    }
-  } else if (j.is_array()) {
-    for (const JsonREST& item : j)
-      if (TemChaveREST(item, chave)) return true;
-  }
-  return false;
-}
-
 // An object or list with no member, at the top or as every item of a list ("{}", "[{}]").
 bool SemMembroREST(const JsonREST& j) {
   if (!j.is_object() && !j.is_array()) return true;
@@ -74,6 +55,24 @@ void MembrosNoCaminhoREST(const JsonREST& j, std::string_view caminho, std::vect
   if (it == j.end()) return;
   if (ponto == std::string_view::npos) achados.push_back(&*it);
   else MembrosNoCaminhoREST(*it, caminho.substr(ponto + 1), achados);
+}
+
+// Whether the reply has the member at a place of the key (places split by '|', each as
+// MembrosNoCaminhoREST takes it) with a value: not null, not an empty or blank text, not an empty
+// object or list. A member of that name elsewhere (a payer's, a discount's, an error's) is not it.
+bool TemChaveREST(const JsonREST& j, std::string_view chave) {
+  for (size_t i = 0; i <= chave.size();) {
+    const size_t fim = std::min(chave.find('|', i), chave.size());
+    std::vector<const JsonREST*> achados;
+    MembrosNoCaminhoREST(j, chave.substr(i, fim - i), achados);
+    for (const JsonREST* v : achados) {
+      const bool vazio = v->is_null() || ((v->is_string() || v->is_object() || v->is_array()) && v->empty()) ||
+                         (v->is_string() && AparadoREST(v->get<std::string>()).empty());
+      if (!vazio) return true;
+    }
+    i = fim + 1;
+  }
+  return false;
 }
 
 // The name of the member of a key (its last name, of its first place) as a rejection says it.
@@ -150,13 +149,26 @@ bool ComTextoDoBancoREST(const TOrvoBoletoRetornoWS& r, const std::string& respo
   return false;
 }
 
-std::string UnirREST(const std::vector<std::string>& partes) {
+// The members' names (each key's, as NomeDoMembroREST gives it), one after the other.
+std::string UnirREST(const std::vector<std::string>& chaves) {
   std::string saida;
-  for (const std::string& p : partes) saida += (saida.empty() ? "" : ", ") + p;
+  for (const std::string& c : chaves) saida += (saida.empty() ? "" : ", ") + NomeDoMembroREST(c);
   return saida;
 }
 
 }  // namespace
+
+std::vector<std::string> ChavesEmREST(std::initializer_list<std::string_view> ALugares,
+                                      std::initializer_list<std::string_view> ANomes) {
+  std::vector<std::string> chaves;
+  for (std::string_view nome : ANomes) {
+    std::string chave;
+    for (std::string_view lugar : ALugares)
+      chave += (chave.empty() ? "" : "|") + (lugar.empty() ? std::string(nome) : std::string(lugar) + "." + std::string(nome));
+    chaves.push_back(chave);
+  }
+  return chaves;
+}
 
 std::string TextoRespostaWS(const std::string& AResposta, size_t ALimite) {
   std::string texto = AparadoREST(AResposta);
@@ -476,9 +488,11 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   if (!causa.empty() || !sucesso) {
     // The bank's own account of the refusal stands; without it, the status and the reply. A reply
     // cut short is no account of the bank's, whatever its reader made of the part that came: the
-    // broken exchange is said too.
+    // broken exchange is said too; so is a body that is no JSON where a success status has the
+    // bank's JSON, whatever the reader made of it (a page's words are no account of the bank's).
     codificar();
-    if ((status == 0 && comCorpo) || !ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
+    if ((status == 0 && comCorpo) || (sucesso && comCorpo && !legivel) || !ComTextoDoBancoREST(r, FRetWS))
+      rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
     return false;
   }
   if (r.ListaRejeicao().Count() > 0) {

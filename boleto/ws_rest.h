@@ -3,7 +3,9 @@
 // method, body, compressed replies, result code and log); a bank writer fills the request
 // pieces through its overrides and configures the token client.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,8 +54,10 @@ class TBoletoWSREST : public TBoletoWSClass {
 };
 
 // What a bank's reply to an operation holds when the bank did it: members (any one of them, with
-// a value, at any depth of the JSON) that carry the title's number, typed line, bar code or
-// status. Without members any JSON with a member will do. `SemCorpo`: the bank answers the
+// a value) that carry the title's number, typed line, bar code or status, each looked for where
+// the bank's reply puts it, as `ChaveNossoNumero` is (a name alone at the reply's top, "a.b.nome"
+// inside, places split by '|'): a member of that name inside a payer, a discount or an error
+// object is not the reply's. Without members any JSON with a member will do. `SemCorpo`: the bank answers the
 // operation with a success status and no body.
 struct TRespostaEsperadaREST {
   TRespostaEsperadaREST(std::vector<std::string> AChaves = {}, bool ASemCorpo = false, std::string AChaveNossoNumero = "",
@@ -79,6 +83,11 @@ struct TRespostaEsperadaREST {
   // one of several; `ChaveNossoNumero` names where it is for the rejection.
   bool NossoNumeroLido = false;
 };
+
+// The keys of the members `ANomes` where the bank puts them: each name at every place of
+// `ALugares` (a place as a key gives it, "" for the reply's top), one key per name.
+std::vector<std::string> ChavesEmREST(std::initializer_list<std::string_view> ALugares,
+                                      std::initializer_list<std::string_view> ANomes);
 
 // A member of the bank's reply that names the title as the request named it (the bank's own id
 // in the path, the seu número or document number in the body, a request code) and the value the

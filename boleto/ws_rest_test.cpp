@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "boleto/banco.h"
@@ -499,6 +500,73 @@ TEST_F(JuizFixture, AMemberOfThatNameElsewhereInTheReplyNamesNoTitle) {
   }
 }
 
+// What a reply must hold for the bank to have done the operation is looked for where the bank's
+// layout puts it: the same member inside a payer, a discount, a customer or an error object is
+// not the reply's, and a reply with it only there is refused naming the members missing. Each row
+// has the bank's own reply (taken) and one with the members only nested (refused). The title has
+// nosso número 123, the bank's id "id-1" and seu número "SEU-1".
+TEST_F(JuizFixture, AnExpectedMemberOnlyInsideAnotherObjectIsNotTheReplys) {
+  const struct {
+    const char* banco;
+    TOperacao operacao;
+    std::string doBanco, aninhado;
+    const char* membros;
+  } casos[] = {
+      {"BTG Pactual", tpInclui, R"([{"correlationId":"corr-1","ourNumber":"123","status":"CREATED"}])",
+       R"([{"payer":{"ourNumber":"123","digitableLine":"L"},"status":"CREATED"}])",
+       "ourNumber, digitableLine, barCode, correlationId"},
+      {"C6", tpInclui, R"({"id":"c6-1","our_number":"123"})",
+       R"({"errors":[{"id":"E-1","our_number":"123","message":"invalid"}]})", "id, our_number, digitable_line, bar_code"},
+      {"Cora", tpInclui, R"({"id":"inv_1","code":"SEU-1","payment_options":{"bank_slip":{"digitable":"L"}}})",
+       R"({"code":"SEU-1","customer":{"id":"cus_1"},"payment_options":{"pix":{"digitable":"L"}}})",
+       "id, digitable, barcode"},
+      {"Cora", tpInclui, R"({"id":"inv_1","code":"SEU-1","payment_options":{"bank_slip":{"barcode":"B"}}})",
+       R"({"code":"SEU-1","digitable":"L","barcode":"B"})", "id, digitable, barcode"},
+      {"Inter v2", tpInclui, R"({"nossoNumero":"123","linhaDigitavel":"L"})",
+       R"({"pagador":{"nossoNumero":"123"},"desconto":{"codigoBarras":"B"}})", "nossoNumero, linhaDigitavel, codigoBarras"},
+      {"Inter v3", tpConsultaDetalhe, R"({"cobranca":{"codigoSolicitacao":"id-1","situacao":"A_RECEBER"}})",
+       R"({"pagador":{"codigoSolicitacao":"id-1","situacao":"ATIVO"}})",
+       "codigoSolicitacao, situacao, nossoNumero, linhaDigitavel, codigoBarras"},
+      {"Banco do Brasil API", tpAltera, R"({"numeroContratoCobranca":"19581316","dataAtualizacao":"05.03.2025"})",
+       R"({"erro":{"numeroContratoCobranca":"19581316","dataAtualizacao":"05.03.2025"}})",
+       "numeroContratoCobranca, dataAtualizacao"},
+      {"Banco do Brasil API", tpBaixa, R"({"numeroContratoCobranca":"19581316","dataBaixa":"06.03.2025"})",
+       R"({"beneficiario":{"numeroContratoCobranca":"19581316"},"pagador":{"dataBaixa":"06.03.2025"}})",
+       "numeroContratoCobranca, dataBaixa"},
+      {"Asaas", tpPIXConsultar, R"({"pix":{"payload":"000201PIX"},"bankSlip":{"nossoNumero":"123"}})",
+       R"({"customer":{"payload":"000201PIX","nossoNumero":"123"},"bankSlip":{"payload":"000201PIX"}})",
+       "payload, identificationField, barCode, nossoNumero"},
+      {"PenseBank", tpConsultaDetalhe, R"({"message":{"codigoLinhaDigitavel":"L","situacaoEstadoTituloCobranca":"A"}})",
+       R"({"message":{"pagador":{"linhaDigitavel":"L"}},"erro":{"situacaoEstadoTituloCobranca":"X"}})",
+       "linhaDigitavel, codigoLinhaDigitavel, codigoBarraNumerico, situacaoEstadoTituloCobranca"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.banco) + " " + OperacaoBoletoToTexto(c.operacao));
+    const BancoREST* b = BancoRESTDeNome(c.banco);
+    ASSERT_NE(b, nullptr);
+    for (const bool doBanco : {true, false}) {
+      const std::string& corpo = doBanco ? c.doBanco : c.aninhado;
+      SCOPED_TRACE(corpo);
+      TOrvoTitulo& t = Preparar(*b, c.operacao);
+      t.NossoNumeroCorrespondente = "id-1";
+      t.SeuNumero = "SEU-1";
+      TBoletoWS ws(boleto);
+      ws.SelecionarBanco(b->banco);
+      const bool aceito = Julgar(ws, {"resposta", 200, "OK", corpo, ""});
+      const std::string rejeicoes = Rejeicoes(t.RetornoWeb());
+      if (doBanco) {
+        EXPECT_TRUE(aceito) << rejeicoes;
+        EXPECT_EQ(rejeicoes, "");
+      } else {
+        EXPECT_FALSE(aceito);
+        EXPECT_NE(rejeicoes.find(std::string("|Retorno inválido do banco (sem ") + c.membros + "), HTTP 200 OK"),
+                  std::string::npos)
+            << rejeicoes;
+      }
+    }
+  }
+}
+
 TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
   const BancoREST& bradesco = BancosREST()[3];
   const BancoREST& inter = BancosREST()[8];
@@ -569,6 +637,62 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
         Rejeicoes(lista ? *boleto.ListaConsultaRetornoWeb().GetObject(0) : boleto.ListadeBoletos().GetObject(0)->RetornoWeb());
     if (c.aceito) EXPECT_EQ(rejeicoes, "");
     else EXPECT_NE(rejeicoes.find(c.resposta.citado), std::string::npos) << rejeicoes;
+  }
+}
+
+// A page or no body at all, with a success status, is no registration, change, write-off, cancel,
+// reading or PIX data query of the title by any bank: refused, a page saying it is no JSON,
+// nothing with the status as the rejection's code and a text (the bank reader's word for an empty
+// reply, or the judge's). Only the banks that do a cancel with no body (Cora, Inter) take an empty
+// success for it.
+TEST_F(JuizFixture, APageOrNothingWithASuccessStatusIsNoAnswerToAnyOperation) {
+  const std::string pagina = "<html><body><h1>Voltamos logo</h1></body></html>";
+  for (const BancoREST& b : BancosREST()) {
+    for (const TOperacao operacao : {tpInclui, tpAltera, tpBaixa, tpCancelar, tpConsultaDetalhe, tpPIXConsultar}) {
+      const std::string nome = b.nome;
+      const bool semCorpo =
+          (nome == "Cora" || nome == "Inter v2" || nome == "Inter v3") && (operacao == tpBaixa || operacao == tpCancelar);
+      for (const auto& [status, razao] : {std::pair{200, "OK"}, std::pair{201, "Created"}}) {
+        const std::string linha = "HTTP " + std::to_string(status) + " " + razao;
+        const struct {
+          std::string corpo;
+          std::string rejeicao;
+        } respostas[] = {
+            {pagina, "|Retorno inválido do banco (não é JSON), " + linha + ": Voltamos logo|"},
+            {"", semCorpo ? "" : std::to_string(status) + "|"},
+        };
+        for (const auto& r : respostas) {
+          SCOPED_TRACE(nome + " " + OperacaoBoletoToTexto(operacao) + " " + linha + " " + r.corpo);
+          TOrvoTitulo& t = Preparar(b, operacao);
+          t.NossoNumeroCorrespondente = "id-1";
+          t.SeuNumero = "SEU-1";
+          TBoletoWS ws(boleto);
+          ws.SelecionarBanco(b.banco);
+          bool aceito = false;
+          std::string excecao;
+          try {
+            aceito = Julgar(ws, {"resposta", status, razao, r.corpo, ""});
+          } catch (const std::exception& e) {
+            excecao = e.what();
+          }
+          EXPECT_EQ(excecao, "");
+          const std::string rejeicoes = Rejeicoes(t.RetornoWeb());
+          EXPECT_EQ(aceito, r.rejeicao.empty()) << rejeicoes;
+          if (r.rejeicao.empty()) {
+            EXPECT_EQ(rejeicoes, "");
+          } else if (r.corpo.empty()) {
+            bool comTexto = false;
+            for (int i = 0; i < t.RetornoWeb().ListaRejeicao().Count(); ++i) {
+              const TOrvoBoletoRejeicao& j = *t.RetornoWeb().ListaRejeicao().GetObject(i);
+              comTexto = comTexto || (j.Codigo == std::to_string(status) && !j.Mensagem.empty());
+            }
+            EXPECT_TRUE(comTexto) << rejeicoes;
+          } else {
+            EXPECT_NE(rejeicoes.find(r.rejeicao), std::string::npos) << rejeicoes;
+          }
+        }
+      }
+    }
   }
 }
 

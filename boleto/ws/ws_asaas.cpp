@@ -523,7 +523,13 @@ TRespostaEsperadaREST TRetornoEnvio_Asaas::RespostaEsperada(TOperacao AOperacao)
     case tpConsultaDetalhe: return {{"id", "status"}};
     case tpBaixa:
     case tpCancelar: return {{"deleted"}};
-    case tpPIXConsultar: return {{"payload", "identificationField", "barCode", "nossoNumero"}};
+    // (the PIX data in the reply's "pix", the slip's in its "bankSlip")
+    case tpPIXConsultar: {
+      std::vector<std::string> chaves{"pix.payload"};
+      for (std::string& c : ChavesEmREST({"bankSlip"}, {"identificationField", "barCode", "nossoNumero"}))
+        chaves.push_back(std::move(c));
+      return {chaves};
+    }
     default: return TRetornoEnvioREST::RespostaEsperada(AOperacao);
   }
 }

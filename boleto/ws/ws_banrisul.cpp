@@ -597,10 +597,11 @@ TRespostaEsperadaREST TRetornoEnvio_Banrisul::RespostaEsperada(TOperacao AOperac
   // The title's nosso número, when it has one, is sent and addressed: a reply with another is
   // another title's. The reply gives the slip in its "titulo".
   if (AOperacao == tpInclui)
-    return {{"nosso_numero", "linha_digitavel", "codigo_barras"}, false, "titulo.nosso_numero"};
-  if (AOperacao == tpBaixa) return {{"nosso_numero"}, false, "titulo.nosso_numero"};
+    return {ChavesEmREST({"titulo"}, {"nosso_numero", "linha_digitavel", "codigo_barras"}), false, "titulo.nosso_numero"};
+  if (AOperacao == tpBaixa) return {{"titulo.nosso_numero"}, false, "titulo.nosso_numero"};
   if (AOperacao == tpConsultaDetalhe)
-    return {{"nosso_numero", "linha_digitavel", "codigo_barras", "situacao_banrisul"}, false, "titulo.nosso_numero"};
+    return {ChavesEmREST({"titulo"}, {"nosso_numero", "linha_digitavel", "codigo_barras", "situacao_banrisul"}), false,
+            "titulo.nosso_numero"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

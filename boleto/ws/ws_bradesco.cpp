@@ -1112,8 +1112,15 @@ void RegistrarBradescoWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_Bradesco::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"ctitloCobrCdent", "linhaDig10", "codBarras10"}, false, "ctitloCobrCdent"};
-  // The title read is named by the nosso número its bar code carries.
-  if (AOperacao == tpConsultaDetalhe) return {{"codStatus", "linhaDig", "codBarras"}, false, "codBarras", true};
+  // The title read is named by the nosso número its bar code carries, a member of the reply
+  // itself; its status and typed line are the reply's own in the hybrid form (a PIX slip in
+  // certificate mode), its "titulo"'s otherwise.
+  if (AOperacao == tpConsultaDetalhe) {
+    const bool hibrido = FOrvoBoleto.Cedente().CedenteWS().IndicadorPix && ModoCertificado();
+    return {hibrido ? std::vector<std::string>{"codStatus", "linhaDig", "codBarras"}
+                    : std::vector<std::string>{"titulo.codStatus", "titulo.linhaDig", "codBarras"},
+            false, "codBarras", true};
+  }
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -498,5 +498,22 @@ TEST_F(C6Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   });
 }
 
+// A created status whose body has the slip's members only inside another object (an error list
+// here) registered nothing: the title is left a rejection naming the members, with no bank id.
+TEST_F(C6Fixture, ARegistrationReplyWithTheSlipsMembersOnlyInsideAnErrorRegistersNothing) {
+  server.Route("/sandbox/v1/bank_slips/",
+               C6Resposta(201, R"({"errors":[{"id":"E-17","our_number":"0000000123","message":"payer invalid"}]})"));
+  TOrvoTitulo& t = Titulo();
+  EXPECT_FALSE(boleto.Enviar());
+  const TOrvoBoletoRetornoWS& r = t.RetornoWeb();
+  ASSERT_EQ(r.ListaRejeicao().Count(), 1);
+  EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Codigo, "201");
+  EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Mensagem.rfind(
+                "Retorno inválido do banco (sem id, our_number, digitable_line, bar_code), HTTP 201", 0),
+            0u)
+      << r.ListaRejeicao().GetObject(0)->Mensagem;
+  EXPECT_EQ(t.NossoNumeroCorrespondente, "");
+}
+
 }  // namespace
 }  // namespace orvo::boleto

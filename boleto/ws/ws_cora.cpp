@@ -519,8 +519,10 @@ void RegistrarCoraWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Cora::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"id", "digitable", "barcode"}};
-  if (AOperacao == tpConsultaDetalhe) return {{"id", "digitable", "barcode", "status"}};
+  // The slip's typed line and bar code are in the invoice's "payment_options.bank_slip".
+  const std::vector<std::string> boleto = ChavesEmREST({"payment_options.bank_slip"}, {"digitable", "barcode"});
+  if (AOperacao == tpInclui) return {{"id", boleto[0], boleto[1]}};
+  if (AOperacao == tpConsultaDetalhe) return {{"id", boleto[0], boleto[1], "status"}};
   // The invoice is cancelled with a success status and no body.
   if (AOperacao == tpBaixa || AOperacao == tpCancelar) return {{}, true};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);

@@ -713,12 +713,21 @@ void RegistrarInterAPIWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_Inter_API::RespostaEsperada(TOperacao AOperacao) const {
   // Version 2 answers with the slip, version 3 with the charge's request code.
-  if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao"}};
+  // (version 3's registration is answered by the request code, then by the new charge's detail)
+  if (AOperacao == tpInclui)
+    return {ComPix() ? std::vector<std::string>{"codigoSolicitacao|cobranca.codigoSolicitacao"}
+                     : std::vector<std::string>{"nossoNumero", "linhaDigitavel", "codigoBarras"}};
   // Version 2 asks for the slip by the title's nosso número and gives it back; version 3 asks
-  // by the charge's request code.
-  if (AOperacao == tpConsultaDetalhe)
-    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao", "situacao"}, false,
-            ComPix() ? "" : "nossoNumero"};
+  // by the charge's request code, and answers with the charge ("cobranca") and its slip ("boleto").
+  if (AOperacao == tpConsultaDetalhe) {
+    if (ComPix()) {
+      std::vector<std::string> chaves = ChavesEmREST({"cobranca"}, {"codigoSolicitacao", "situacao"});
+      for (std::string& c : ChavesEmREST({"boleto"}, {"nossoNumero", "linhaDigitavel", "codigoBarras"}))
+        chaves.push_back(std::move(c));
+      return {chaves};
+    }
+    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacao"}, false, "nossoNumero"};
+  }
   // A cancel is accepted (202) or done (204) with no body.
   if (AOperacao == tpBaixa || AOperacao == tpCancelar) return {{}, true};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);

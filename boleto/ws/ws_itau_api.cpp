@@ -1228,15 +1228,18 @@ void RegistrarItauAPIWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_Itau_API::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui || AOperacao == tpConsultaDetalhe) {
-    TRespostaEsperadaREST r{
-        {"numero_nosso_numero", "nosso_numero", "numero_linha_digitavel", "codigo_barras", "id_boleto"}};
-    if (AOperacao == tpConsultaDetalhe) r.Chaves.push_back("situacao_geral_boleto");
     // The individual slips of the registered slip ("dado_boleto", in "data" or not), or of each
-    // slip a detail lists ("data" or "dado_boleto", each with its "dado_boleto").
-    r.ChaveNossoNumero = AOperacao == tpInclui ? "data.dado_boleto.dados_individuais_boleto.numero_nosso_numero|"
-                                                 "dado_boleto.dados_individuais_boleto.numero_nosso_numero"
-                                               : "data.dado_boleto.dados_individuais_boleto.numero_nosso_numero|"
-                                                 "dado_boleto.dado_boleto.dados_individuais_boleto.numero_nosso_numero";
+    // slip a detail lists ("data" or "dado_boleto", each with its "dado_boleto" and its id).
+    TRespostaEsperadaREST r;
+    if (AOperacao == tpInclui) {
+      r.Chaves = ChavesEmREST({"data.dado_boleto.dados_individuais_boleto", "dado_boleto.dados_individuais_boleto"},
+                              {"numero_nosso_numero", "numero_linha_digitavel", "codigo_barras", "id_boleto_individual"});
+    } else {
+      r.Chaves = ChavesEmREST({"data.dado_boleto.dados_individuais_boleto", "dado_boleto.dado_boleto.dados_individuais_boleto"},
+                              {"numero_nosso_numero", "numero_linha_digitavel", "codigo_barras", "situacao_geral_boleto"});
+      r.Chaves.push_back("data.id_boleto|dado_boleto.id_boleto");
+    }
+    r.ChaveNossoNumero = r.Chaves.front();
     return r;
   }
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);

@@ -603,10 +603,12 @@ void RegistrarPenseBankWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_PenseBank_API::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"linhaDigitavel", "codigoLinhaDigitavel", "codigoBarraNumerico"}};
+  // The slip is the reply's "message".
+  if (AOperacao == tpInclui) return {ChavesEmREST({"message"}, {"linhaDigitavel", "codigoLinhaDigitavel", "codigoBarraNumerico"})};
   // A query with a title asks for that slip, as the detail query does.
   if (AOperacao == tpConsulta || AOperacao == tpConsultaDetalhe)
-    return {{"linhaDigitavel", "codigoLinhaDigitavel", "codigoBarraNumerico", "situacaoEstadoTituloCobranca"}};
+    return {ChavesEmREST({"message"},
+                         {"linhaDigitavel", "codigoLinhaDigitavel", "codigoBarraNumerico", "situacaoEstadoTituloCobranca"})};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

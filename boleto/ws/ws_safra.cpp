@@ -343,7 +343,8 @@ void RegistrarSafraWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_Safra::RespostaEsperada(TOperacao AOperacao) const {
   // The slip is registered with the title's number and comes back with it, in the reply's "data".
-  if (AOperacao == tpInclui) return {{"numero", "codigoBarras", "linhaDigitavel"}, false, "data.numero"};
+  if (AOperacao == tpInclui)
+    return {ChavesEmREST({"data"}, {"numero", "codigoBarras", "linhaDigitavel"}), false, "data.numero"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -823,7 +823,8 @@ TRespostaEsperadaREST TRetornoEnvio_Santander_API::RespostaEsperada(TOperacao AO
   if (AOperacao == tpInclui) return {{"bankNumber", "digitableLine", "barcode"}, false, "bankNumber"};
   // A detail lists the slip, its content in the items' "_content".
   if (AOperacao == tpConsultaDetalhe)
-    return {{"bankNumber", "digitableLine", "barcode", "status"}, false, "bankNumber|_content.bankNumber"};
+    return {ChavesEmREST({"", "_content"}, {"bankNumber", "digitableLine", "barcode", "status"}), false,
+            "bankNumber|_content.bankNumber"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

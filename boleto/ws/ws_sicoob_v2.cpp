@@ -369,7 +369,7 @@ void RegistrarSicoobWS() {
 TRespostaEsperadaREST TRetornoEnvio_Sicoob::RespostaEsperada(TOperacao AOperacao) const {
   // (the registered slip is the "boleto" of the reply's "resultado")
   return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao),
-                                "resultado.boleto.nossoNumero");
+                                "resultado.boleto");
 }
 
 }  // namespace orvo::boleto

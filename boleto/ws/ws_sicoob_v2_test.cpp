@@ -253,8 +253,10 @@ TEST_F(SicoobV2Fixture, RejectionsOfTheReplies) {
       {400, R"({"resultado":{"mensagens":[{"codigo":"5001","mensagem":"Data invalida"}]}})", {"5001|Data invalida"}, ""},
       {500, "", {"500|HTTP_Code=500 sem conteúdo na resposta"}, ""},
       {400, R"({"mensagens":[{"codigo":"9","mensagem":"x"}]})", {R"(400|{"mensagens":[{"codigo":"9","mensagem":"x"}]})"}, ""},
-      // A rejection the bank gave no code has the status as its code.
-      {200, "<html>proxy</html>", {"200|<html>proxy</html>"}, ""},
+      // A rejection the bank gave no code has the status as its code; a page with a success
+      // status is said to be none of the bank's replies.
+      {200, "<html>proxy</html>",
+       {"200|<html>proxy</html>", "200|Retorno inválido do banco (não é JSON), HTTP 200 OK: proxy"}, ""},
       {200, R"({"resultado":[]})", {R"(200|{"resultado":[]})"}, ""},
   };
   for (const Caso& c : casos) {

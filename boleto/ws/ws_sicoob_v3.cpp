@@ -818,17 +818,22 @@ void RegistrarSicoobV3WS() {
 }
 
 TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao,
-                                             const char* ANossoNumeroIncluido) {
+                                             const char* ALugarIncluido) {
   // The slip is registered and asked for by its nosso número: a reply with another is another
-  // title's. The slip read is the reply's "resultado".
+  // title's. The slip read is the reply's "resultado"; the one registered is where
+  // `ALugarIncluido` says.
   if (AOperacao == tpConsultaDetalhe)
-    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}, false, "resultado.nossoNumero"};
-  if (AOperacao == tpInclui) APadrao.ChaveNossoNumero = ANossoNumeroIncluido;
+    return {ChavesEmREST({"resultado"}, {"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}), false,
+            "resultado.nossoNumero"};
+  if (AOperacao == tpInclui) {
+    APadrao.Chaves = ChavesEmREST({ALugarIncluido}, {"nossoNumero", "linhaDigitavel", "codigoBarras"});
+    APadrao.ChaveNossoNumero = std::string(ALugarIncluido) + ".nossoNumero";
+  }
   return APadrao;
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob_V3::RespostaEsperada(TOperacao AOperacao) const {
-  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao), "resultado.nossoNumero");
+  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao), "resultado");
 }
 
 }  // namespace orvo::boleto

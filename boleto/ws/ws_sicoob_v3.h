@@ -43,7 +43,7 @@ bool TemNossoNumeroSicoob(TOrvoTitulo& ATitulo);
 // default): the detail query and the registration name the title's own nosso número, the
 // registration's at `ANossoNumeroIncluido` (each version has it at its own place).
 TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao,
-                                             const char* ANossoNumeroIncluido);
+                                             const char* ALugarIncluido);
 // The digits of the printed nosso número (number and check digit).
 std::string NossoNumeroImpressoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo);
 // The integer of a setting or title value named `ACampo`; the default when it is empty. Any other

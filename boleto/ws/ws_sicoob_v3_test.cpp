@@ -585,9 +585,13 @@ TEST_F(SicoobV3Fixture, RepliesThatAreNoSuccessBecomeRejections) {
       {tpBaixa, 401, "", {"401||HTTP_Code=401 sem conteúdo na resposta"}},
       {tpBaixa, 204, "", {}},
       {tpBaixa, 403, R"({"httpCode":"403"})", {R"(403||{"httpCode":"403"})"}},
-      // A rejection the bank gave no code has the status as its code.
-      {tpInclui, 200, "<html>proxy</html>", {"200||<html>proxy</html>"}},
-      {tpInclui, 200, R"({"resultado":{"nossoNumero":125)", {R"(200||{"resultado":{"nossoNumero":125)"}},
+      // A rejection the bank gave no code has the status as its code; a page or a cut JSON with
+      // a success status is said to be none of the bank's replies.
+      {tpInclui, 200, "<html>proxy</html>",
+       {"200||<html>proxy</html>", "200||Retorno inválido do banco (não é JSON), HTTP 200 OK: proxy"}},
+      {tpInclui, 200, R"({"resultado":{"nossoNumero":125)",
+       {R"(200||{"resultado":{"nossoNumero":125)",
+        R"(200||Retorno inválido do banco (não é JSON), HTTP 200 OK: {"resultado":{"nossoNumero":125)"}},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();

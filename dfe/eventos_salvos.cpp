@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "dfe/dfe_pastas_sem_criar.h"
+#include "dfe/dfe_util.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
@@ -80,6 +81,22 @@ TEventoSalvo EventoSalvo(const std::vector<std::string>& pastas, std::string_vie
 TEventoSalvo CancelamentoSalvo(const std::vector<std::string>& pastas, std::string_view chave,
                                const TArquivoDeEvento& tipo) {
   return EventoSalvo(pastas, chave, tipo, "110111", {"135", "155"});
+}
+
+TEventoSalvo EventoSalvoDoDocumento(std::string_view id, rtl::TDateTime desde,
+                                    const std::function<std::string(const std::string&, rtl::TDateTime)>& pasta,
+                                    const TArquivoDeEvento& tipo, std::string_view tpEvento,
+                                    const std::vector<std::string_view>& situacoes) {
+  const std::string chave = foundation::FiltrarDigitos(id);
+  const std::string emitente = CNPJCPFDaChave(chave);
+  return EventoSalvo(PastasDosEventos(desde, [&](rtl::TDateTime dia) { return pasta(emitente, dia); }), chave, tipo,
+                     tpEvento, situacoes);
+}
+
+TEventoSalvo CancelamentoSalvoDoDocumento(std::string_view id, rtl::TDateTime desde,
+                                          const std::function<std::string(const std::string&, rtl::TDateTime)>& pasta,
+                                          const TArquivoDeEvento& tipo) {
+  return EventoSalvoDoDocumento(id, desde, pasta, tipo, "110111", {"135", "155"});
 }
 
 }  // namespace orvo::dfe

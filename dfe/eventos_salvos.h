@@ -39,8 +39,19 @@ std::vector<std::string> PastasDosEventos(rtl::TDateTime desde, const std::funct
 TEventoSalvo EventoSalvo(const std::vector<std::string>& pastas, std::string_view chave, const TArquivoDeEvento& tipo,
                          std::string_view tpEvento, const std::vector<std::string_view>& situacoes);
 
+// The same for the document whose infXXX Id is `id`, authorised (else issued) at `desde`: in the
+// folders `pasta` gives for its issuer (the key's CNPJ or CPF, under which a component keeps the
+// document's events) on each day PastasDosEventos runs through.
+TEventoSalvo EventoSalvoDoDocumento(std::string_view id, rtl::TDateTime desde,
+                                    const std::function<std::string(const std::string&, rtl::TDateTime)>& pasta,
+                                    const TArquivoDeEvento& tipo, std::string_view tpEvento,
+                                    const std::vector<std::string_view>& situacoes);
+
 // A registered cancellation (110111, status 135 or 155) among them.
 TEventoSalvo CancelamentoSalvo(const std::vector<std::string>& pastas, std::string_view chave,
                                const TArquivoDeEvento& tipo);
+TEventoSalvo CancelamentoSalvoDoDocumento(std::string_view id, rtl::TDateTime desde,
+                                          const std::function<std::string(const std::string&, rtl::TDateTime)>& pasta,
+                                          const TArquivoDeEvento& tipo);
 
 }  // namespace orvo::dfe

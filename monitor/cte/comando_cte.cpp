@@ -19,7 +19,6 @@
 #include "cte/model/cte_classes.h"
 #include "cte/model/proc_cte.h"
 #include "cte/orvo_cte.h"
-#include "dfe/dfe_util.h"
 #include "dfe/eventos_salvos.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
@@ -290,15 +289,13 @@ void ComandoCTe::AjustarCopiasDoDACTE() {
 }
 
 orvo::dfe::TEventoSalvo ComandoCTe::CancelamentoSalvo(const TCTe& c) {
-  const std::string chave = orvo::foundation::FiltrarDigitos(c.infCTe.Id);
-  // The cancellation is kept under its issuer, which the key names when the caller gives none.
-  const std::string emitente = orvo::dfe::CNPJCPFDaChave(chave);
   TArquivosConfCTe& arquivos = Conf().Arquivos();
-  const std::vector<std::string> pastas =
-      orvo::dfe::PastasDosEventos(c.procCTe.dhRecbto > 0 ? c.procCTe.dhRecbto : c.ide.dhEmi, [&](orvo::rtl::TDateTime dia) {
+  return orvo::dfe::CancelamentoSalvoDoDocumento(
+      c.infCTe.Id, c.procCTe.dhRecbto > 0 ? c.procCTe.dhRecbto : c.ide.dhEmi,
+      [&](const std::string& emitente, orvo::rtl::TDateTime dia) {
         return arquivos.GetPathEvento(orvo::dfe::TOrvoTipoEvento::teCancelamento, emitente, "", dia);
-      });
-  return orvo::dfe::CancelamentoSalvo(pastas, chave, {"-procEventoCTe.xml", "retEventoCTe", "chCTe"});
+      },
+      {"-procEventoCTe.xml", "retEventoCTe", "chCTe"});
 }
 
 void ComandoCTe::ImprimirDACTe() {

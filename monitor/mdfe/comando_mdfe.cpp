@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dfe/dfe.h"
-#include "dfe/dfe_util.h"
 #include "dfe/eventos_salvos.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
@@ -19,7 +18,6 @@
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
-#include "foundation/util_strings.h"
 #include "mdfe/manifestos.h"
 #include "mdfe/mdfe_exceptions.h"
 #include "mdfe/mdfe_damdfe_class.h"
@@ -558,14 +556,11 @@ void ComandoMDFe::ImprimirDAMDFe() {
 // fails becomes "Erro ao criar o arquivo PDF", the cause logged.
 orvo::dfe::TEventoSalvo ComandoMDFe::EventoSalvo(const TMDFe& m, TOrvoTipoEvento tipo, std::string_view tpEvento,
                                                  const std::vector<std::string_view>& situacoes) {
-  const std::string chave = orvo::foundation::FiltrarDigitos(m.infMDFe.Id);
-  // An event is kept under its issuer, which the key names.
-  const std::string emitente = orvo::dfe::CNPJCPFDaChave(chave);
   TArquivosConfMDFe& arquivos = Conf().Arquivos();
-  const std::vector<std::string> pastas = orvo::dfe::PastasDosEventos(
-      m.procMDFe.dhRecbto > 0 ? m.procMDFe.dhRecbto : m.Ide.dhEmi,
-      [&](orvo::rtl::TDateTime dia) { return arquivos.GetPathEvento(tipo, emitente, "", dia); });
-  return orvo::dfe::EventoSalvo(pastas, chave, {"-procEventoMDFe.xml", "retEventoMDFe", "chMDFe"}, tpEvento, situacoes);
+  return orvo::dfe::EventoSalvoDoDocumento(
+      m.infMDFe.Id, m.procMDFe.dhRecbto > 0 ? m.procMDFe.dhRecbto : m.Ide.dhEmi,
+      [&](const std::string& emitente, orvo::rtl::TDateTime dia) { return arquivos.GetPathEvento(tipo, emitente, "", dia); },
+      {"-procEventoMDFe.xml", "retEventoMDFe", "chMDFe"}, tpEvento, situacoes);
 }
 
 std::string ComandoMDFe::ImprimirComEventos(const std::function<void()>& imprimir) {

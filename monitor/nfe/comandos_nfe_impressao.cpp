@@ -2,9 +2,7 @@
 
 #include <exception>
 #include <string>
-#include <vector>
 
-#include "dfe/dfe_util.h"
 #include "dfe/eventos_salvos.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
@@ -194,15 +192,13 @@ std::string GerarPDF(TfrmOrvoNfeMonitor& monitor, Passo passo) {
 // the folders the settings keep a cancellation in from its authorisation (else issue) to today.
 orvo::dfe::TEventoSalvo CancelamentoSalvoDaNFe(TfrmOrvoNfeMonitor& monitor) {
   const orvo::nfe::TNFe& nota = Componente(monitor).NotasFiscais().Items(0)->NFe();
-  const std::string chave = orvo::foundation::FiltrarDigitos(nota.infNFe.ID);
-  // The cancellation is kept under its issuer, which the key names.
-  const std::string emitente = orvo::dfe::CNPJCPFDaChave(chave);
   auto& arquivos = Componente(monitor).Configuracoes().Arquivos();
-  const std::vector<std::string> pastas = orvo::dfe::PastasDosEventos(
-      nota.procNFe.dhRecbto > 0 ? nota.procNFe.dhRecbto : nota.Ide.dEmi, [&](orvo::rtl::TDateTime dia) {
+  return orvo::dfe::CancelamentoSalvoDoDocumento(
+      nota.infNFe.ID, nota.procNFe.dhRecbto > 0 ? nota.procNFe.dhRecbto : nota.Ide.dEmi,
+      [&](const std::string& emitente, orvo::rtl::TDateTime dia) {
         return arquivos.GetPathEvento(orvo::dfe::TOrvoTipoEvento::teCancelamento, emitente, "", dia);
-      });
-  return orvo::dfe::CancelamentoSalvo(pastas, chave, {"-procEventoNFe.xml", "retEvento", "chNFe"});
+      },
+      {"-procEventoNFe.xml", "retEvento", "chNFe"});
 }
 
 // The warnings of the kept events of the first loaded document that did not read.

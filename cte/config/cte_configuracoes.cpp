@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "dfe/dfe_pastas_sem_criar.h"
 #include "dfe/dfe.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_filesio.h"
@@ -132,6 +133,7 @@ std::string TArquivosConfCTe::GetPathEvento(dfe::TOrvoTipoEvento tipoEvento, con
                                             const std::string& IE, rtl::TDateTime Data) {
   std::string dir = GetPath(PathEvento, "Evento", CNPJ, IE, Data, "");
   if (AdicionarLiteral) dir = foundation::PastaComBarra(dir) + dfe::TipoEventoParaNome(tipoEvento);
+  if (dfe::TPastasSemCriar::Ativo()) return dir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;

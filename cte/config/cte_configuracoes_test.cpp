@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cte/orvo_cte.h"
+#include "dfe/dfe_pastas_sem_criar.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 #include "tests/support/test_support.h"
@@ -101,6 +102,13 @@ TEST(ConfiguracoesCTe, FoldersOfDocumentsAndEvents) {
   EXPECT_TRUE(std::filesystem::is_directory(pasta)) << pasta;
   EXPECT_TRUE(pasta.ends_with("CCe")) << pasta;
   EXPECT_EQ(pasta.find('\\'), std::string::npos) << pasta;
+  // Looked for without making it: a folder a look names is not left behind empty.
+  {
+    const dfe::TPastasSemCriar semCriar;
+    const std::string cancelamentos = conf.Arquivos().GetPathEvento(dfe::TOrvoTipoEvento::teCancelamento);
+    EXPECT_TRUE(cancelamentos.ends_with("Cancelamento")) << cancelamentos;
+    EXPECT_FALSE(std::filesystem::exists(cancelamentos)) << cancelamentos;
+  }
 }
 
 }  // namespace

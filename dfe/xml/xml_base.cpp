@@ -72,6 +72,12 @@ bool CancelamentoRegistrado(std::string_view tpEvento, std::string_view cStat, s
 
 bool CancelamentoNoProcessado(const TOrvoXmlNode* processado, std::string_view resposta, std::string_view grupo,
                               std::string_view campoChave, std::string_view id) {
+  return EventoNoProcessado(processado, resposta, grupo, campoChave, id, "110111", {"135", "155"});
+}
+
+bool EventoNoProcessado(const TOrvoXmlNode* processado, std::string_view resposta, std::string_view grupo,
+                        std::string_view campoChave, std::string_view id, std::string_view tpEvento,
+                        const std::vector<std::string_view>& situacoes) {
   if (!processado) return false;
   TOrvoXmlNodeArray respostas = processado->Childrens().FindAllAnyNs(resposta);
   if (!grupo.empty())
@@ -83,7 +89,10 @@ bool CancelamentoNoProcessado(const TOrvoXmlNode* processado, std::string_view r
     const TOrvoXmlNode* inf = r->Childrens().FindAnyNs("infEvento");
     if (!inf) continue;
     const auto texto = [inf](std::string_view nome) { return TextoAparadoDoNo(inf->Childrens().FindAnyNs(nome)); };
-    if (CancelamentoRegistrado(texto("tpEvento"), texto("cStat"), texto(campoChave), id)) return true;
+    const std::string cStat = texto("cStat");
+    if (texto("tpEvento") == tpEvento && std::find(situacoes.begin(), situacoes.end(), cStat) != situacoes.end() &&
+        ChaveDoDocumento(texto(campoChave), id))
+      return true;
   }
   return false;
 }

@@ -66,6 +66,11 @@ bool CancelamentoRegistrado(std::string_view tpEvento, std::string_view cStat, s
 // `campoChave`. Names are matched whatever their namespace prefix.
 bool CancelamentoNoProcessado(const TOrvoXmlNode* processado, std::string_view resposta, std::string_view grupo,
                               std::string_view campoChave, std::string_view id);
+// The same for any event: an answer of event `tpEvento` with one of the statuses `situacoes` for
+// that key.
+bool EventoNoProcessado(const TOrvoXmlNode* processado, std::string_view resposta, std::string_view grupo,
+                        std::string_view campoChave, std::string_view id, std::string_view tpEvento,
+                        const std::vector<std::string_view>& situacoes);
 // The trimmed text of the child named exactly "CNPJ", or when that is empty of "CPF".
 std::string CNPJouCPFDoNo(const TOrvoXmlNode* ANode);
 // Fills the signature from a Signature element (children looked up by local name); missing

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "dfe/dfe_pastas_sem_criar.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_filesio.h"
 
@@ -90,6 +91,7 @@ std::string TArquivosConfMDFe::GetPathEvento(dfe::TOrvoTipoEvento tipoEvento, co
                                              const std::string& IE, rtl::TDateTime Data) {
   std::string dir = GetPath(PathEvento, "Evento", CNPJ, IE, Data, kModeloMDFe);
   if (AdicionarLiteral) dir = foundation::PastaComBarra(dir) + dfe::TipoEventoParaNome(tipoEvento);
+  if (dfe::TPastasSemCriar::Ativo()) return dir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;

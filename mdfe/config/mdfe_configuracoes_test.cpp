@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "dfe/dfe_pastas_sem_criar.h"
 #include "foundation/util_filesio.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
@@ -92,6 +93,11 @@ TEST(TConfiguracoesMDFe, FoldersOfManifestsAndEvents) {
   EXPECT_EQ(evento.filename(), "Cancelamento");
   EXPECT_TRUE(fs::is_directory(evento));
   EXPECT_EQ(fs::path(c.Arquivos().GetPathEvento(TOrvoTipoEvento::teEncerramento)).filename(), "Encerramento");
+  // Looked for without making it: a folder a look names is not left behind empty.
+  const dfe::TPastasSemCriar semCriar;
+  const fs::path inclusao = c.Arquivos().GetPathEvento(TOrvoTipoEvento::teInclusaoCondutor);
+  EXPECT_FALSE(inclusao.empty());
+  EXPECT_FALSE(fs::exists(inclusao)) << inclusao;
 }
 
 }  // namespace

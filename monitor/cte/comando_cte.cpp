@@ -19,6 +19,7 @@
 #include "cte/model/cte_classes.h"
 #include "cte/model/proc_cte.h"
 #include "cte/orvo_cte.h"
+#include "dfe/eventos_salvos.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
@@ -31,6 +32,7 @@
 #include "monitor/core/comandos_texto.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/email_smtp.h"
+#include "monitor/core/eventos_da_impressao.h"
 #include "monitor/core/lotes.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/resposta_secoes.h"
@@ -88,6 +90,9 @@ class ComandoCTe {
   void StatusServico();
   void Cancelar();
   void ImprimirDACTe();
+  // The registered cancellation the monitor kept for the CT-e among its events, in the folders the
+  // settings keep a cancellation in from the CT-e's authorisation (else issue) to today.
+  orvo::dfe::TEventoSalvo CancelamentoSalvo(const TCTe& c);
   // The DACTE's copies from the settings ([DANFE] Copias2), read at each print: a setting that
   // is no number fails the print.
   void AjustarCopiasDoDACTE();
@@ -283,6 +288,16 @@ void ComandoCTe::AjustarCopiasDoDACTE() {
   if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->SetNumCopias(copias);
 }
 
+orvo::dfe::TEventoSalvo ComandoCTe::CancelamentoSalvo(const TCTe& c) {
+  TArquivosConfCTe& arquivos = Conf().Arquivos();
+  return orvo::dfe::CancelamentoSalvoDoDocumento(
+      c.infCTe.Id, c.procCTe.dhRecbto > 0 ? c.procCTe.dhRecbto : c.ide.dhEmi,
+      [&](const std::string& emitente, orvo::rtl::TDateTime dia) {
+        return arquivos.GetPathEvento(orvo::dfe::TOrvoTipoEvento::teCancelamento, emitente, "", dia);
+      },
+      {"-procEventoCTe.xml", "retEventoCTe", "chCTe"});
+}
+
 void ComandoCTe::ImprimirDACTe() {
   lista.Clear();
   // Nothing loaded, nothing printed: the caller learns which file failed, and why.
@@ -290,8 +305,12 @@ void ComandoCTe::ImprimirDACTe() {
   // Printed for the screen: the preview forced on, then set back from the settings however the
   // print ends; the window shown while it prints.
   AjustarCopiasDoDACTE();
-  monitor.Restaurar1Click();
   TOrvoCTeDACTEClass* dacte = cte.DACTE();
+  // A CT-e cancelled through the monitor prints as cancelled from its authorised file too.
+  const orvo::dfe::TEventoSalvo cancelamento = CancelamentoSalvo(lista.Items(0)->CTe());
+  bool sem_dacte = false;
+  const TMarcaDaImpressao marca(dacte != nullptr ? dacte->Cancelada : sem_dacte, cancelamento.Registrado);
+  monitor.Restaurar1Click();
   if (dacte != nullptr) dacte->MostraPreview = true;
   {
     const orvo::rtl::ScopeExit depois([&]() noexcept {
@@ -300,7 +319,7 @@ void ComandoCTe::ImprimirDACTe() {
     });
     lista.Imprimir();
   }
-  Responder("Dacte Impresso com sucesso");
+  Responder("Dacte Impresso com sucesso" + AvisosDosEventosIlegiveis(monitor, cancelamento, "CT-e " + lista.Items(0)->NumID()));
 }
 
 void ComandoCTe::ConferirStatus() {

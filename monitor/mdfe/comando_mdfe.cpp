@@ -4,11 +4,14 @@
 #include "monitor/mdfe/comando_mdfe.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dfe/dfe.h"
+#include "dfe/eventos_salvos.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_proc.h"
@@ -29,6 +32,7 @@
 #include "monitor/core/comandos_texto.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/email_smtp.h"
+#include "monitor/core/eventos_da_impressao.h"
 #include "monitor/core/lotes.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/resposta_secoes.h"
@@ -110,7 +114,16 @@ class ComandoMDFe {
   void EnviarEvento(int64_t lote, const std::string& secao, bool validar);
   void ImprimirDAMDFe();
   void ImprimirDAMDFePDF();
-  std::string GerarPDF();
+  // The registered event `tpEvento` (of statuses `situacoes`) the monitor kept for the manifest
+  // among its events, in the folders the settings keep that event in from the manifest's
+  // authorisation (else issue) to today.
+  orvo::dfe::TEventoSalvo EventoSalvo(const TMDFe& m, TOrvoTipoEvento tipo, std::string_view tpEvento,
+                                      const std::vector<std::string_view>& situacoes);
+  // Runs the print of the loaded manifest with the marks its kept events give the DAMDFE, for this
+  // print alone: cancelled by a registered cancellation, closed by a registered closing. The
+  // warnings of the kept events that did not read.
+  std::string ImprimirComEventos(const std::function<void()>& imprimir);
+  std::string GerarPDF(std::string& avisos);
   void EnviarEmail();
   void DefinirCertificado();
   void EsperarArquivo();
@@ -533,17 +546,41 @@ void ComandoMDFe::ImprimirDAMDFe() {
   // The protocol given is this print's only: without one the manifest's own prints, never the
   // one an earlier command gave for another manifest.
   damdfe.Protocolo = P(3);
-  lista.Imprimir();
-  Responder("DAMDFe Impresso com sucesso");
+  const std::string avisos = ImprimirComEventos([&] { lista.Imprimir(); });
+  Responder("DAMDFe Impresso com sucesso" + avisos);
   if (previa) monitor.Ocultar1Click();
 }
 
 // The DAMDFE's PDF of the loaded MDF-e: its path (PathPDF + key + "-mdfe.pdf"). A manifest the
 // form refuses (an observation longer than its box) answers the refusal itself; whatever else
 // fails becomes "Erro ao criar o arquivo PDF", the cause logged.
-std::string ComandoMDFe::GerarPDF() {
+orvo::dfe::TEventoSalvo ComandoMDFe::EventoSalvo(const TMDFe& m, TOrvoTipoEvento tipo, std::string_view tpEvento,
+                                                 const std::vector<std::string_view>& situacoes) {
+  TArquivosConfMDFe& arquivos = Conf().Arquivos();
+  return orvo::dfe::EventoSalvoDoDocumento(
+      m.infMDFe.Id, m.procMDFe.dhRecbto > 0 ? m.procMDFe.dhRecbto : m.Ide.dhEmi,
+      [&](const std::string& emitente, orvo::rtl::TDateTime dia) { return arquivos.GetPathEvento(tipo, emitente, "", dia); },
+      {"-procEventoMDFe.xml", "retEventoMDFe", "chMDFe"}, tpEvento, situacoes);
+}
+
+std::string ComandoMDFe::ImprimirComEventos(const std::function<void()>& imprimir) {
+  const TMDFe& m = lista.Items(0)->MDFe();
+  const orvo::dfe::TEventoSalvo cancelamento = EventoSalvo(m, TOrvoTipoEvento::teCancelamento, "110111", {"135", "155"});
+  const orvo::dfe::TEventoSalvo encerramento = EventoSalvo(m, TOrvoTipoEvento::teEncerramento, "110112", {"135"});
+  TOrvoMDFeDAMDFeClass& damdfe = DAMDFE();
+  {
+    const TMarcaDaImpressao cancelada(damdfe.Cancelada, cancelamento.Registrado);
+    const TMarcaDaImpressao encerrado(damdfe.Encerrado, encerramento.Registrado);
+    imprimir();
+  }
+  const std::string documento = "MDF-e " + lista.Items(0)->NumID();
+  return AvisosDosEventosIlegiveis(monitor, cancelamento, documento) +
+         AvisosDosEventosIlegiveis(monitor, encerramento, documento);
+}
+
+std::string ComandoMDFe::GerarPDF(std::string& avisos) {
   try {
-    lista.ImprimirPDF();
+    avisos = ImprimirComEventos([&] { lista.ImprimirPDF(); });
     return DAMDFE().PathPDF() + lista.Items(0)->NumID() + "-mdfe.pdf";
   } catch (const orvo::mdfe::EOrvoMDFeObservacaoDemais&) {
     throw;
@@ -556,7 +593,9 @@ std::string ComandoMDFe::GerarPDF() {
 void ComandoMDFe::ImprimirDAMDFePDF() {
   CarregarArquivo(P(0));
   DAMDFE().Protocolo = P(1);  // this PDF's only, as the print's
-  Responder("Arquivo criado em: " + GerarPDF());
+  std::string avisos;
+  const std::string pdf = GerarPDF(avisos);
+  Responder("Arquivo criado em: " + pdf + avisos);
 }
 
 // "enviaremail": to the recipient of parameter 0, with the subject and message of the e-mail
@@ -567,14 +606,15 @@ void ComandoMDFe::EnviarEmail() {
   const std::string xml = ResolverArquivoDocumento(P(1), PastaSalvar());
   Carregar(xml);
   DAMDFE().Protocolo.clear();  // the manifest's own protocol on the PDF
-  const std::string pdf = P(2) == "1" ? GerarPDF() : std::string();
+  std::string avisos;
+  const std::string pdf = P(2) == "1" ? GerarPDF(avisos) : std::string();
   const TControlesConfiguracao& c = monitor.Controles;
   try {
     EnviarEmailSMTP(monitor, P(0), c.edtEmailAssunto, {xml, pdf}, &c.mmEmailMsg);
   } catch (const std::exception& e) {
     throw EOrvoException(std::string("Erro ao enviar email\r\n") + e.what());
   }
-  Responder(c.rgEmailTipoEnvio == 1 ? "Email enviado com sucesso" : "");
+  Responder((c.rgEmailTipoEnvio == 1 ? "Email enviado com sucesso" : "") + avisos);
 }
 
 // "setcertificado": the certificate's serial number and password for the MDF-e component. The

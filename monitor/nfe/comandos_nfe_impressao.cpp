@@ -3,9 +3,11 @@
 #include <exception>
 #include <string>
 
+#include "dfe/eventos_salvos.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
+#include "monitor/core/eventos_da_impressao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/resposta_secoes.h"
 #include "monitor/core/util_unit.h"
@@ -186,11 +188,29 @@ std::string GerarPDF(TfrmOrvoNfeMonitor& monitor, Passo passo) {
   }
 }
 
+// The registered cancellation the monitor kept for the first loaded document among its events, in
+// the folders the settings keep a cancellation in from its authorisation (else issue) to today.
+orvo::dfe::TEventoSalvo CancelamentoSalvoDaNFe(TfrmOrvoNfeMonitor& monitor) {
+  const orvo::nfe::TNFe& nota = Componente(monitor).NotasFiscais().Items(0)->NFe();
+  auto& arquivos = Componente(monitor).Configuracoes().Arquivos();
+  return orvo::dfe::CancelamentoSalvoDoDocumento(
+      nota.infNFe.ID, nota.procNFe.dhRecbto > 0 ? nota.procNFe.dhRecbto : nota.Ide.dEmi,
+      [&](const std::string& emitente, orvo::rtl::TDateTime dia) {
+        return arquivos.GetPathEvento(orvo::dfe::TOrvoTipoEvento::teCancelamento, emitente, "", dia);
+      },
+      {"-procEventoNFe.xml", "retEvento", "chNFe"});
+}
+
+// The warnings of the kept events of the first loaded document that did not read.
+std::string AvisosDaNFe(TfrmOrvoNfeMonitor& monitor, const orvo::dfe::TEventoSalvo& cancelamento) {
+  return AvisosDosEventosIlegiveis(monitor, cancelamento, "documento " + DigitosDaNFe(monitor));
+}
+
 // The DANFE PDF of the list, on the form of the first document's model, in that form's PDF
 // folder (parameter `pasta` when not blank, kept for later PDFs), with the protocol given or else
 // the document's own; its file name.
 std::string GerarPDFDaNFe(TfrmOrvoNfeMonitor& monitor, const std::string& protocolo = {},
-                          const std::string& pasta = {}) {
+                          const std::string& pasta = {}, std::string* avisos = nullptr) {
   TDANFEDoComando danfe(monitor, DANFEDoModelo(monitor, ModeloDaPrimeiraNFe(monitor)));
   // The protocol given is this PDF's only: without one the document's own prints, never the one
   // an earlier command gave for another document.
@@ -198,7 +218,15 @@ std::string GerarPDFDaNFe(TfrmOrvoNfeMonitor& monitor, const std::string& protoc
   // With its separator, a folder whose name has a dot is not taken for a file name.
   if (!EmBranco(pasta)) danfe.DANFE().SetPathPDF(orvo::foundation::PastaComBarra(pasta));
   return GerarPDF(monitor, [&] {
-    Componente(monitor).NotasFiscais().ImprimirPDF();
+    // A document cancelled through the monitor prints as cancelled from its authorised file too.
+    const orvo::dfe::TEventoSalvo cancelamento = CancelamentoSalvoDaNFe(monitor);
+    {
+      const TMarcaDaImpressao marca(danfe.DANFE().Cancelada, cancelamento.Registrado);
+      Componente(monitor).NotasFiscais().ImprimirPDF();
+    }
+    // Logged always; told in the answer of a command that answers the PDF.
+    const std::string ditos = AvisosDaNFe(monitor, cancelamento);
+    if (avisos != nullptr) *avisos = ditos;
     return danfe.DANFE().PathPDF() + DigitosDaNFe(monitor) + "-nfe.pdf";
   });
 }
@@ -307,8 +335,13 @@ void ImprimirDANFeDaLista(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     ParteNFe(monitor).ConfiguraDANFe();
     AplicarOpcoesDeImpressao(cmd, monitor, janela);
   }
-  Componente(monitor).NotasFiscais().Imprimir();
-  cmd.SetResposta("Danfe Impresso com sucesso");
+  // A document cancelled through the monitor prints as cancelled from its authorised file too.
+  const orvo::dfe::TEventoSalvo cancelamento = CancelamentoSalvoDaNFe(monitor);
+  {
+    const TMarcaDaImpressao marca(danfe.DANFE().Cancelada, cancelamento.Registrado);
+    Componente(monitor).NotasFiscais().Imprimir();
+  }
+  cmd.SetResposta("Danfe Impresso com sucesso" + AvisosDaNFe(monitor, cancelamento));
   janela.Fechar();
 }
 
@@ -350,7 +383,9 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
   if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeNFe, arquivo));
   ParteNFe(monitor).ConfiguraDANFe();
-  cmd.SetResposta("Arquivo criado em: " + GerarPDFDaNFe(monitor, cmd.Params(1), cmd.Params(2)));
+  std::string avisos;
+  const std::string pdf = GerarPDFDaNFe(monitor, cmd.Params(1), cmd.Params(2), &avisos);
+  cmd.SetResposta("Arquivo criado em: " + pdf + avisos);
   return true;
 }
 

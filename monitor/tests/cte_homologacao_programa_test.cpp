@@ -250,6 +250,63 @@ TEST_F(CTeNaHomologacao, EachRegisteredEventIsKeptInAFileOfItsOwn) {
   }
 }
 
+// A CT-e cancelled through the monitor prints as cancelled later from its authorised file, by the
+// cancellation the monitor kept for its key; another CT-e prints valid, also with the first one's
+// cancellation put under its own name. A kept file of its name that does not read leaves the print
+// valid, and the answer says which file could not be looked at.
+TEST_F(CTeNaHomologacao, ACTeCancelledThroughTheMonitorPrintsCancelledFromItsFile) {
+  ASSERT_NO_FATAL_FAILURE(SalvarRespostas());
+  const std::string cancelado = EnviarCTe({{"nCT", "941"}}), valido = EnviarCTe({{"nCT", "942"}});
+  ASSERT_EQ(Valor(cancelado, "CStat"), "100") << cancelado;
+  ASSERT_EQ(Valor(valido, "CStat"), "100") << valido;
+  const std::string chave = Valor(cancelado, "ChaveCTe"), outra = Valor(valido, "ChaveCTe");
+  const std::string cancelamento = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
+  ASSERT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
+  fs::path guardado;
+  for (const auto& [arquivo, xml] : EventosGuardados(monitor / "NFs"))
+    if (fs::path(arquivo).filename().string().starts_with("110111" + chave)) guardado = arquivo;
+  ASSERT_FALSE(guardado.empty());
+
+  const auto imprimir = [&](const std::string& arquivo) {
+    const orvo::testing::CommandExchange r = monitor.Command("CTE.ImprimirDACTe(" + Aspas(arquivo) + ")");
+    EXPECT_EQ(r.Previews.size(), 1u) << Texto(r.Answer);
+    if (r.Previews.empty()) return std::make_pair(Texto(r.Answer), std::string());
+    return std::make_pair(Texto(r.Answer), r.Previews[0].Pdf);
+  };
+  const auto [resposta, pdf] = imprimir(Valor(cancelado, "Arquivo"));
+  if (const char* copia = std::getenv("ORVO_DACTE_CANCELADO_PDF")) WriteFileBytes(copia, pdf);
+  const std::string dacte = TextoDoPdf(pdf);
+  EXPECT_EQ(resposta, "OK: Dacte Impresso com sucesso");
+  EXPECT_NE(dacte.find("CT-e CANCELADO"), std::string::npos) << dacte;
+
+  const fs::path outro_nome = guardado.parent_path() / ("110111" + outra + "001-procEventoCTe.xml");
+  const fs::path ilegivel = guardado.parent_path() / ("110111" + outra + "002-procEventoCTe.xml");
+  const struct {
+    const char* caso;
+    std::function<void()> preparar;
+    std::string aviso;  // what the answer says after its success
+  } casos[] = {
+      {"no kept cancellation", [] {}, ""},
+      {"the other CT-e's cancellation under its name", [&] { fs::copy_file(guardado, outro_nome); }, ""},
+      {"a kept file of its name cut short",
+       [&] { WriteFileBytes(ilegivel, "<procEventoCTe><retEventoCTe><infEvento><tpEvento>110111"); },
+       "\r\nAviso: Evento salvo do CT-e " + outra + " ilegível, a situação impressa não o considera: " +
+           ilegivel.string() + ": "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.preparar();
+    const auto [texto, pdf_valido] = imprimir(Valor(valido, "Arquivo"));
+    const std::string impresso = TextoDoPdf(pdf_valido);
+    if (c.aviso.empty())
+      EXPECT_EQ(texto, "OK: Dacte Impresso com sucesso");
+    else
+      EXPECT_TRUE(texto.starts_with("OK: Dacte Impresso com sucesso" + c.aviso)) << texto;
+    EXPECT_EQ(impresso.find("CANCELADO"), std::string::npos) << impresso;
+    EXPECT_NE(impresso.find(Valor(valido, "NProt")), std::string::npos) << impresso;
+  }
+}
+
 // An event goes by its own key whatever CT-e an earlier command left loaded: a letter for a CT-e
 // sent before another, and its cancellation after another CT-e was read, are registered as on a
 // new run.

@@ -134,7 +134,8 @@ TEST_F(DocumentosNaHomologacao, AChangedDocumentUnderAnAuthorisedNumberIsRefused
   EXPECT_EQ(ReadFileBytes(xml), autorizado);
 }
 
-// A cancelled NF-e and NFC-e printed by ImprimirCancelamento carry the cancelled mark.
+// A cancelled NF-e and NFC-e printed by ImprimirCancelamento carry the cancelled mark, and so do
+// their DANFE and its PDF printed later from the authorised file.
 TEST_F(DocumentosNaHomologacao, ACancelledDocumentPrintsWithTheMark) {
   const struct {
     const char* caso;
@@ -160,6 +161,16 @@ TEST_F(DocumentosNaHomologacao, ACancelledDocumentPrintsWithTheMark) {
     EXPECT_TRUE(Texto(r.Answer).starts_with("OK")) << Texto(r.Answer);
     const std::string impresso = TextoImpresso(r);
     EXPECT_NE(impresso.find(c.marca), std::string::npos) << impresso;
+
+    // Printed later from its authorised file, by the cancellation the monitor kept for its key.
+    const orvo::testing::CommandExchange depois = monitor.Command("NFE.ImprimirDANFe(" + Aspas(xml.string()) + ")");
+    EXPECT_EQ(Texto(depois.Answer), "OK: Danfe Impresso com sucesso");
+    const std::string texto_depois = TextoImpresso(depois);
+    EXPECT_NE(texto_depois.find(c.marca), std::string::npos) << texto_depois;
+    const std::string pdf = Executar("NFE.ImprimirDANFePDF(" + Aspas(xml.string()) + ")");
+    ASSERT_TRUE(pdf.starts_with("OK: Arquivo criado em: ")) << pdf;
+    const std::string texto_pdf = TextoDoPdf(ReadFileBytes(pdf.substr(std::string("OK: Arquivo criado em: ").size())));
+    EXPECT_NE(texto_pdf.find(c.marca), std::string::npos) << texto_pdf;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -318,6 +319,75 @@ TEST_F(MDFeHomologacaoPrograma, EachRegisteredEventIsKeptInAFileOfItsOwn) {
     EXPECT_NE(xml.find("<nProt>" + protocolos[e.chave] + "</nProt>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<cStat>135</cStat>"), std::string::npos) << xml;
   }
+}
+
+// A manifest closed or cancelled through the monitor prints so later from its authorised file, by
+// the event the monitor kept for its key, on the screen and in the PDF; one without a kept event
+// prints as authorised, also with another manifest's cancellation put under its own name; the
+// marks of one print are not the next one's.
+TEST_F(MDFeHomologacaoPrograma, AManifestClosedOrCancelledThroughTheMonitorPrintsSoFromItsFile) {
+  const std::string encerrado = Enviar(ManifestoDoLeiame(9401, "87654321", "QWE4R71"));
+  const std::string cancelado = Enviar(ManifestoDoLeiame(9402, "87654321", "QWE4R72"));
+  const std::string valido = Enviar(ManifestoDoLeiame(9403, "87654321", "QWE4R73"));
+  for (const std::string* r : {&encerrado, &cancelado, &valido}) ASSERT_EQ(Valor(*r, "CStat"), "100") << *r;
+  ASSERT_EQ(Valor(Executar("MDFE.EncerrarMDFe(" + Aspas(Valor(encerrado, "Arquivo")) + ")"), "CStat"), "135");
+  ASSERT_EQ(Valor(Executar("MDFE.CancelarMDFe(" + Aspas(Valor(cancelado, "Arquivo")) + ",\"Viagem desfeita pelo cliente\")"),
+                  "CStat"),
+            "135");
+  fs::path guardado;
+  for (const auto& f : fs::recursive_directory_iterator(monitor / "NFs"))
+    if (f.path().filename().string().starts_with("110111" + ChaveDaResposta(cancelado))) guardado = f.path();
+  ASSERT_FALSE(guardado.empty());
+
+  const auto pdf = [&](const std::string& resposta) {
+    const std::string r = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(Valor(resposta, "Arquivo")) + ")");
+    EXPECT_TRUE(r.starts_with("OK: Arquivo criado em: ")) << r;
+    const std::string caminho = r.substr(std::min(r.size(), std::string("OK: Arquivo criado em: ").size()));
+    if (const char* pasta = std::getenv("ORVO_DAMDFE_MARCADO_PDF"))
+      fs::copy_file(caminho, fs::path(pasta) / (ChaveDaResposta(resposta) + ".pdf"), fs::copy_options::overwrite_existing);
+    return fs::exists(caminho) ? TextoDoPdf(ReadFileBytes(caminho)) : std::string();
+  };
+  const struct {
+    const char* caso;
+    const std::string& manifesto;
+    const char* marca;  // none: neither mark
+  } casos[] = {
+      {"closed", encerrado, "MDF-e ENCERRADO"},
+      {"cancelled", cancelado, "MDF-e CANCELADO"},
+      {"neither", valido, nullptr},
+      {"closed again after the others", encerrado, "MDF-e ENCERRADO"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string texto = pdf(c.manifesto);
+    EXPECT_NE(texto.find(Valor(c.manifesto, "NProt")), std::string::npos) << texto;
+    for (const char* marca : {"MDF-e ENCERRADO", "MDF-e CANCELADO"})
+      EXPECT_EQ(texto.find(marca) != std::string::npos, c.marca != nullptr && std::string(c.marca) == marca)
+          << marca << "\n" << texto;
+  }
+
+  // The print for the printer's road marks it as the PDF does.
+  const orvo::testing::CommandExchange impresso =
+      monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(Valor(cancelado, "Arquivo")) + ")");
+  EXPECT_EQ(Texto(impresso.Answer), "OK: DAMDFe Impresso com sucesso");
+  const std::string impressao = !impresso.Jobs.empty()       ? TextoDoPdf(impresso.Jobs[0].Pdf)
+                                : !impresso.Previews.empty() ? TextoDoPdf(impresso.Previews[0].Pdf)
+                                                             : std::string();
+  EXPECT_NE(impressao.find("MDF-e CANCELADO"), std::string::npos) << impressao;
+
+  // Another manifest's cancellation under the name of this one's is not this one's; a kept file of
+  // its name that does not read leaves it as authorised, and the answer names the file.
+  fs::copy_file(guardado, guardado.parent_path() / ("110111" + ChaveDaResposta(valido) + "001-procEventoMDFe.xml"));
+  std::string texto = pdf(valido);
+  EXPECT_EQ(texto.find("CANCELADO"), std::string::npos) << texto;
+  const fs::path ilegivel = guardado.parent_path() / ("110111" + ChaveDaResposta(valido) + "002-procEventoMDFe.xml");
+  WriteFileBytes(ilegivel, "");
+  const std::string r = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(Valor(valido, "Arquivo")) + ")");
+  EXPECT_TRUE(r.starts_with("OK: Arquivo criado em: ")) << r;
+  EXPECT_NE(r.find("\r\nAviso: Evento salvo do MDF-e " + ChaveDaResposta(valido) +
+                   " ilegível, a situação impressa não o considera: " + ilegivel.string() + ": "),
+            std::string::npos)
+      << r;
 }
 
 // The service's refusals of what the monitor sends, each with the authority's code.

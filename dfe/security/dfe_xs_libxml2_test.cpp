@@ -1,10 +1,15 @@
 // dfe/security/dfe_xs_libxml2_test.cpp
 #include "dfe/security/dfe_xs_libxml2.h"
 
+#include <arpa/inet.h>
 #include <libxml/parser.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -601,6 +606,18 @@ TEST_F(AssinaturaLibXml2, WebAddressImportTakesTheFileBesideTheSchema) {
       {"file not beside", "http://www.cidade.example/xsd/ass.xsd", "comum.xsd", false, false},
       {"file only in the parent folder", "http://www.cidade.example/xsd/ass.xsd", "comum.xsd", false, false},
   };
+  // A server that takes the connection and never answers: a fetch would wait on it for minutes.
+  const int ouvinte = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(ouvinte, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  ASSERT_EQ(::bind(ouvinte, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(::listen(ouvinte, 4), 0);
+  ASSERT_EQ(::getsockname(ouvinte, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+  const std::string mudo = "http://127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)) + "/xsd/ass.xsd";
+  casos[2].importa = mudo;
   const std::string valido = "<Envio><Nome>A &amp; B</Nome><Sig xmlns=\"urn:ass\">7</Sig></Envio>";
   const std::string invalido = "<Envio><Nome>A</Nome><Sig xmlns=\"urn:ass\">sete</Sig></Envio>";
   int n = 0;
@@ -622,6 +639,10 @@ TEST_F(AssinaturaLibXml2, WebAddressImportTakesTheFileBesideTheSchema) {
       EXPECT_NE(msg.find("Schema"), std::string::npos) << msg;
     }
   }
+  // Nothing was fetched: the silent server was never asked.
+  EXPECT_LT(::accept(ouvinte, nullptr, nullptr), 0);
+  EXPECT_EQ(errno, EAGAIN);
+  ::close(ouvinte);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ constexpr const char* kNamespaceXsd = "http://www.w3.org/2001/XMLSchema";
 thread_local std::vector<TUnicaPorAtributo>* tUnicasTiradas = nullptr;
 // Whether a schema compilation runs on this thread (every file is loaded as it is when none runs).
 thread_local bool tCompilandoSchema = false;
-xmlExternalEntityLoader gCarregadorAnterior = nullptr;
+xmlExternalEntityLoader gCarregadorDeArquivos = nullptr;
 std::once_flag gCarregadorInstalado;
 
 bool EhElementoDoXsd(const xmlNode* no, const char* nome) {
@@ -158,7 +158,8 @@ std::string PastaDoArquivo(const char* url) {
 
 // An import, include or redefine whose schemaLocation is a web address is pointed at the file of
 // that name in the importing schema's folder, when one is there: the schema is never fetched, and
-// without that file the location stays as written (and the compilation says it does not resolve).
+// without that file the location stays as written (the loader refuses it: the compilation says it
+// does not resolve).
 // Answers how many locations were pointed so.
 size_t ApontarEnderecosParaAPasta(xmlNode* raiz, const std::string& pasta) {
   size_t apontados = 0;
@@ -182,12 +183,13 @@ size_t ApontarEnderecosParaAPasta(xmlNode* raiz, const std::string& pasta) {
 // The loader of every file libxml2 reads: while a schema is compiled on this thread, a schema
 // file is handed over with its web-address locations pointed at the files beside it and, when
 // compiled without its unique constraints, without them (under its own name, so the files it
-// includes are found beside it); anything else goes to the loader that was in place.
+// includes are found beside it); anything else goes to the library's loader of files, which
+// never reaches the network.
 xmlParserInputPtr CarregarSemUnicas(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
   std::vector<TUnicaPorAtributo>* tiradas = tUnicasTiradas;
-  if (!tCompilandoSchema || !url) return gCarregadorAnterior(url, id, ctxt);
+  if (!tCompilandoSchema || !url) return gCarregadorDeArquivos(url, id, ctxt);
   const std::string pasta = PastaDoArquivo(url);
-  if (pasta.empty() && !tiradas) return gCarregadorAnterior(url, id, ctxt);
+  if (pasta.empty() && !tiradas) return gCarregadorDeArquivos(url, id, ctxt);
   // The file itself is read through this loader too: as it is.
   tCompilandoSchema = false;
   xmlDocPtr doc = xmlReadFile(url, nullptr, XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -222,14 +224,17 @@ xmlParserInputPtr CarregarSemUnicas(const char* url, const char* id, xmlParserCt
     if (!entrada && tiradas) tiradas->resize(tiradas->size() - tiradasAqui);
   }
   xmlFreeDoc(doc);
-  return entrada ? entrada : gCarregadorAnterior(url, id, ctxt);
+  return entrada ? entrada : gCarregadorDeArquivos(url, id, ctxt);
 }
 
 void CalarCompilacaoSemUnicas(void*, xmlErrorPtr) {}
 
 void InstalarCarregador() {
   std::call_once(gCarregadorInstalado, [] {
-    gCarregadorAnterior = xmlGetExternalEntityLoader();
+    // Nothing is ever fetched over the network: the library's own client waits a minute per step,
+    // looks the name up without a limit and hears no stop. A web address not pointed at a file
+    // beside the schema is refused at once, and the compilation says it does not resolve.
+    gCarregadorDeArquivos = xmlNoNetExternalEntityLoader;
     xmlSetExternalEntityLoader(CarregarSemUnicas);
   });
 }

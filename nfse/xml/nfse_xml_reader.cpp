@@ -151,7 +151,10 @@ std::string TNFSeRClass::CompletarCodigoServico(std::string_view ACodigo) {
 std::string TNFSeRClass::PadronizarItemServico(std::string_view ACodigo) {
   if (ACodigo.size() > 5) return std::string(ACodigo);
   std::string digitos = foundation::FiltrarDigitos(ACodigo);
-  long numero = digitos.empty() ? 0 : std::stol(digitos);
+  // No item number at all: nothing is made up (an empty item stays empty, a text without digits
+  // stays as it was written).
+  if (digitos.empty()) return rtl::Trim(std::string(ACodigo));
+  long numero = std::stol(digitos);
   if (numero < 100) numero = numero * 100 + 1;
   std::string curto = std::to_string(numero);
   if (curto.size() < 4) curto.insert(0, 4 - curto.size(), '0');

@@ -435,7 +435,10 @@ TEST_F(NotaXml, ServiceItemCodesAreStandardised) {
   leitor->CarregarIniParamsTab(true);
   EXPECT_EQ(leitor->PadronizarItemServico("1401"), "14.01");
   EXPECT_EQ(leitor->PadronizarItemServico("7"), "07.01");
-  EXPECT_EQ(leitor->PadronizarItemServico(""), "00.01");
+  // No digits: no item is made up.
+  EXPECT_EQ(leitor->PadronizarItemServico(""), "");
+  EXPECT_EQ(leitor->PadronizarItemServico(" "), "");
+  EXPECT_EQ(leitor->PadronizarItemServico("ab"), "ab");
   EXPECT_EQ(leitor->PadronizarItemServico("7.02"), "07.02");
   EXPECT_EQ(leitor->PadronizarItemServico("14.01.01"), "14.01.01");
   // A long form the table knows wins.

@@ -373,15 +373,32 @@ void TNFSeR::LerCancelamentoESubstituicao() {
 
 void TNFSeR::AjustarItemListaServico() {
   dfe::TLeitor& l = Leitor;
-  std::string item = foundation::FiltrarDigitos(rtl::VarToStr(l.rCampo(tcStr, "ItemListaServico")));
-  if (item.empty()) item = foundation::FiltrarDigitos(rtl::VarToStr(l.rCampo(tcStr, "CodigoServico")));
-  if (Provedor == proMegaSoft)
-    item = foundation::FiltrarDigitos(rtl::VarToStr(l.rCampo(tcStr, "CodigoTributacaoMunicipio")));
+  const char* tag = "ItemListaServico";
+  std::string texto = rtl::VarToStr(l.rCampo(tcStr, tag));
+  std::string item = foundation::FiltrarDigitos(texto);
+  if (item.empty()) {
+    const std::string codigo = rtl::VarToStr(l.rCampo(tcStr, "CodigoServico"));
+    if (!foundation::FiltrarDigitos(codigo).empty() || rtl::Trim(texto).empty()) {
+      tag = "CodigoServico";
+      texto = codigo;
+    }
+  }
+  if (Provedor == proMegaSoft) {
+    tag = "CodigoTributacaoMunicipio";
+    texto = rtl::VarToStr(l.rCampo(tcStr, tag));
+  }
+  item = foundation::FiltrarDigitos(texto);
 
-  // A bare item number gets its first sub-item (14 is 14.01); 0 for no number at all.
-  int64_t n = 0;
-  if (!item.empty() && item.size() <= 10) n = std::stoll(item);
-  if (n > INT32_MAX) n = 0;
+  // No item at all: none is made up. A text without an item number, or one too long to be one,
+  // is the reply's field that does not read.
+  if (item.empty() && rtl::Trim(texto).empty()) {
+    NFSe.Servico.ItemListaServico.clear();
+    NFSe.Servico.xItemListaServico.clear();
+    return;
+  }
+  if (item.empty() || item.size() > 9) leitura::CampoInvalidoDaLeitura(l, tag, texto);
+  // A bare item number gets its first sub-item (14 is 14.01).
+  int64_t n = std::stoll(item);
   if (n < 100) n = n * 100 + 1;
   std::string c = std::to_string(n);
   if (c.size() < 4) c.insert(0, 4 - c.size(), '0');

@@ -73,11 +73,12 @@ TnfseTipoRPS CodigoAgiliParaTipoRPS(const TCamposAgili& c, const char* tag) {
 }
 
 // The RPS's item code: its digits as a number, a bare item (below 100) getting its first
-// sub-item, written "gg.ss" ("7.02" gives "07.02", "14" gives "14.01", "" gives "00.01").
+// sub-item, written "gg.ss" ("7.02" gives "07.02", "14" gives "14.01"). A code without an item
+// number, or with more digits than one has, is kept as written: no item is made up.
 std::string ItemLei116RpsAgili(const std::string& codigo) {
   const std::string digitos = foundation::FiltrarDigitos(codigo);
-  int64_t n = 0;
-  if (!digitos.empty() && digitos.size() <= 10) n = std::stoll(digitos);
+  if (digitos.empty() || digitos.size() > 10) return codigo;
+  int64_t n = std::stoll(digitos);
   if (n < 100) n = n * 100 + 1;
   std::string c = std::to_string(n);
   if (c.size() < 4) c.insert(0, 4 - c.size(), '0');

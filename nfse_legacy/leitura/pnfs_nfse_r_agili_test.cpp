@@ -163,7 +163,7 @@ TEST(TNFSeRAgili, RpsWithoutDeclarationStopsAfterTheItems) {
   ASSERT_TRUE(LerAgili(nota, proAgili, "<GerarNfseEnvio><Rps>" + ItensAgili("7.02", "") + "</Rps></GerarNfseEnvio>"));
   ASSERT_EQ(nota.Servico.ItemServico.Count(), 2);
   EXPECT_EQ(nota.Servico.ItemServico[0]->CodLCServ, "07.02");
-  EXPECT_EQ(nota.Servico.ItemServico[1]->CodLCServ, "00.01");
+  EXPECT_EQ(nota.Servico.ItemServico[1]->CodLCServ, "");
   EXPECT_EQ(nota.Tomador.RazaoSocial, "");
   EXPECT_EQ(nota.Producao, snSim);
 }

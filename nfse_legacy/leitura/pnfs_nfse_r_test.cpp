@@ -3,6 +3,7 @@
 // and a reader used for a second text.
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -631,22 +632,30 @@ TEST_F(LeitorNFSeFrame, ServiceItemCodeByProvider) {
       {proAbaco, "<ItemListaServico>09.05</ItemListaServico>", "905"},
       {proGINFES, "<ItemListaServico>25</ItemListaServico>", "25.01"},
       {proGINFES, "<ItemListaServico>7</ItemListaServico>", "07.01"},
-      {proGINFES, "<ItemListaServico/>", "00.01"},
-      {proBHISS, "<ItemListaServico/>", "0.01"},
-      {proAbaco, "<ItemListaServico/>", "1"},
+      // No item in the reply: none is made up.
+      {proGINFES, "<ItemListaServico/>", ""},
+      {proBHISS, "<ItemListaServico/>", ""},
+      {proAbaco, "<ItemListaServico> </ItemListaServico>", ""},
       {proGINFES, "<ItemListaServico>987654</ItemListaServico>", "98.76"},
       {proRJ, "<ItemListaServico>987654</ItemListaServico>", "987654"},
       {proGINFES, "<ItemListaServico>-</ItemListaServico><CodigoServico>1.02</CodigoServico>", "01.02"},
       {proMegaSoft,
        "<ItemListaServico>0905</ItemListaServico><CodigoTributacaoMunicipio>1401</CodigoTributacaoMunicipio>",
        "14.01"},
-      {proGINFES, "<ItemListaServico>99999999999</ItemListaServico>", "00.01"},
   };
   for (const Caso& caso : casos) {
     leitor.Provedor = caso.provedor;
     leitor.Leitor.Grupo = "<Servico>" + caso.grupo + "</Servico>";
     leitor.Item();
     EXPECT_EQ(nota.Servico.ItemListaServico, caso.esperado) << caso.provedor << " " << caso.grupo;
+  }
+  // A text that holds no item number, or digits too many for one, does not read.
+  leitor.Provedor = proGINFES;
+  for (const char* texto : {"99999999999", "abc"}) {
+    leitor.Leitor.Grupo = std::string("<Servico><ItemListaServico>") + texto + "</ItemListaServico></Servico>";
+    EXPECT_THAT(orvo::testing::ExceptionMessage([&] { leitor.Item(); }),
+                ::testing::HasSubstr(std::string("ItemListaServico> com conteúdo inválido: \"") + texto + "\""))
+        << texto;
   }
 }
 

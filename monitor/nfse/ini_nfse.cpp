@@ -480,6 +480,8 @@ void LerIniNFSeX(orvo::nfse::TOrvoNFSeX& nfse, const std::string& Texto, const s
   TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
   formulario.RecusarLinhaSemChave();
+  // A form holding no RPS is refused with that cause, not sent as a note of every default.
+  formulario.RecusarFormularioSemRps();
   notas.NumeroLote = NumeroLote;
   try {
     Leitura(formulario, nfse).Ler(notas.New()->NFSe(), Reforma);

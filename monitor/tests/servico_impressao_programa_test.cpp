@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/support/loopback_http.h"
 #include "tests/support/resolvedor_parado.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
+#include "tests/support/servico_ipp.h"
 #include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
@@ -106,6 +108,101 @@ void TerminamNoPrazo(MonitorProgram& monitor, const std::vector<Impressao>& caso
     EXPECT_LT(tempo, std::chrono::seconds(kPrazo) + kFolga) << c.comando;
   }
   EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+}
+
+// What the service of the next test does with a job's document.
+enum class Documento { Silencio, Corte, Aceito };
+
+// A service that looks the queue up, creates each job (number 42) and answers its cancelling, and
+// does with the job's document what `documento` says; its address.
+std::string CriaOsTrabalhos(LoopbackHttpServer& servico, const std::atomic<Documento>& documento) {
+  servico.Route("/*", [&documento](const orvo::testing::RecordedRequest& r) {
+    switch (orvo::testing::OperacaoIpp(r)) {
+      case orvo::testing::kIppCreateJob:
+        return orvo::testing::RespostaIpp(r, 0, 42);
+      case orvo::testing::kIppGetPrinterAttributes:
+        return orvo::testing::RespostaIpp(r, 0, 0, "Recibos");
+      case orvo::testing::kIppSendDocument: {
+        CannedResponse falha;
+        if (documento == Documento::Aceito) return orvo::testing::RespostaIpp(r, 0, 42);
+        (documento == Documento::Silencio ? falha.silent : falha.drop) = true;
+        return falha;
+      }
+      default:
+        return orvo::testing::RespostaIpp(r, 0);
+    }
+  });
+  return "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+}
+
+// The requests of an operation the service took after the first `antes`.
+size_t PedidosDe(LoopbackHttpServer& servico, int operacao, size_t antes = 0) {
+  const auto pedidos = servico.Requests();
+  size_t n = 0;
+  for (size_t i = antes; i < pedidos.size(); ++i) n += orvo::testing::OperacaoIpp(pedidos[i]) == operacao;
+  return n;
+}
+
+// A job the service created but whose document it never confirmed is no print: a label and a
+// receipt whose document goes unanswered end at the deadline naming the service, one whose
+// connection is closed on the document says so, and the job is cancelled; a document the service
+// answers is the only print answered as done. SIGTERM while the document waits for its answer
+// ends the monitor at once with the print answered as interrupted.
+TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPrint) {
+  LoopbackHttpServer servico;
+  std::atomic<Documento> documento{Documento::Silencio};
+  const std::string endereco = CriaOsTrabalhos(servico, documento);
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  const std::string sem_resposta = "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazo) + " s";
+  const std::string cortada = "o serviço de impressão em " + endereco + " encerrou a conexão sem responder";
+  const struct {
+    Documento documento;
+    const char* comando;
+    std::string resposta;  // a closed connection may add the system's reason: " (…)"
+  } casos[] = {
+      {Documento::Silencio, "ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_resposta},
+      {Documento::Silencio, "CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + sem_resposta},
+      {Documento::Corte, "ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + cortada},
+      {Documento::Corte, "CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + cortada},
+      {Documento::Aceito, "ETQ.Imprime", "OK: OK!"},
+      {Documento::Aceito, "CPE.recibo", "OK!"},
+  };
+  for (const auto& c : casos) {
+    documento = c.documento;
+    const size_t antes = servico.Requests().size();
+    const auto inicio = Relogio::now();
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(60));
+    const std::string resposta = Texto(r.Answer);
+    EXPECT_EQ(r.Problem, "") << c.comando;
+    EXPECT_TRUE(resposta == c.resposta || resposta.starts_with(c.resposta + " (")) << c.comando << ": " << resposta;
+    // The deadline, the job's cancelling (3 s of its own) and the machine's margin.
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazo + 3) + kFolga) << c.comando;
+    EXPECT_EQ(PedidosDe(servico, orvo::testing::kIppSendDocument, antes), 1u) << c.comando;
+    EXPECT_EQ(PedidosDe(servico, orvo::testing::kIppCancelJob, antes), c.documento == Documento::Aceito ? 0u : 1u)
+        << c.comando;
+  }
+
+  // SIGTERM while the label's document waits for its answer.
+  documento = Documento::Silencio;
+  monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  monitor.WriteSettings();
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  const size_t antes = servico.Requests().size();
+  monitor.Send("ETQ.Imprime");
+  for (int i = 0; i < 1000 && PedidosDe(servico, orvo::testing::kIppSendDocument, antes) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(PedidosDe(servico, orvo::testing::kIppSendDocument, antes), 1u) << "the document never reached the service";
+  const auto inicio = Relogio::now();
+  kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(20));
+  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  if (status < 0) monitor.Kill();
+  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
+  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
+            "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
 }
 
 // A label and a receipt to a service that never answers each end at the deadline, naming it; the

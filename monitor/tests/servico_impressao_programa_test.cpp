@@ -4,7 +4,11 @@
 // own failure, and SIGTERM ends a print still waiting.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -203,6 +207,81 @@ TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPri
   EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
   EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
             "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
+}
+
+// A pseudo-terminal for the monitor to run in, as in a terminal window: what the monitor writes
+// on it is read here, and nothing is ever typed on it.
+class Terminal {
+ public:
+  Terminal() : fd_(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (fd_ >= 0 && (grantpt(fd_) != 0 || unlockpt(fd_) != 0)) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~Terminal() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  // Its device, for the monitor; empty when none could be made.
+  std::string Device() const {
+    const char* nome = fd_ >= 0 ? ptsname(fd_) : nullptr;
+    return nome ? nome : "";
+  }
+  // What has been written on it so far and not read yet.
+  std::string Read() {
+    std::string lido;
+    pollfd p{fd_, POLLIN, 0};
+    char buf[512];
+    while (fd_ >= 0 && poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+      const ssize_t n = read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      lido.append(buf, static_cast<size_t>(n));
+    }
+    return lido;
+  }
+
+ private:
+  int fd_;
+};
+
+// A print service that demands a password (HTTP 401 with Basic authentication), the monitor run
+// in a terminal window: a label and a receipt are each refused at once as not authorised, and no
+// password is ever asked on the terminal, where the print would wait for one for ever.
+TEST(ServicoDeImpressaoPrograma, AServiceThatAsksForAPasswordRefusesThePrintWithoutAskingTheTerminal) {
+  LoopbackHttpServer servico;
+  CannedResponse senha;
+  senha.status = 401;
+  senha.reason = "Unauthorized";
+  senha.headers = {"WWW-Authenticate: Basic realm=\"CUPS\""};
+  servico.Route("/*", senha);
+  Terminal terminal;
+  ASSERT_NE(terminal.Device(), "") << "no pseudo-terminal could be made";
+  MonitorProgram monitor;
+  Preparar(monitor, "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http)));
+  monitor.SetTerminal(terminal.Device());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  const std::string recusada = "o serviço de impressão recusou o trabalho a este usuário";
+  const std::vector<Impressao> casos = {
+      {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + recusada},
+      {"CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + recusada},
+  };
+  for (const auto& c : casos) {
+    const size_t antes = servico.Requests().size();
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(kPrazo) + kFolga);
+    EXPECT_EQ(r.Problem, "") << c.comando;
+    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
+    EXPECT_GT(servico.Requests().size(), antes) << c.comando << " never reached the service";
+    EXPECT_EQ(terminal.Read(), "") << c.comando << " asked on the monitor's terminal";
+    if (!r.Problem.empty()) {  // a print waiting for a password typed on the terminal
+      monitor.Kill();
+      ASSERT_TRUE(monitor.Start()) << monitor.Output();
+      monitor.TakeAnswer("", std::chrono::seconds(10));  // the killed command's, answered at the start
+    }
+  }
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // A label and a receipt to a service that never answers each end at the deadline, naming it; the

@@ -72,14 +72,10 @@ bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
   return false;
 }
 
-// SIGTERM (or, `por_comando`, "NFE.EncerrarMonitor" from another terminal) once `comando` of the
-// terminal ENTNFE.TXT reached the service that never answers: the monitor ends cleanly within 2 s;
-// what SAINFE.TXT holds then (the command's answer), taken.
-std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServer& servico, const std::string& comando,
-                                      bool por_comando = false) {
-  const size_t antes = servico.Requests().size();
-  monitor.Send(comando);
-  EXPECT_TRUE(ServicoRecebeu(servico, antes)) << comando << " never reached the service";
+// SIGTERM (or, `por_comando`, "NFE.EncerrarMonitor" from another terminal) now, while a print
+// waits: the monitor ends cleanly within 2 s; what SAINFE.TXT holds then (the command's answer),
+// taken.
+std::string Encerrar(MonitorProgram& monitor, bool por_comando = false) {
   const auto inicio = Relogio::now();
   if (por_comando)
     monitor.Send("NFE.EncerrarMonitor", "_9");
@@ -88,10 +84,20 @@ std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServe
   const int status = monitor.WaitForExit(std::chrono::seconds(20));
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
   if (status < 0) monitor.Kill();
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2)) << comando;
+  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
   const std::string resposta = Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT"));
   fs::remove(monitor / "SAINFE.TXT");
   return resposta;
+}
+
+// Encerrar once `comando` of the terminal ENTNFE.TXT reached the service that never answers.
+std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServer& servico, const std::string& comando,
+                                      bool por_comando = false) {
+  const size_t antes = servico.Requests().size();
+  monitor.Send(comando);
+  EXPECT_TRUE(ServicoRecebeu(servico, antes)) << comando << " never reached the service";
+  SCOPED_TRACE(comando);
+  return Encerrar(monitor, por_comando);
 }
 
 // A print command and its answer.
@@ -199,13 +205,7 @@ TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPri
   for (int i = 0; i < 1000 && PedidosDe(servico, orvo::testing::kIppSendDocument, antes) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(PedidosDe(servico, orvo::testing::kIppSendDocument, antes), 1u) << "the document never reached the service";
-  const auto inicio = Relogio::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  if (status < 0) monitor.Kill();
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
-  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
+  EXPECT_EQ(Encerrar(monitor),
             "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
 }
 
@@ -342,13 +342,7 @@ TEST(ServicoDeImpressaoPrograma, AServiceWhoseNameNeverResolvesEndsEachPrintAtTh
   monitor.Send("ETQ.Imprime");
   for (int i = 0; i < 1000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the label is laid out and its look-up starts
-  const auto inicio = Relogio::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  if (status < 0) monitor.Kill();
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
-  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
+  EXPECT_EQ(Encerrar(monitor),
             "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
 }
 

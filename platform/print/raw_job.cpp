@@ -157,6 +157,7 @@ class Conexao {
   Conexao& operator=(const Conexao&) = delete;
 
   http_t* http() const { return http_; }
+  void Prorrogar(Relogio::time_point prazo) { prazo_ = prazo; }
 
   // Sends the request (freed) and returns the answer (the caller frees it), or nullptr with
   // the failure kept for Motivo.
@@ -317,13 +318,11 @@ RawJobResult Submeter(const std::string& queue, std::string_view bytes, const st
   }
   if (job <= 0) return Failed(queue, conexao);
   http_t* http = conexao.http();
-  // The job is cancelled on a connection of its own, made within the cancelling's time and ended
-  // by a stop: the job's connection is left in the middle of an exchange.
   auto cancelado = [&](int erro_do_sistema) {
     conexao.Guardar(erro_do_sistema);
     RawJobResult falha = Failed(queue, conexao);
-    const Conexao cancelamento(Relogio::now() + kTempoDoCancelamento);
-    if (cancelamento.http()) cupsCancelJob2(cancelamento.http(), queue.c_str(), job, 0);
+    conexao.Prorrogar(Relogio::now() + kTempoDoCancelamento);
+    cupsCancelJob2(http, queue.c_str(), job, 0);
     return falha;
   };
   if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), formato, 1) != HTTP_STATUS_CONTINUE)

@@ -138,31 +138,39 @@ TEST_F(ComandosConsultaTest, RegistryAsksByCpfCnpjOrStateRegistration) {
   const std::string rota = "/NFe_SP_H/NfeConsultaCadastro";
   sefaz.CheckRequests(rota, {sefaz.SchemaCheck("ConsCad", PastaDeSchemas() / "consCad_v2.00.xsd")});
   int cStat = 111;
-  sefaz.ReplyScripted(rota, {[&cStat](const RecordedRequest&) {
-                        return RetConsCad(cStat, cStat == 111 ? "Consulta cadastro com uma ocorrencia"
-                                                              : "Rejeicao: CNPJ da consulta nao cadastrado",
-                                          cStat == 111 ? 1 : 0);
+  sefaz.ReplyScripted(rota, {[&cStat](const RecordedRequest& r) {
+                        return RetConsCadDoPedido(r, cStat,
+                                                  cStat == 111 ? "Consulta cadastro com uma ocorrencia"
+                                                               : "Rejeicao: CNPJ da consulta nao cadastrado",
+                                                  cStat == 111 ? 1 : 0);
                       }});
   struct {
     const char* comando;
-    const char* pedido;  // the identification the request carries
+    const char* pedido;         // the identification the request carries
+    const char* identificacao;  // as the answer shows it
   } casos[] = {
-      {"NFE.ConsultaCadastro(SP,12345678909)", "<CPF>12345678909</CPF>"},
-      {"NFE.ConsultaCadastro(SP,11222333000181)", "<CNPJ>11222333000181</CNPJ>"},
-      {"NFE.ConsultaCadastro(SP,12345678909,0)", "<CPF>12345678909</CPF>"},
-      {"NFE.ConsultaCadastro(SP,110042490114,1)", "<IE>110042490114</IE>"},
-      {"NFE.ConsultaCadastro(SP,11222333000181,1)", "<IE>11222333000181</IE>"},
+      {"NFE.ConsultaCadastro(SP,12345678909)", "<CPF>12345678909</CPF>", "IE=\r\nCNPJ=\r\nCPF=12345678909"},
+      {"NFE.ConsultaCadastro(SP,11222333000181)", "<CNPJ>11222333000181</CNPJ>", "IE=\r\nCNPJ=11222333000181\r\nCPF="},
+      {"NFE.ConsultaCadastro(SP,12345678909,0)", "<CPF>12345678909</CPF>", "IE=\r\nCNPJ=\r\nCPF=12345678909"},
+      {"NFE.ConsultaCadastro(SP,110042490114,1)", "<IE>110042490114</IE>", "IE=110042490114\r\nCNPJ=\r\nCPF="},
+      {"NFE.ConsultaCadastro(SP,11222333000181,1)", "<IE>11222333000181</IE>", "IE=11222333000181\r\nCNPJ=\r\nCPF="},
+      // Written with its marks, in the other letter case: the same taxpayer.
+      {"NFE.ConsultaCadastro(sp,\"123.456.789-09\")", "<CPF>12345678909</CPF>", "IE=\r\nCNPJ=\r\nCPF=12345678909"},
+      {"NFE.ConsultaCadastro(SP,\"11.222.333/0001-81\")", "<CNPJ>11222333000181</CNPJ>",
+       "IE=\r\nCNPJ=11222333000181\r\nCPF="},
+      {"NFE.ConsultaCadastro(SP,110.042.490.114,1)", "<IE>110042490114</IE>", "IE=110042490114\r\nCNPJ=\r\nCPF="},
   };
   for (const auto& c : casos) {
     sefaz.ClearRequests();
     EXPECT_EQ(Executar(c.comando),
               "OK: Consulta cadastro com uma ocorrencia\r\nverAplic=SP-CAD_PL_200\r\ncStat=111\r\n"
-              "xMotivo=Consulta cadastro com uma ocorrencia\r\nUF=SP\r\nIE=\r\nCNPJ=11222333000181\r\nCPF=\r\n"
-              "DhCons=14/12/2026 10:00:00\r\ncUF=35\r\n")
+              "xMotivo=Consulta cadastro com uma ocorrencia\r\nUF=SP\r\n" + std::string(c.identificacao) +
+                  "\r\nDhCons=14/12/2026 10:00:00\r\ncUF=35\r\n")
         << c.comando;
     ASSERT_EQ(sefaz.Requests().size(), 1u);
     const std::string pedido = TaxServiceStandIn::Payload(sefaz.Requests()[0], "ConsCad");
-    EXPECT_NE(pedido.find("<UF>SP</UF>" + std::string(c.pedido)), std::string::npos) << c.comando << "\n" << pedido;
+    EXPECT_NE(pedido.find("<UF>SP</UF>" + std::string(c.pedido) + "</infCons>"), std::string::npos)
+        << c.comando << "\n" << pedido;
   }
   // A refusal still answers.
   cStat = 259;

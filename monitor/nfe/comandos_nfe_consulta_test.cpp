@@ -172,6 +172,12 @@ TEST_F(ComandosConsultaTest, RegistryAsksByCpfCnpjOrStateRegistration) {
     EXPECT_NE(pedido.find("<UF>SP</UF>" + std::string(c.pedido) + "</infCons>"), std::string::npos)
         << c.comando << "\n" << pedido;
   }
+  // A document that does not read is asked about in no request.
+  sefaz.ClearRequests();
+  for (const char* recusado : {"NFE.ConsultaCadastro(SP,)", "NFE.ConsultaCadastro(SP,abc)",
+                               "NFE.ConsultaCadastro(SP,,1)", "NFE.ConsultaCadastro(S,11222333000181)"})
+    EXPECT_TRUE(Executar(recusado).starts_with("ERRO: Parâmetro ")) << recusado;
+  EXPECT_TRUE(sefaz.Requests().empty());
   // A refusal still answers.
   cStat = 259;
   EXPECT_EQ(Executar("NFE.ConsultaCadastro(SP,11222333000181)"),
@@ -462,8 +468,14 @@ TEST_F(ComandosConsultaTest, DistributionAnswersTheCommandTextAndItsDocuments) {
   EXPECT_EQ(Executar(baixa),
             "ERRO: Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + chave);
 
-  // The state code must be a whole number: nothing is asked.
-  EXPECT_EQ(Executar("NFE.PesquisarNFe(SP,11222333000181,100)"), "ERRO: Parâmetro 1 (código da UF)=\"SP\": não é um número inteiro");
+  // The state code must be a whole number, the document a CNPJ or CPF, the last NSU a number and
+  // the download's key a key: nothing is asked otherwise.
+  for (const char* recusado :
+       {"NFE.PesquisarNFe(SP,11222333000181,100)", "NFE.PesquisarNFes(35,11222333000181,abc)",
+        "NFE.PesquisarNFes(35,11222333000181,-5)", "NFE.PesquisarNFes(35,,100)",
+        "NFE.PesquisarNFes(35,112223330001819,100)", "NFE.BaixarXML(35,11222333000181,)",
+        "NFE.BaixarXML(35,11222333000181,abc)"})
+    EXPECT_TRUE(Executar(recusado).starts_with("ERRO: Parâmetro ")) << recusado;
   EXPECT_EQ(sefaz.Requests().size(), 3u);
 }
 

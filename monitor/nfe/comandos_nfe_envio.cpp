@@ -342,9 +342,11 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
 
-  // The batch folder is known, or the batch refused, before any form is read or folder made.
+  // The batch folder is known, or the batch refused, before any form is read, document signed
+  // and written or folder made.
   const std::string pasta_do_lote =
       adicionar ? PastaDoLote(cmd.Params(1), "2") : lote ? PastaDoLote(cmd.Params(0), "1") : std::string();
+  if (criar_enviar) LoteDoParametro(cmd.Params(1), "2");
 
   ParteNFe(monitor).ConfiguraDANFe();
   if (!lote) {

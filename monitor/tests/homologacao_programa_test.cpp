@@ -972,6 +972,9 @@ TEST_F(HomologacaoPrograma, ABatchIsANumberNeverAPath) {
   for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
   EXPECT_FALSE(fs::exists(fora));
   EXPECT_FALSE(fs::exists(monitor / "Lotes"));
+  // Nor was a document signed and written for a send refused.
+  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+    EXPECT_FALSE(e.path().string().ends_with("-nfe.xml")) << e.path();
 
   // The point-of-sale form keeps its number's folder, and the batch is sent from there.
   const std::string adicionada = Executar("NFE.AdicionarNFe(" + form + ",LOTE-0012)");

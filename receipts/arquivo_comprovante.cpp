@@ -1,13 +1,19 @@
 #include "receipts/arquivo_comprovante.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "dfe/qzd_auxiliar.h"
+#include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
+#include "platform/rtl/erros_do_sistema.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
@@ -65,8 +71,11 @@ std::string TArquivoComprovante::LerTexto(std::string_view secao, std::string_vi
   return rtl::Trim(LerBruto(secao, chave, padrao));
 }
 
-double TArquivoComprovante::LerNumero(std::string_view secao, std::string_view chave) const {
-  const std::string valor = LerBruto(secao, chave, "0,00");
+double TArquivoComprovante::LerNumero(std::string_view secao, std::string_view chave, bool exigido) const {
+  const std::string* escrito = Procurar(secao, chave);
+  if (escrito == nullptr && exigido)
+    throw foundation::EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + " não informado");
+  const std::string valor = escrito ? *escrito : std::string("0,00");
   try {
     return foundation::ConverterTextoEmFloatEstrito(valor);
   } catch (const rtl::EConvertError&) {
@@ -74,8 +83,9 @@ double TArquivoComprovante::LerNumero(std::string_view secao, std::string_view c
   }
 }
 
-std::string TArquivoComprovante::LerNumeroFormatado(std::string_view secao, std::string_view chave) const {
-  return foundation::FormatarNumeroBrasil(LerNumero(secao, chave), "###,###,##0.00");
+std::string TArquivoComprovante::LerNumeroFormatado(std::string_view secao, std::string_view chave,
+                                                    bool exigido) const {
+  return foundation::FormatarNumeroBrasil(LerNumero(secao, chave, exigido), "###,###,##0.00");
 }
 
 int32_t TArquivoComprovante::LerInteiro(std::string_view secao, std::string_view chave, int32_t padrao) const {
@@ -115,6 +125,17 @@ std::shared_ptr<const TArquivoComprovante> TLeitorDeComprovante::Ler() {
     FIdentidade = agora;
   }
   return FConteudo;
+}
+
+void ExigirArquivoDeComprovante(const std::string& caminho) {
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw foundation::EOrvoException("Erro de E/S ao abrir " + caminho + ": " + rtl::DescricaoErroDoSistema(errno));
+  struct stat st {};
+  const bool comum = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  if (!comum) throw foundation::EOrvoException("Erro de E/S ao abrir " + caminho + ": não é um arquivo comum");
+  if (TArquivoComprovante(caminho).Vazio())
+    throw foundation::EOrvoException("Arquivo " + caminho + " vazio: nenhum comprovante foi impresso");
 }
 
 std::string CodigoENomeDoCliente(const TArquivoComprovante& ini) {

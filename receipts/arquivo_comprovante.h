@@ -10,7 +10,9 @@
 // without regard to case; a value is the text after the first "=" of its line, exactly as
 // written; of two sections or two keys with one name the first is read; lines starting with
 // ";" are comments. Coding: a byte order mark is honoured, well-formed UTF-8 is read as UTF-8,
-// anything else as Windows-1252. A missing file, section or key reads as the default.
+// anything else as Windows-1252. A missing section or key reads as the default; a missing file
+// reads as empty here, and the command that prints a receipt refuses it first
+// (ExigirArquivoDeComprovante).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -47,11 +49,14 @@ class TArquivoComprovante {
   // The value without blanks and control characters at either end, or the default.
   std::string LerTexto(std::string_view secao, std::string_view chave, std::string_view padrao = "") const;
   // A decimal number in the program's regional form, without thousands marks; an absent key
-  // reads "0,00". A value that is no such number (an empty one included) raises the error of
-  // foundation::ErroDecimalDoIni ("[compra] Total="12,5x": não é um número").
-  double LerNumero(std::string_view secao, std::string_view chave) const;
+  // reads "0,00" unless the receipt must carry it (`exigido`), which raises
+  // "[compra] Total não informado". A value that is no such number (an empty one included)
+  // raises the error of foundation::ErroDecimalDoIni ("[compra] Total="12,5x": não é um número").
+  double LerNumero(std::string_view secao, std::string_view chave, bool exigido = false) const;
   // LerNumero written with the receipt mask "###,###,##0.00" (decimal comma, thousands point).
-  std::string LerNumeroFormatado(std::string_view secao, std::string_view chave) const;
+  std::string LerNumeroFormatado(std::string_view secao, std::string_view chave, bool exigido = false) const;
+  // No section at all: a file of no bytes, of blanks or of comments only.
+  bool Vazio() const { return FSecoes.empty(); }
   // An integer (decimal or hexadecimal, as the configuration files take them); an absent or
   // blank value gives the default, any other text that is no integer raises
   // foundation::EOrvoException naming the section, the key and the text.
@@ -111,6 +116,14 @@ class TLeitorDeComprovante {
   TIdentidade FIdentidade;
   std::shared_ptr<const TArquivoComprovante> FConteudo;
 };
+
+// The receipt file a command prints from, at its full path, as it stands before the receipt is
+// made: a file that cannot be opened raises "Erro de E/S ao abrir <path>: <reason>" (the
+// point-of-sale program did not write it, or wrote it under another name), one that is not a
+// regular file the same with "não é um arquivo comum", and one with no section
+// "Arquivo <path> vazio: nenhum comprovante foi impresso". A receipt is never made of
+// defaults alone.
+void ExigirArquivoDeComprovante(const std::string& caminho);
 
 // The customer as the receipts print it: code, "-" and name, joined without blanks.
 std::string CodigoENomeDoCliente(const TArquivoComprovante& ini);

@@ -319,9 +319,9 @@ std::string CodigoDeRastreio(const std::string& rastreio) {
 }
 
 void PreencherTotais(const Band& b, const std::string& s, const TArquivoComprovante& ini) {
-  L(b, "cpSubTotal" + s).Caption = ini.LerNumeroFormatado("compra", "SubTotal");
+  L(b, "cpSubTotal" + s).Caption = ini.LerNumeroFormatado("compra", "SubTotal", true);
   L(b, "cpDesconto" + s).Caption = ini.LerNumeroFormatado("compra", "Desconto");
-  L(b, "cpTotalGeral" + s).Caption = ini.LerNumeroFormatado("compra", "Total");
+  L(b, "cpTotalGeral" + s).Caption = ini.LerNumeroFormatado("compra", "Total", true);
   static constexpr TCampo kComoEscritos[] = {{"cpAbatimento", "compra", "Abatimento", "0,00"},
                                              {"cpPago", "compra", "Pago", "0,00"},
                                              {"cpTroco", "compra", "Troco", "0,00"}};
@@ -569,11 +569,11 @@ void TfrmComprovantes::MontarModeloR() {
   reports::Moldura(totais, "", 0, 1, w, kLinha + 6);
   totais.BeforePrint = [this](Band& b, bool&) {
     const auto ini = Comprovante();
-    // The three amounts are read as for the other models, so a malformed one stops this
-    // receipt too.
-    ini->LerNumero("compra", "SubTotal");
+    // The three amounts are read as for the other models, so a malformed one, or an absent
+    // subtotal or total, stops this receipt too.
+    ini->LerNumero("compra", "SubTotal", true);
     ini->LerNumero("compra", "Desconto");
-    L(b, "cpTotalGeralR").Caption = ini->LerNumeroFormatado("compra", "Total");
+    L(b, "cpTotalGeralR").Caption = ini->LerNumeroFormatado("compra", "Total", true);
   };
   CriarObs(r, "rlbObsR", "R", w, true);
   CriarFechamento(r, {"R"}, "rlbAssR", "R", "RLBand24", w);
@@ -785,7 +785,7 @@ void TfrmComprovantes::MontarModeloGas() {
   Texto(total, "", "TOTAL      ( = )", w - 190, 5, 110, 9, true);
   Texto(total, "cpTotalGeralG", "", w - 80, 5, 78, 9, true, Alignment::Right);
   total.BeforePrint = [this](Band& b, bool&) {
-    L(b, "cpTotalGeralG").Caption = Comprovante()->LerNumeroFormatado("compra", "Total");
+    L(b, "cpTotalGeralG").Caption = Comprovante()->LerNumeroFormatado("compra", "Total", true);
   };
 
   Band& financeiro = r.AddBand(BandType::Summary, "RLBand10", 2 * kLinha + 6);
@@ -924,9 +924,9 @@ void TfrmComprovantes::MontarModelo20Col() {
   totais.Height = y + 3;
   totais.BeforePrint = [this](Band& b, bool&) {
     const auto ini = Comprovante();
-    L(b, "cpSubTotal20").Caption = ini->LerNumeroFormatado("compra", "SubTotal");
+    L(b, "cpSubTotal20").Caption = ini->LerNumeroFormatado("compra", "SubTotal", true);
     L(b, "cpDesconto20").Caption = ini->LerNumeroFormatado("compra", "Desconto");
-    L(b, "cpTotalGeral20").Caption = ini->LerNumeroFormatado("compra", "Total");
+    L(b, "cpTotalGeral20").Caption = ini->LerNumeroFormatado("compra", "Total", true);
     static constexpr TCampo kComoEscritos[] = {{"cpAbatimento20", "compra", "Abatimento", "0,00"},
                                                {"cpPago20", "compra", "Pago", "0,00"},
                                                {"cpTroco20", "compra", "Troco", "0,00"}};

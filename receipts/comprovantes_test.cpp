@@ -278,27 +278,34 @@ TEST_F(ComprovantesFixture, TotalsOfEachModel) {
 TEST_F(ComprovantesFixture, AmountsThatAreNoNumber) {
   struct {
     const char* compra;
+    const char* sem;   // a line of the sale left out
     const char* erro;  // nullptr: prints
   } casos[] = {
-      {"Desconto=1.000,00\r\n", "[compra] Desconto=\"1.000,00\": não é um número"},
-      {"SubTotal=\r\n", "[compra] SubTotal=\"\": não é um número"},
-      {"Total=12,5x\r\n", "[compra] Total=\"12,5x\": não é um número"},
-      {"Troco=troco\r\nPago=1.000,00\r\n", nullptr},
+      {"Desconto=1.000,00\r\n", "", "[compra] Desconto=\"1.000,00\": não é um número"},
+      {"SubTotal=\r\n", "", "[compra] SubTotal=\"\": não é um número"},
+      {"Total=12,5x\r\n", "", "[compra] Total=\"12,5x\": não é um número"},
+      {"Troco=troco\r\nPago=1.000,00\r\n", "", nullptr},
+      // The subtotal and total the receipt prints must be written; a sale without a discount
+      // has none.
+      {"", "SubTotal=159,60\r\n", "[compra] SubTotal não informado"},
+      {"", "\r\nTotal=159,60", "[compra] Total não informado"},
+      {"", "Desconto=0\r\n", nullptr},
   };
   for (const auto& c : casos) {
-    Comprovante(Venda(c.compra));
+    std::string venda = Venda(c.compra);
+    if (*c.sem) venda.erase(venda.find(c.sem), std::string_view(c.sem).size());
+    Comprovante(venda);
     auto form = Criar();
     for (reports::TRLReport* modelo : {&form->Modelo40ColA, &form->Modelo40ColM, &form->Modelo40ColR, &form->Modelo20Col}) {
       const std::string erro = orvo::testing::ExceptionMessage([&] { modelo->Prepare(); });
-      EXPECT_EQ(erro, c.erro ? c.erro : "") << c.compra << " " << modelo->Name;
+      EXPECT_EQ(erro, c.erro ? c.erro : "") << c.compra << c.sem << " " << modelo->Name;
     }
   }
+  // Without the file there is no total either: never a receipt of zero amounts.
   std::filesystem::remove(dir / "COMPROVANTE.INI");
   auto vazio = Criar();
   EXPECT_EQ(vazio->fEOF, 0);
-  const std::string texto = Texto(vazio->Modelo40ColA);
-  EXPECT_TRUE(TemSemBrancos(texto, "TOTAL ( = ) 0,00")) << texto;
-  EXPECT_TRUE(TemSemBrancos(texto, "Troco ( - ) 0,00")) << texto;
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { vazio->Modelo40ColA.Prepare(); }), "[compra] SubTotal não informado");
 }
 
 // The instalment list of each model from one file: the filtered grids drop the credit note

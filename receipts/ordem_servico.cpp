@@ -280,9 +280,12 @@ void TfrmOS::MontarResumo(double largura) {
 
 void TfrmOS::PreencherTotais() {
   const TArquivoComprovante ini(Arquivo());
-  const std::string subtotal = ini.LerNumeroFormatado("compra", "SubTotal");
+  // The exit receipt prints the totals: its subtotal and total must be there. The entry
+  // receipt (equipment left for service) has none yet.
+  const bool saida = ini.LerTexto("compra", "tipo") == "S";
+  const std::string subtotal = ini.LerNumeroFormatado("compra", "SubTotal", saida);
   const std::string desconto = ini.LerNumeroFormatado("compra", "Desconto");
-  const std::string total = ini.LerNumeroFormatado("compra", "Total");
+  const std::string total = ini.LerNumeroFormatado("compra", "Total", saida);
   FTotais[0]->Caption = subtotal;
   FTotais[1]->Caption = desconto;
   FTotais[2]->Caption = ini.LerTexto("compra", "Abatimento", "0,00");

@@ -114,33 +114,40 @@ TEST_F(OrdemServicoFixture, NumbersFormattedAmountsAsWritten) {
       {"tipo=S\r\n", V{"1.234,50", "0,50", "0,00", "1.234,00", "1234,5", "0,5"}},
       {"tipo=S\r\nSubTotal=0,5\r\nPago=0,5\r\nAbatimento= 1,5 \r\nTotal= 7 \r\n",
        V{"0,50", "0,50", "1,5", "7,00", "0,5", "0,5"}},
-      // Absent keys read "0,00".
-      {nullptr, V{"0,00", "0,00", "0,00", "0,00", "0,00", "0,00"}},
+      // Absent keys read "0,00", the subtotal and total aside (they must be written).
+      {nullptr, V{"2,00", "0,00", "0,00", "2,00", "0,00", "0,00"}},
   };
   for (const auto& c : casos) {
     if (c.compra != nullptr)
       Ordem(c.compra);
     else
-      WriteFileBytes(dir / "COMPROVANTE.INI", "[compra]\r\ntipo=S\r\n");
+      WriteFileBytes(dir / "COMPROVANTE.INI", "[compra]\r\ntipo=S\r\nSubTotal=2\r\nTotal=2\r\n");
     Imprimir(*Criar());
     EXPECT_EQ(totais(), c.valores) << (c.compra ? c.compra : "absent") << "\n" << texto;
   }
 }
 
-// A number that is not one stops the print before the first frame, on entry receipts too.
+// A number that is not one stops the print before the first frame, on entry receipts too; so
+// does an exit receipt without its subtotal or total. An entry receipt has no totals yet.
 TEST_F(OrdemServicoFixture, NumberThatIsNotOneStopsThePrint) {
   struct {
     const char* caso;
     const char* compra;
-    const char* erro;
+    const char* erro;  // empty: prints
   } casos[] = {
+      {"no subtotal, exit", "[compra]\r\ntipo=S\r\nTotal=1\r\n", "[compra] SubTotal não informado"},
+      {"no total, exit", "[compra]\r\ntipo=S\r\nSubTotal=1\r\n", "[compra] Total não informado"},
+      {"no totals, entry", "[compra]\r\nSerNum=1\r\n", ""},
       {"empty subtotal, exit", "tipo=S\r\nSubTotal=\r\n", "[compra] SubTotal=\"\": não é um número"},
       {"empty subtotal, entry", "SubTotal=\r\n", "[compra] SubTotal=\"\": não é um número"},
       {"thousands point", "Desconto=1.234,56\r\n", "[compra] Desconto=\"1.234,56\": não é um número"},
       {"letters", "tipo=S\r\nTotal=12,5x\r\n", "[compra] Total=\"12,5x\": não é um número"},
   };
   for (const auto& c : casos) {
-    Ordem(c.compra);
+    if (std::string_view(c.compra).starts_with("[compra]"))
+      WriteFileBytes(dir / "COMPROVANTE.INI", c.compra);
+    else
+      Ordem(c.compra);
     auto form = Criar();
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Imprimir(*form); }), c.erro) << c.caso;
   }
@@ -173,10 +180,10 @@ TEST_F(OrdemServicoFixture, LongTextsGrowTheirBands) {
   std::string longo;
   for (int i = 0; i < 8; ++i) longo += "palavra" + std::to_string(i) + " comprida ";
   const std::string item = "[Prod001]\r\nCodigo=P1\r\nDescricao=" + longo + "\r\nQtd=1\r\n";
-  WriteFileBytes(dir / "COMPROVANTE.INI", "[compra]\r\ntipo=S\r\n" + item);
+  WriteFileBytes(dir / "COMPROVANTE.INI", "[compra]\r\ntipo=S\r\nSubTotal=1\r\nTotal=1\r\n" + item);
   auto curto = Criar();
   Imprimir(*curto);
-  WriteFileBytes(dir / "COMPROVANTE.INI", "[compra]\r\ntipo=S\r\n[cliente]\r\nEnder=" + longo + "\r\n" + item);
+  WriteFileBytes(dir / "COMPROVANTE.INI", "[compra]\r\ntipo=S\r\nSubTotal=1\r\nTotal=1\r\n[cliente]\r\nEnder=" + longo + "\r\n" + item);
   auto form = Criar();
   Imprimir(*form);
   EXPECT_GT(form->rlbProdutos->PrintedHeight(), 2 * 13.0 + 2);
@@ -224,7 +231,8 @@ TEST_F(OrdemServicoComandoFixture, CommandAnswersAndPrints) {
     const char* resposta;
     const char* titulo;  // nullptr: nothing printed
   } casos[] = {
-      {"[compra]\r\ntipo=S\r\nSubTotal=0,5\r\n", "OK!\r\n", "RECIBO DE SAIDA"},
+      {"[compra]\r\ntipo=S\r\nSubTotal=0,5\r\nTotal=0,5\r\n", "OK!\r\n", "RECIBO DE SAIDA"},
+      {"[compra]\r\ntipo=S\r\nSubTotal=0,5\r\n", "Erro:[compra] Total n\xE3o informado\r\n", nullptr},
       {"[compra]\r\n", "OK!\r\n", "RECIBO DE ENTRADA"},
       {"[compra]\r\nSubTotal=\r\n", "Erro:[compra] SubTotal=\"\": n\xE3o \xE9 um n\xFAmero\r\n", nullptr},
   };

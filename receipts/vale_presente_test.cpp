@@ -66,11 +66,12 @@ TEST_F(ValePresenteComandoFixture, PrintedOrRefused) {
   struct {
     const char* caso;
     const char* vp;  // nullptr: no VP.INI
-    const char* resposta;
+    std::string resposta;
   } casos[] = {
       {"a decimal point", "[vp]\r\nValor=12.5\r\n", "Erro:[vp] Valor=\"12.5\": n\xE3o \xE9 um n\xFAmero\r\n"},
       {"empty", "[vp]\r\nValor=\r\n", "Erro:[vp] Valor=\"\": n\xE3o \xE9 um n\xFAmero\r\n"},
-      {"no file", nullptr, "Erro:[vp] Valor=\"\": n\xE3o \xE9 um n\xFAmero\r\n"},
+      {"no file", nullptr,
+       "Erro:Erro de E/S ao abrir " + (dir / "VP.INI").string() + ": arquivo ou pasta n\xE3o encontrado\r\n"},
   };
   for (const auto& c : casos) {
     std::filesystem::remove(dir / "VP.INI");

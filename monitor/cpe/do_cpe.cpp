@@ -18,6 +18,7 @@
 #include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/acerto_condicional.h"
+#include "receipts/arquivo_comprovante.h"
 #include "receipts/avulso.h"
 #include "receipts/carne_extrato.h"
 #include "receipts/carnes.h"
@@ -56,6 +57,7 @@ struct TMetodo {
   TEscolha escolha;
   const char* modelo;
   TAcao acao;
+  const char* arquivo;  // the receipt file it prints from, in the program folder
 };
 
 // In the order they are looked up, names exactly as the parser hands them over (lower case).
@@ -63,31 +65,31 @@ struct TMetodo {
 // printer's settings read again.
 constexpr const char* k40A = "Modelo40ColA";
 constexpr TMetodo kMetodos[] = {
-    {"venda", "TfrmComprovantes", TEscolha::Venda, nullptr, TAcao::Imprimir},
-    {"vendacompleta", "TfrmComprovantes", TEscolha::VendaPadrao, nullptr, TAcao::Imprimir},
-    {"os", "TfrmOS", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"venda20col", "TfrmComprovantes", TEscolha::Fixo, "Modelo20Col", TAcao::Imprimir},
-    {"devtroca", "TfrmDevTroca", TEscolha::Fixo, k40A, TAcao::Visualizar},
-    {"contrato", "TfrmComprovantes", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"valepresente", "TfrmValePresente", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"orcamento", "TfrmComprovantes", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"prevenda", "TfrmComprovantes", TEscolha::Fixo, "Modelo40ColB", TAcao::ImprimirDuasVezes},
-    {"transf", "TfrmTransferencia", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"vendagas", "TfrmComprovantes", TEscolha::Fixo, "Modelo40ColGas", TAcao::Imprimir},
-    {"gaveta", nullptr, TEscolha::Fixo, nullptr, TAcao::Gaveta},
-    {"troca", "TfrmTroca", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"sorteio", "TfrmSorteio", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"ticket", "TfrmTroca", TEscolha::Fixo, "ModeloTicket", TAcao::Imprimir},
-    {"carne", "TfrmCarnesBelvo", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"carneextrato", "TfrmCarneExtrato", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"condicional", "TfrmCondicional", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"acerto", "TfrmAcertoCond", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"devolucao", "TfrmAcertoDev", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"recibo", "TfrmRecibos", TEscolha::Fixo, k40A, TAcao::Imprimir},
-    {"recibopdf", "TfrmRecibos", TEscolha::Fixo, k40A, TAcao::GerarPDF},
-    {"recibounico", "TfrmRecibosUnico", TEscolha::Receb20Col, nullptr, TAcao::Imprimir},
-    {"recibounicopdf", "TfrmRecibosUnico", TEscolha::Fixo, k40A, TAcao::GerarPDF},
-    {"avulso", "TfrmAvulsos", TEscolha::Receb20Col, nullptr, TAcao::Imprimir},
+    {"venda", "TfrmComprovantes", TEscolha::Venda, nullptr, TAcao::Imprimir, kArquivoComprovante},
+    {"vendacompleta", "TfrmComprovantes", TEscolha::VendaPadrao, nullptr, TAcao::Imprimir, kArquivoComprovante},
+    {"os", "TfrmOS", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoComprovante},
+    {"venda20col", "TfrmComprovantes", TEscolha::Fixo, "Modelo20Col", TAcao::Imprimir, kArquivoComprovante},
+    {"devtroca", "TfrmDevTroca", TEscolha::Fixo, k40A, TAcao::Visualizar, kArquivoComprovante},
+    {"contrato", "TfrmComprovantes", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoComprovante},
+    {"valepresente", "TfrmValePresente", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoValePresente},
+    {"orcamento", "TfrmComprovantes", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoComprovante},
+    {"prevenda", "TfrmComprovantes", TEscolha::Fixo, "Modelo40ColB", TAcao::ImprimirDuasVezes, kArquivoComprovante},
+    {"transf", "TfrmTransferencia", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoComprovante},
+    {"vendagas", "TfrmComprovantes", TEscolha::Fixo, "Modelo40ColGas", TAcao::Imprimir, kArquivoComprovante},
+    {"gaveta", nullptr, TEscolha::Fixo, nullptr, TAcao::Gaveta, nullptr},
+    {"troca", "TfrmTroca", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoTroca},
+    {"sorteio", "TfrmSorteio", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoSorteio},
+    {"ticket", "TfrmTroca", TEscolha::Fixo, "ModeloTicket", TAcao::Imprimir, kArquivoTicket},
+    {"carne", "TfrmCarnesBelvo", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoCarne},
+    {"carneextrato", "TfrmCarneExtrato", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoComprovante},
+    {"condicional", "TfrmCondicional", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoComprovante},
+    {"acerto", "TfrmAcertoCond", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoComprovante},
+    {"devolucao", "TfrmAcertoDev", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoComprovante},
+    {"recibo", "TfrmRecibos", TEscolha::Fixo, k40A, TAcao::Imprimir, kArquivoRecibo},
+    {"recibopdf", "TfrmRecibos", TEscolha::Fixo, k40A, TAcao::GerarPDF, kArquivoRecibo},
+    {"recibounico", "TfrmRecibosUnico", TEscolha::Receb20Col, nullptr, TAcao::Imprimir, kArquivoRecibo},
+    {"recibounicopdf", "TfrmRecibosUnico", TEscolha::Fixo, k40A, TAcao::GerarPDF, kArquivoRecibo},
+    {"avulso", "TfrmAvulsos", TEscolha::Receb20Col, nullptr, TAcao::Imprimir, kArquivoAvulso},
 };
 
 // The model a row prints; empty when the sale model setting names none of the three models.
@@ -166,6 +168,9 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
     throw foundation::EOrvoException(std::string(m.formulario) + " não implementado em: DoOrvoCPE");
   TAmbienteComprovante ambiente;
   ambiente.PastaPrograma = monitor::PastaDoPrograma();
+  // The file the point-of-sale program was to write first: without it the receipt would be
+  // made of empty texts and zero amounts and answered as printed.
+  if (m.arquivo != nullptr) ExigirArquivoDeComprovante(ambiente.Arquivo(m.arquivo));
   // What stops the receipt's making (a value of its file that does not read, a logo that
   // cannot be read) is the command's failure: a receipt printed without it would be answered
   // as printed with a wrong total, a block left out or no logo.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "foundation/base.h"
@@ -72,7 +73,11 @@ class DoCPEFixture : public testing::ComprovanteFixture {
       cpe->Formularios[classe] = [classe, todos](const TAmbienteComprovante& a) -> std::unique_ptr<TfrmComprovante> {
         return CriarTeste(a, classe, todos);
       };
+    for (const char* arquivo : kArquivos) GravarIni(arquivo, "[empresa]\r\nnome=Loja Teste\r\n");
   }
+  // The receipt files the point-of-sale program writes.
+  static constexpr const char* kArquivos[] = {"COMPROVANTE.INI", "RECIBO.INI", "AVULSO.INI", "TROCA.INI",
+                                              "TICKET.INI",      "SORTEIO.INI", "CARNE.INI",  "VP.INI"};
   // The first line of each job's text.
   std::vector<std::string> Impressos() {
     std::vector<std::string> textos;
@@ -202,6 +207,47 @@ TEST_F(DoCPEFixture, PdfMethodsWriteTheNamedFileAndPrintNothing) {
   EXPECT_EQ(Executar("CPE.recibo"), "OK!\r\n");
   ASSERT_EQ(sink.Jobs.size(), 1u);
   EXPECT_EQ(sink.Jobs[0].Queue, "Recibos");
+}
+
+// A receipt file the point-of-sale program did not write, or that holds no section, fails the
+// command naming the file: nothing is printed, previewed or written, never a receipt of empty
+// texts and zero amounts answered "OK!".
+TEST_F(DoCPEFixture, AReceiptFileMissingOrEmptyPrintsNothing) {
+  Iniciar();
+  const std::string pdf = (dir / "recibo.pdf").string();
+  const std::string vazio = ": nenhum comprovante foi impresso";
+  struct {
+    const char* caso;
+    std::function<void(const fs::path&)> preparar;
+    std::string motivo;  // after the file's path
+  } estados[] = {
+      {"missing", [](const fs::path& f) { fs::remove(f); }, ": arquivo ou pasta não encontrado"},
+      {"no bytes", [](const fs::path& f) { WriteFileBytes(f, ""); }, " vazio" + vazio},
+      {"blanks, a byte order mark and comments",
+       [](const fs::path& f) { WriteFileBytes(f, "\xEF\xBB\xBF \r\n; comprovante\r\n\t\r\n"); }, " vazio" + vazio},
+      {"keys under no section", [](const fs::path& f) { WriteFileBytes(f, "nome=Loja Teste\r\n"); }, " vazio" + vazio},
+      {"a folder", [](const fs::path& f) { fs::remove(f), fs::create_directory(f); }, ": não é um arquivo comum"},
+  };
+  struct {
+    std::string comando;
+    const char* arquivo;
+  } comandos[] = {{"CPE.recibopdf(\"" + pdf + "\")", "RECIBO.INI"}, {"CPE.devtroca", "COMPROVANTE.INI"},
+                  {"CPE.valepresente", "VP.INI"}};
+  for (const auto& c : comandos)
+    for (const auto& e : estados) {
+      const fs::path arquivo = dir / c.arquivo;
+      e.preparar(arquivo);
+      const std::string prefixo = std::string_view(e.motivo).starts_with(" vazio") ? "Arquivo " : "Erro de E/S ao abrir ";
+      EXPECT_EQ(Executar(c.comando), rtl::Utf8ToCp1252("Erro:" + prefixo + arquivo.string() + e.motivo + "\r\n"))
+          << c.comando << ": " << e.caso;
+      EXPECT_TRUE(sink.Jobs.empty()) << c.comando << ": " << e.caso;
+      EXPECT_FALSE(fs::exists(pdf)) << c.comando << ": " << e.caso;
+      EXPECT_FALSE(fs::exists(dir / "previa" / "devtroca.pdf")) << c.comando << ": " << e.caso;
+      fs::remove_all(arquivo);
+      GravarIni(c.arquivo, "[empresa]\r\nnome=Loja Teste\r\n");
+    }
+  // Written again, each prints.
+  for (const auto& c : comandos) EXPECT_EQ(Executar(c.comando), "OK!\r\n") << c.comando;
 }
 
 TEST_F(DoCPEFixture, FailuresAnswerErroWithTheMessage) {

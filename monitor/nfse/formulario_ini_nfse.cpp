@@ -18,7 +18,11 @@
 
 namespace orvo::monitor {
 
-FormularioIniNFSe::FormularioIniNFSe(std::string_view Texto) { CarregarIniDoTexto(Texto, FIni); }
+FormularioIniNFSe::FormularioIniNFSe(std::string_view Texto) {
+  CarregarIniDoTexto(Texto, FIni);
+  if (Texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(Texto))
+    FArquivo = std::string(Texto);
+}
 
 std::string FormularioIniNFSe::Texto(std::string_view secao, std::string_view chave, std::string_view padrao) const {
   return FIni.ReadString(secao, chave, padrao);
@@ -55,6 +59,20 @@ void FormularioIniNFSe::RecusarLinhaSemChave() const {
       throw orvo::foundation::EOrvoException(secao + " \"" + linha +
                                              "\": linha sem \"=\": o formulário está cortado ou malformado");
   }
+}
+
+void FormularioIniNFSe::RecusarFormularioSemRps() const {
+  orvo::rtl::TStringList linhas;
+  FIni.GetStrings(linhas);
+  const bool vazio = std::all_of(linhas.begin(), linhas.end(),
+                                 [](const std::string& linha) { return orvo::rtl::Trim(linha).empty(); });
+  orvo::rtl::TStringList secoes;
+  FIni.ReadSections(secoes);
+  if (!vazio && secoes.Count() > 0) return;
+  const std::string motivo = !vazio           ? "o formulário não traz nenhum RPS (nenhuma seção)"
+                             : FArquivo.empty() ? "o formulário está vazio"
+                                                : "o arquivo está vazio";
+  throw orvo::foundation::EOrvoException(FArquivo.empty() ? motivo : "Arquivo " + FArquivo + ": " + motivo);
 }
 
 int32_t CodigoDaTabelaDoFormulario(std::string_view secao, std::string_view chave, int32_t valor,

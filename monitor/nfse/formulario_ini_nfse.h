@@ -33,9 +33,15 @@ class FormularioIniNFSe {
   // line of a section that is neither a key, a comment nor blank: what a file cut in the middle of
   // a key leaves, whose keys that were never written would otherwise go out as their defaults.
   void RecusarLinhaSemChave() const;
+  // Raises the form's own cause when it holds no RPS at all: "o arquivo está vazio" for a file of
+  // blanks only ("o formulário está vazio" for such a text), "o formulário não traz nenhum RPS
+  // (nenhuma seção)" for one without a section; "Arquivo <file>: " before it when it was a file. A writer's check of a field the form
+  // never had (the issuer's CNPJ...) would otherwise answer for it.
+  void RecusarFormularioSemRps() const;
 
  private:
   orvo::rtl::TMemIniFile FIni{"nfse.ini"};
+  std::string FArquivo;  // the file the form was read from; empty for a form given as text
 };
 
 // The error of a key of the form whose text is no value of its kind, or a code outside its

@@ -189,7 +189,10 @@ void Leitura::Regime(TNFSe& n) const {
   }
   // A cultural incentive is declared only where the form says so.
   n.IncentivadorCultural = Sim("IncentivadorCultural", 2) ? TnfseSimNao::snSim : TnfseSimNao::snNao;
-  n.Producao = Sim("Producao", 1) ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  // The environment the RPS says it is sent in: the form's, else the one of the settings the
+  // command runs under, never production by default.
+  const bool producao = componente.Configuracoes().WebServices().AmbienteCodigo() == 1;
+  n.Producao = Sim("Producao", producao ? 1 : 2) ? TnfseSimNao::snSim : TnfseSimNao::snNao;
   // 1 a normal RPS, 2 a cancelled one: nothing else sends an RPS as cancelled.
   n.StatusRps = Codigo("Status", 1, {1, 2}) == 1 ? TStatusRPS::srNormal : TStatusRPS::srCancelado;
   // Santana de Parnaíba's provider takes no free text.
@@ -477,6 +480,8 @@ void LerIniNFSeX(orvo::nfse::TOrvoNFSeX& nfse, const std::string& Texto, const s
   TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
   formulario.RecusarLinhaSemChave();
+  // A form holding no RPS is refused with that cause, not sent as a note of every default.
+  formulario.RecusarFormularioSemRps();
   notas.NumeroLote = NumeroLote;
   try {
     Leitura(formulario, nfse).Ler(notas.New()->NFSe(), Reforma);

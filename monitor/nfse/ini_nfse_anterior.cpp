@@ -143,7 +143,9 @@ pnfs::TnfseSimNao SimNaoAnterior(const FormularioRpsAnterior& f, const char* cha
   return SimAnterior(f, chave, padrao) ? pnfs::snSim : pnfs::snNao;
 }
 
-void LerIdentificacaoRpsAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
+// `producao`: the environment the component is configured for, which the form's Producao follows
+// when it leaves the key out.
+void LerIdentificacaoRpsAnterior(const FormularioRpsAnterior& f, bool producao, pnfs::TNFSe& n) {
   n.IdentificacaoRps.Numero = std::to_string(f.Inteiro("ide", "Numero", 0));
   n.IdentificacaoRps.Serie = f.Texto("ide", "Serie");
   n.IdentificacaoRps.Tipo = pnfs::trRPS;
@@ -164,7 +166,9 @@ void LerIdentificacaoRpsAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n)
   n.OptanteSimplesNacional = simples ? pnfs::snSim : pnfs::snNao;
   // A cultural incentive is declared only where the form says so.
   n.IncentivadorCultural = SimNaoAnterior(f, "IncentivadorCultural", 0);
-  n.Producao = SimNaoAnterior(f, "Producao", 1);
+  // The environment the RPS says it is sent in (the layouts that write it tell the city so): the
+  // form's, else the one of the settings the command runs under, never production by default.
+  n.Producao = SimNaoAnterior(f, "Producao", producao ? 1 : 2);
   // 1 a normal RPS, 2 a cancelled one: nothing else sends an RPS as cancelled.
   n.Status = CodigoDaTabelaAnterior(f, "Status", 1, {1, 2}) == 1 ? pnfs::srNormal : pnfs::srCancelado;
   n.OutrasInformacoes = f.Texto("ide", "OutrasInformacoes");
@@ -306,13 +310,16 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
   const FormularioRpsAnterior rps(formulario);
   pnfs::TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
-  // A form cut in the middle of a key is refused before anything of it is taken.
+  // A form cut in the middle of a key is refused before anything of it is taken; one holding no
+  // RPS at all, with that cause.
   formulario.RecusarLinhaSemChave();
+  formulario.RecusarFormularioSemRps();
   notas.NumeroLote = NumeroLote;
   notas.Transacao = true;
   try {
     pnfs::TNFSe& n = notas.Add().NFSe();
-    LerIdentificacaoRpsAnterior(rps, n);
+    LerIdentificacaoRpsAnterior(
+        rps, nfse.Configuracoes().WebServices().Ambiente == orvo::dfe::TOrvoTipoAmbiente::taProducao, n);
     LerEmitenteAnterior(formulario, nfse.Configuracoes().Geral());
     LerPartesAnterior(rps, n);
     // The form has no access key: the provider's is the settings' ([NFSe] WSChaveAcesso), which the

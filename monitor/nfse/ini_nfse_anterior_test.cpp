@@ -95,7 +95,8 @@ TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   EXPECT_EQ(n.DataEmissao, kAgoraRpsAnterior);
   EXPECT_EQ(n.DataEmissaoRps, kAgoraRpsAnterior);
   EXPECT_EQ(n.IncentivadorCultural, pnfs::snNao);
-  EXPECT_EQ(n.Producao, pnfs::snSim);
+  // No Producao in the form: the environment of the settings, homologation in a fresh component.
+  EXPECT_EQ(n.Producao, pnfs::snNao);
   EXPECT_EQ(n.Status, pnfs::srCancelado);
   // Kept for every municipality, also the one whose multi-provider layout takes no free text.
   EXPECT_EQ(n.OutrasInformacoes, "Obs livre");
@@ -469,7 +470,6 @@ TEST_F(IniNFSeAnteriorTest, AbsentOrEmptyKeysKeepTheirDefaults) {
   const pnfs::TNFSe& n = Ler("[ide]\r\nNumero=\r\n[ser]\r\nCodMun=\r\nValorServicos=\r\nValorIss=1\r\n");
   EXPECT_EQ(n.IdentificacaoRps.Numero, "0");
   EXPECT_EQ(n.IncentivadorCultural, pnfs::snNao);
-  EXPECT_EQ(n.Producao, pnfs::snSim);
   EXPECT_EQ(n.Status, pnfs::srNormal);
   EXPECT_EQ(n.Servico.MunicipioIncidencia, 0);
   EXPECT_EQ(n.Servico.CodigoMunicipio, "");
@@ -478,6 +478,55 @@ TEST_F(IniNFSeAnteriorTest, AbsentOrEmptyKeysKeepTheirDefaults) {
   EXPECT_EQ(Ler("[ide]\r\nIncentivadorCultural=1\r\n").IncentivadorCultural, pnfs::snSim);
   EXPECT_EQ(Ler("[ser]\r\nCodMun=3550308\r\n").Servico.MunicipioIncidencia, 3550308);
   EXPECT_EQ(Ler("[ser]\r\nValorServicos=1.234,56\r\n").Servico.Valores.ValorServicos.Escalado(), 12345600);
+}
+
+// The environment the RPS says it goes in: the form's Producao, else the settings' environment —
+// a form that leaves it out, sent by a shop in homologation, never tells the city "production".
+TEST_F(IniNFSeAnteriorTest, ProducaoFollowsTheSettingsWhenTheFormLeavesItOut) {
+  using orvo::dfe::TOrvoTipoAmbiente;
+  const struct {
+    TOrvoTipoAmbiente ambiente;
+    const char* ide;
+    pnfs::TnfseSimNao producao;
+  } casos[] = {
+      {TOrvoTipoAmbiente::taHomologacao, "", pnfs::snNao},
+      {TOrvoTipoAmbiente::taHomologacao, "Producao=\r\n", pnfs::snNao},
+      {TOrvoTipoAmbiente::taProducao, "", pnfs::snSim},
+      {TOrvoTipoAmbiente::taHomologacao, "Producao=1\r\n", pnfs::snSim},
+      {TOrvoTipoAmbiente::taProducao, "Producao=2\r\n", pnfs::snNao},
+      {TOrvoTipoAmbiente::taProducao, "Producao=0\r\n", pnfs::snNao},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.ide) + (c.ambiente == TOrvoTipoAmbiente::taProducao ? " in production" : " in homologation"));
+    nfse.Configuracoes().WebServices().Ambiente = c.ambiente;
+    EXPECT_EQ(Ler(std::string("[ide]\r\nNumero=1\r\n") + c.ide).Producao, c.producao);
+  }
+}
+
+// A form holding no RPS is refused with its own cause, and leaves no RPS behind.
+TEST_F(IniNFSeAnteriorTest, AFormWithoutAnRpsIsRefusedWithItsOwnCause) {
+  orvo::testing::TempDir pasta;
+  const std::string arquivo = (pasta.path() / "rps.ini").string();
+  const struct {
+    const char* caso;
+    const char* conteudo;
+    bool arquivo;
+    std::string mensagem;
+  } casos[] = {
+      {"an empty file", "", true, "Arquivo " + arquivo + ": o arquivo está vazio"},
+      {"a file of blanks", "\r\n  \r\n", true, "Arquivo " + arquivo + ": o arquivo está vazio"},
+      {"a file of comments", "; RPS\r\n", true, "Arquivo " + arquivo + ": o formulário não traz nenhum RPS (nenhuma seção)"},
+      {"an empty text", "", false, "o formulário está vazio"},
+      {"a text of comments", "; x\r\n; y\r\n", false, "o formulário não traz nenhum RPS (nenhuma seção)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Ler("[ide]\r\nNumero=1\r\n");
+    if (c.arquivo) orvo::testing::WriteFileBytes(arquivo, c.conteudo);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, c.arquivo ? arquivo : c.conteudo, "1"); }),
+              c.mensagem);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+  }
 }
 
 TEST_F(IniNFSeAnteriorTest, TheFormIsAFileOrAnEscapedText) {

@@ -61,7 +61,8 @@ TEST_F(IniNFSeXTest, AnEmptyFormGivesOneNoteWithTheDefaultsOfItsProvider) {
     EXPECT_EQ(n.RegimeEspecialTributacao, caso.regime);
     // A form that says nothing declares no cultural incentive.
     EXPECT_EQ(n.IncentivadorCultural, TnfseSimNao::snNao);
-    EXPECT_EQ(n.Producao, TnfseSimNao::snSim);
+    // Nor its environment: the settings' one, homologation in a fresh component.
+    EXPECT_EQ(n.Producao, TnfseSimNao::snNao);
     EXPECT_EQ(n.StatusRps, TStatusRPS::srNormal);
     const TValores& v = n.Servico.Valores;
     EXPECT_EQ(v.Aliquota, 0);
@@ -124,6 +125,29 @@ TEST_F(IniNFSeXTest, EachReadingLeavesExactlyOneNoteAndTheIssuerLoginInTheConfig
   EXPECT_EQ(emitente.WSUser, "loja");
   EXPECT_EQ(emitente.WSSenha, "s3nha");
   EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+}
+
+// The environment the RPS says it goes in (e-Governe writes it as its Homologacao flag): the
+// form's Producao, else the settings' environment, never production by default.
+TEST_F(IniNFSeXTest, ProducaoFollowsTheSettingsWhenTheFormLeavesItOut) {
+  using orvo::dfe::TOrvoTipoAmbiente;
+  const struct {
+    TOrvoTipoAmbiente ambiente;
+    const char* ide;
+    TnfseSimNao producao;
+  } casos[] = {
+      {TOrvoTipoAmbiente::taHomologacao, "", TnfseSimNao::snNao},
+      {TOrvoTipoAmbiente::taHomologacao, "Producao=\r\n", TnfseSimNao::snNao},
+      {TOrvoTipoAmbiente::taProducao, "", TnfseSimNao::snSim},
+      {TOrvoTipoAmbiente::taHomologacao, "Producao=1\r\n", TnfseSimNao::snSim},
+      {TOrvoTipoAmbiente::taProducao, "Producao=2\r\n", TnfseSimNao::snNao},
+  };
+  Municipio(kMunicipioAbrasf);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.ide) + (c.ambiente == TOrvoTipoAmbiente::taProducao ? " in production" : " in homologation"));
+    nfse.Configuracoes().WebServices().Ambiente = c.ambiente;
+    EXPECT_EQ(Ler(std::string("[ide]\r\nNumero=1\r\n") + c.ide).Producao, c.producao);
+  }
 }
 
 // A form that leaves the login out (or empty) keeps the login the settings gave the component;

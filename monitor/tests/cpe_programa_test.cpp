@@ -25,11 +25,19 @@ using orvo::testing::WriteFileBytes;
 // A sale as the point-of-sale program writes it (Windows-1252).
 const std::string kVenda =
     "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nSerNum=000123\r\nData=05/03/2024\r\nHora=14:07\r\n"
-    "Vendedor=Ana\r\nTotal=59,80\r\n[cliente]\r\nCodigo=77\r\nNome=Jo\xE3o\r\n"
+    "Vendedor=Ana\r\nSubTotal=59,80\r\nTotal=59,80\r\n[cliente]\r\nCodigo=77\r\nNome=Jo\xE3o\r\n"
     "[Prod001]\r\nCodigo=10\r\nDescricao=Camisa\r\nQtd=2\r\nPreco=29,90\r\nTotal=59,80\r\n[Prod002]\r\nCodigo=FIM\r\n";
 
-// The monitor with the queues "padrao" (the default) and "Recibos", the receipt printer, and
-// the sale of kVenda in "COMPROVANTE.INI".
+// The receipt files other than the sale's, each holding the store alone.
+constexpr const char* kOutrosComprovantes[] = {"RECIBO.INI", "AVULSO.INI", "TROCA.INI",
+                                               "TICKET.INI", "SORTEIO.INI", "CARNE.INI"};
+void EscreverComprovantes(const MonitorProgram& monitor) {
+  WriteFileBytes(monitor / "COMPROVANTE.INI", kVenda);
+  for (const char* arquivo : kOutrosComprovantes) WriteFileBytes(monitor / arquivo, "[empresa]\r\nnome=Loja Teste\r\n");
+}
+
+// The monitor with the queues "padrao" (the default) and "Recibos", the receipt printer, the
+// sale of kVenda in "COMPROVANTE.INI" and the other receipt files.
 class ComprovantesPrograma : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +51,7 @@ class ComprovantesPrograma : public ::testing::Test {
   }
   void Iniciar() {
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
-    WriteFileBytes(monitor / "COMPROVANTE.INI", kVenda);
+    EscreverComprovantes(monitor);
   }
   CommandExchange Executar(const std::string& comando) { return monitor.Command(comando); }
 
@@ -155,12 +163,67 @@ TEST_F(ComprovantesPrograma, AValueThatDoesNotReadFailsTheReceipt) {
        "Erro:[Prod002] Qtd=\"1O\": n\xE3o \xE9 um n\xFAmero\r\n"},
       {"contrato", "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nTermo=S\r\nTotal=1,00\r\n",
        "Erro:[compra] Termo=\"S\": n\xE3o \xE9 um n\xFAmero inteiro\r\n"},
+      // The amounts the receipt prints are written, never a "0,00" in their place.
+      {"venda", "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nDesconto=0,00\r\n",
+       "Erro:[compra] SubTotal n\xE3o informado\r\n"},
+      {"vendagas", "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nSubTotal=1,00\r\n",
+       "Erro:[compra] Total n\xE3o informado\r\n"},
+      {"os", "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\ntipo=S\r\nSubTotal=1,00\r\nDesconto=0,00\r\n",
+       "Erro:[compra] Total n\xE3o informado\r\n"},
   };
   for (const auto& c : casos) {
     WriteFileBytes(monitor / "COMPROVANTE.INI", c.arquivo);
     const CommandExchange r = Executar(std::string("CPE.") + c.metodo);
     EXPECT_EQ(r.Answer, c.resposta) << c.metodo;
     EXPECT_TRUE(r.Jobs.empty()) << c.metodo;
+  }
+}
+
+// Without the receipt file the point-of-sale program was to write, or with one that holds no
+// section, every receipt command fails naming the file: nothing is printed, previewed or
+// written. Written again, the same command prints.
+TEST_F(ComprovantesPrograma, AMissingOrEmptyReceiptFilePrintsNothing) {
+  Iniciar();
+  WriteFileBytes(monitor / "VP.INI", "[vp]\r\nValor=10\r\n");
+  const std::string pdf = (monitor / "recibo.pdf").string();
+  const std::string comprovante = "COMPROVANTE.INI";
+  struct {
+    std::string metodo;
+    std::string arquivo;
+  } casos[] = {
+      {"venda", comprovante},        {"vendacompleta", comprovante},
+      {"venda20col", comprovante},   {"vendagas", comprovante},
+      {"contrato", comprovante},     {"orcamento", comprovante},
+      {"prevenda", comprovante},     {"os", comprovante},
+      {"devtroca", comprovante},     {"condicional", comprovante},
+      {"acerto", comprovante},       {"devolucao", comprovante},
+      {"transf", comprovante},       {"carneextrato", comprovante},
+      {"troca", "TROCA.INI"},        {"ticket", "TICKET.INI"},
+      {"sorteio", "SORTEIO.INI"},    {"carne", "CARNE.INI"},
+      {"avulso", "AVULSO.INI"},      {"valepresente", "VP.INI"},
+      {"recibo", "RECIBO.INI"},      {"recibounico", "RECIBO.INI"},
+      {"recibopdf(\"" + pdf + "\")", "RECIBO.INI"}, {"recibounicopdf(\"" + pdf + "\")", "RECIBO.INI"},
+  };
+  for (const auto& c : casos) {
+    const fs::path arquivo = monitor / c.arquivo;
+    const std::string conteudo = ReadFileBytes(arquivo);
+    for (const bool existe : {false, true}) {
+      if (existe)
+        WriteFileBytes(arquivo, "");
+      else
+        fs::remove(arquivo);
+      const CommandExchange r = Executar("CPE." + c.metodo);
+      EXPECT_EQ(Texto(r.Answer), existe ? "Erro:Arquivo " + arquivo.string() + " vazio: nenhum comprovante foi impresso"
+                                        : "Erro:Erro de E/S ao abrir " + arquivo.string() +
+                                              ": arquivo ou pasta não encontrado")
+          << c.metodo;
+      EXPECT_TRUE(r.Jobs.empty()) << c.metodo;
+      EXPECT_TRUE(r.Previews.empty()) << c.metodo;
+      EXPECT_FALSE(fs::exists(pdf)) << c.metodo;
+    }
+    WriteFileBytes(arquivo, conteudo);
+    EXPECT_EQ(Texto(Executar("CPE." + c.metodo).Answer), "OK!") << c.metodo;
+    fs::remove(pdf);
   }
 }
 
@@ -326,6 +389,7 @@ TEST(ComprovantesProgramaImpressora, ReceiptPrinterFromTheSettings) {
     monitor.SetQueues({"padrao", "Recibos"});
     monitor.Set("Geral", "Impressora", c.impressora);
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    EscreverComprovantes(monitor);
     const CommandExchange r = monitor.Command("CPE.avulso");
     ASSERT_EQ(r.Jobs.size(), 1u) << c.impressora;
     EXPECT_EQ(r.Jobs[0].Queue, c.fila) << c.impressora;
@@ -343,6 +407,7 @@ TEST(ComprovantesProgramaImpressora, AnotherCommandsPrinterIsNotTheReceiptsPrint
     monitor.SetQueues({"padrao", "A4"});
     monitor.Set("Geral", "Impressora", impressora);
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    EscreverComprovantes(monitor);
     CommandExchange r =
         monitor.Command("NFE.ImprimirDANFe(\"" + AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml") + "\",\"A4\")");
     ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;

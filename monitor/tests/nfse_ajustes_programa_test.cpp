@@ -239,5 +239,23 @@ TEST(NFSeAjustesPrograma, PrintingAnEmptyOrCutNoteSaysSo) {
   }
 }
 
+// A form holding no RPS is refused with its own cause on the multi-provider component too, before
+// anything goes to the city: a note of every default is no RPS the shop wrote.
+TEST(NFSeAjustesPrograma, AFormWithoutAnRpsIsRefusedWithItsOwnCause) {
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  ASSERT_TRUE(local.Iniciar());
+  const std::string arquivo = (monitor / "rps.ini").string();
+  for (const auto& [formulario, resposta] : std::vector<std::pair<std::string, std::string>>{
+           {"", "ERRO: Arquivo " + arquivo + ": o arquivo está vazio"},
+           {"; nada\r\n", "ERRO: Arquivo " + arquivo + ": o formulário não traz nenhum RPS (nenhuma seção)"}}) {
+    SCOPED_TRACE(formulario);
+    EXPECT_EQ(Enviar(monitor, formulario), resposta);
+  }
+  EXPECT_FALSE(fs::exists(monitor / "NFs")) << "nothing sent, nothing saved";
+  const std::string emitida = Enviar(monitor, RpsNacional("321"));
+  EXPECT_EQ(Valor(emitida, "Sucesso"), "1") << emitida;
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

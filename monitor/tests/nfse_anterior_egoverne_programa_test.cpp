@@ -99,6 +99,24 @@ TEST_P(NFSeAnteriorEGovernePrograma, AKeyTheCityDoesNotKnowOrAProductionNoteIsRe
   ConferirNotaEGoverne(CriarEnviar(Exemplo(), "7"), "3001", "41");
 }
 
+// A form that leaves Producao out is sent in the environment of the settings (homologation, as the
+// service wrote them): the city takes it as the test note it is, instead of refusing a production
+// note; a form that gives it keeps its value.
+TEST_P(NFSeAnteriorEGovernePrograma, AFormWithoutProducaoIsSentInTheSettingsEnvironment) {
+  Iniciar("0");
+  EXPECT_NE(ReadFileBytes(monitor / "Vestrel_DFe.ini").find("\r\nAmbiente=1\r\n"), std::string::npos);
+  const std::string sem_producao = std::regex_replace(Exemplo(), std::regex("\r\nProducao=0\r\n"), std::string("\r\n"));
+  ASSERT_EQ(sem_producao.find("Producao"), std::string::npos) << sem_producao;
+  const std::string arquivo = ConferirNotaEGoverne(CriarEnviar(sem_producao, "7"), "3001", "41");
+  if (!arquivo.empty()) {
+    const std::string nota = ReadFileBytes(monitor / arquivo);
+    EXPECT_NE(nota.find("<Homologacao>true</Homologacao>"), std::string::npos) << nota;
+  }
+  const std::string producao =
+      CriarEnviar(std::regex_replace(Exemplo(42), std::regex("\r\nProducao=0\r\n"), std::string("\r\nProducao=1\r\n")), "8");
+  EXPECT_NE(producao.find("Nota de producao nao aceita"), std::string::npos) << producao;
+}
+
 // e-Governe's note goes alone by the emission and is in no batch: the batch query has nothing to
 // ask after, and says so; the batch road has no template and sends nothing.
 TEST_P(NFSeAnteriorEGovernePrograma, ConsultarAndTheBatchRoadSayWhyThereIsNoBatch) {

@@ -354,6 +354,30 @@ TEST_F(NFSeAnteriorPrograma, AnUnreadableValueOfTheFormIsRefusedBeforeTheSend) {
       << consulta;
 }
 
+// A form holding no RPS is refused with its own cause, before anything goes to the city, instead of
+// the writer's check of the issuer's CNPJ the form never had.
+TEST_F(NFSeAnteriorPrograma, AFormWithoutAnRpsIsRefusedWithItsOwnCause) {
+  Iniciar();
+  const std::string arquivo = (monitor / "rps.ini").string();
+  const struct {
+    const char* caso;
+    const char* formulario;
+    std::string resposta;
+  } casos[] = {
+      {"an empty file", "", "ERRO: Arquivo " + arquivo + ": o arquivo está vazio"},
+      {"blanks only", " \r\n\t\r\n", "ERRO: Arquivo " + arquivo + ": o arquivo está vazio"},
+      {"no section", "; nada a enviar\r\n", "ERRO: Arquivo " + arquivo + ": o formulário não traz nenhum RPS (nenhuma seção)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(Texto(CriarEnviar(c.formulario, "3").Answer), c.resposta);
+  }
+  EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(\"\",3)").Answer), "ERRO: o formulário está vazio");
+  EXPECT_FALSE(fs::exists(monitor / "NFs")) << "nothing sent, nothing saved";
+  // The next form is the next command's whole: the example issues.
+  EXPECT_NE(Texto(CriarEnviar(Rps(41), "4").Answer).find("Numero    = 1001\r\n"), std::string::npos);
+}
+
 // Both programs stopped and started again: the city still knows the note it issued — its batch
 // query answers it, the same RPS is refused, the next RPS gets the next number.
 TEST_F(NFSeAnteriorPrograma, TheRestartedServiceKeepsTheIssuedNote) {

@@ -4,8 +4,8 @@
 // one note of a command goes by SigISS's generation (MetodoEnvio=0), the issuer's login at the city
 // in the form, and is in no batch: the suites of nfse_anterior_leiautes_programa_test_support.h with
 // the note saved under NFs as SigISS's DadosNota, never the password; a login the city does not know
-// or a form it cannot take issuing nothing; a saved note whose amount was made unreadable printing
-// nothing.
+// or a form it cannot take issuing nothing; a saved note whose amount was made unreadable, or whose
+// status or Simples flag was made another word, printing nothing.
 #include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -48,6 +48,40 @@ std::string NomeDoLeiaute(const ::testing::TestParamInfo<LeiauteAnterior>& i) { 
 
 INSTANTIATE_TEST_SUITE_P(SigIss, NFSeAnteriorLeiautePrograma, ::testing::Values(SigIss()), NomeDoLeiaute);
 INSTANTIATE_TEST_SUITE_P(SigIss, NFSeAnteriorLeiauteRecusas, ::testing::Values(SigIss()), NomeDoLeiaute);
+
+class NFSeAnteriorSigIssPrograma : public NFSeAnteriorLeiautePrograma {};
+
+// The saved note with its status or Simples flag made a word outside the layout's prints nothing,
+// naming the field: it was printed as a valid note of an optant.
+TEST_P(NFSeAnteriorSigIssPrograma, AFlagOfTheSavedNoteOutsideTheLayoutsWordsPrintsNothing) {
+  Iniciar(linha.metodoEnvio);
+  const std::string envio = CriarEnviar(Exemplo(), "5");
+  const std::string arquivo = ArquivoDaNota(envio);
+  ASSERT_FALSE(arquivo.empty()) << envio;
+  const std::string nota = ReadFileBytes(monitor / arquivo);
+  const struct {
+    const char* legivel;
+    const char* ilegivel;
+    const char* resposta;
+  } casos[] = {
+      {"<StatusNFe>Normal</StatusNFe>", "<StatusNFe>CANCELADA</StatusNFe>",
+       "ERRO: Campo <DadosNota/StatusNFe> com conteúdo inválido: \"CANCELADA\""},
+      {"<OpcaoSimples>[A-Z]+</OpcaoSimples>", "<OpcaoSimples>TALVEZ</OpcaoSimples>",
+       "ERRO: Campo <DadosNota/OpcaoSimples> com conteúdo inválido: \"TALVEZ\""},
+  };
+  const std::string copia = (monitor / "flag-nfse.xml").string();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ilegivel);
+    const std::string trocada = std::regex_replace(nota, std::regex(c.legivel), c.ilegivel);
+    ASSERT_NE(trocada, nota);
+    orvo::testing::WriteFileBytes(copia, trocada);
+    EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas(copia) + ")").Answer), c.resposta);
+    EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
+  }
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")").Answer), "OK: ");
+}
+
+INSTANTIATE_TEST_SUITE_P(SigIss, NFSeAnteriorSigIssPrograma, ::testing::Values(SigIss()), NomeDoLeiaute);
 
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -388,8 +388,9 @@ TEST_F(SATPrograma, AStoreReceiptAfterASaleIsOneCopy) {
   ASSERT_EQ(r.Jobs.size(), 1u);
   EXPECT_EQ(r.Jobs[0].Copies, 2);
   WriteFileBytes(monitor / "COMPROVANTE.INI",
-                 "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nTotal=10,00\r\n[Prod001]\r\nCodigo=10\r\n"
+                 "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nSubTotal=10,00\r\nTotal=10,00\r\n[Prod001]\r\nCodigo=10\r\n"
                  "Descricao=Camisa\r\nQtd=1\r\nPreco=10,00\r\nTotal=10,00\r\n[Prod002]\r\nCodigo=FIM\r\n");
+  WriteFileBytes(monitor / "RECIBO.INI", "[empresa]\r\nnome=Loja Teste\r\n[titulo]\r\nDocto=4711\r\n");
   for (const char* metodo : {"CPE.venda", "CPE.recibo"}) {
     r = monitor.Command(metodo);
     EXPECT_EQ(Texto(r.Answer), "OK!") << metodo;

@@ -4,9 +4,14 @@
 // own failure, and SIGTERM ends a print still waiting.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -20,6 +25,7 @@
 #include "tests/support/loopback_http.h"
 #include "tests/support/resolvedor_parado.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
+#include "tests/support/servico_ipp.h"
 #include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
@@ -66,14 +72,10 @@ bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
   return false;
 }
 
-// SIGTERM (or, `por_comando`, "NFE.EncerrarMonitor" from another terminal) once `comando` of the
-// terminal ENTNFE.TXT reached the service that never answers: the monitor ends cleanly within 2 s;
-// what SAINFE.TXT holds then (the command's answer), taken.
-std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServer& servico, const std::string& comando,
-                                      bool por_comando = false) {
-  const size_t antes = servico.Requests().size();
-  monitor.Send(comando);
-  EXPECT_TRUE(ServicoRecebeu(servico, antes)) << comando << " never reached the service";
+// SIGTERM (or, `por_comando`, "NFE.EncerrarMonitor" from another terminal) now, while a print
+// waits: the monitor ends cleanly within 2 s; what SAINFE.TXT holds then (the command's answer),
+// taken.
+std::string Encerrar(MonitorProgram& monitor, bool por_comando = false) {
   const auto inicio = Relogio::now();
   if (por_comando)
     monitor.Send("NFE.EncerrarMonitor", "_9");
@@ -82,10 +84,20 @@ std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServe
   const int status = monitor.WaitForExit(std::chrono::seconds(20));
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
   if (status < 0) monitor.Kill();
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2)) << comando;
+  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
   const std::string resposta = Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT"));
   fs::remove(monitor / "SAINFE.TXT");
   return resposta;
+}
+
+// Encerrar once `comando` of the terminal ENTNFE.TXT reached the service that never answers.
+std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServer& servico, const std::string& comando,
+                                      bool por_comando = false) {
+  const size_t antes = servico.Requests().size();
+  monitor.Send(comando);
+  EXPECT_TRUE(ServicoRecebeu(servico, antes)) << comando << " never reached the service";
+  SCOPED_TRACE(comando);
+  return Encerrar(monitor, por_comando);
 }
 
 // A print command and its answer.
@@ -106,6 +118,170 @@ void TerminamNoPrazo(MonitorProgram& monitor, const std::vector<Impressao>& caso
     EXPECT_LT(tempo, std::chrono::seconds(kPrazo) + kFolga) << c.comando;
   }
   EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+}
+
+// What the service of the next test does with a job's document.
+enum class Documento { Silencio, Corte, Aceito };
+
+// A service that looks the queue up, creates each job (number 42) and answers its cancelling, and
+// does with the job's document what `documento` says; its address.
+std::string CriaOsTrabalhos(LoopbackHttpServer& servico, const std::atomic<Documento>& documento) {
+  servico.Route("/*", [&documento](const orvo::testing::RecordedRequest& r) {
+    switch (orvo::testing::OperacaoIpp(r)) {
+      case orvo::testing::kIppCreateJob:
+        return orvo::testing::RespostaIpp(r, 0, 42);
+      case orvo::testing::kIppGetPrinterAttributes:
+        return orvo::testing::RespostaIpp(r, 0, 0, "Recibos");
+      case orvo::testing::kIppSendDocument: {
+        CannedResponse falha;
+        if (documento == Documento::Aceito) return orvo::testing::RespostaIpp(r, 0, 42);
+        (documento == Documento::Silencio ? falha.silent : falha.drop) = true;
+        return falha;
+      }
+      default:
+        return orvo::testing::RespostaIpp(r, 0);
+    }
+  });
+  return "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+}
+
+// The requests of an operation the service took after the first `antes`.
+size_t PedidosDe(LoopbackHttpServer& servico, int operacao, size_t antes = 0) {
+  const auto pedidos = servico.Requests();
+  size_t n = 0;
+  for (size_t i = antes; i < pedidos.size(); ++i) n += orvo::testing::OperacaoIpp(pedidos[i]) == operacao;
+  return n;
+}
+
+// A job the service created but whose document it never confirmed is no print: a label and a
+// receipt whose document goes unanswered end at the deadline naming the service, one whose
+// connection is closed on the document says so, and the job is cancelled; a document the service
+// answers is the only print answered as done. SIGTERM while the document waits for its answer
+// ends the monitor at once with the print answered as interrupted.
+TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPrint) {
+  LoopbackHttpServer servico;
+  std::atomic<Documento> documento{Documento::Silencio};
+  const std::string endereco = CriaOsTrabalhos(servico, documento);
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  const std::string sem_resposta = "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazo) + " s";
+  const std::string cortada = "o serviço de impressão em " + endereco + " encerrou a conexão sem responder";
+  const struct {
+    Documento documento;
+    const char* comando;
+    std::string resposta;  // a closed connection may add the system's reason: " (…)"
+  } casos[] = {
+      {Documento::Silencio, "ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_resposta},
+      {Documento::Silencio, "CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + sem_resposta},
+      {Documento::Corte, "ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + cortada},
+      {Documento::Corte, "CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + cortada},
+      {Documento::Aceito, "ETQ.Imprime", "OK: OK!"},
+      {Documento::Aceito, "CPE.recibo", "OK!"},
+  };
+  for (const auto& c : casos) {
+    documento = c.documento;
+    const size_t antes = servico.Requests().size();
+    const auto inicio = Relogio::now();
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(60));
+    const std::string resposta = Texto(r.Answer);
+    EXPECT_EQ(r.Problem, "") << c.comando;
+    EXPECT_TRUE(resposta == c.resposta || resposta.starts_with(c.resposta + " (")) << c.comando << ": " << resposta;
+    // The deadline, the job's cancelling (3 s of its own) and the machine's margin.
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazo + 3) + kFolga) << c.comando;
+    EXPECT_EQ(PedidosDe(servico, orvo::testing::kIppSendDocument, antes), 1u) << c.comando;
+    EXPECT_EQ(PedidosDe(servico, orvo::testing::kIppCancelJob, antes), c.documento == Documento::Aceito ? 0u : 1u)
+        << c.comando;
+  }
+
+  // SIGTERM while the label's document waits for its answer.
+  documento = Documento::Silencio;
+  monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  monitor.WriteSettings();
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  const size_t antes = servico.Requests().size();
+  monitor.Send("ETQ.Imprime");
+  for (int i = 0; i < 1000 && PedidosDe(servico, orvo::testing::kIppSendDocument, antes) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(PedidosDe(servico, orvo::testing::kIppSendDocument, antes), 1u) << "the document never reached the service";
+  EXPECT_EQ(Encerrar(monitor),
+            "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
+}
+
+// A pseudo-terminal for the monitor to run in, as in a terminal window: what the monitor writes
+// on it is read here, and nothing is ever typed on it.
+class Terminal {
+ public:
+  Terminal() : fd_(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (fd_ >= 0 && (grantpt(fd_) != 0 || unlockpt(fd_) != 0)) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~Terminal() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  // Its device, for the monitor; empty when none could be made.
+  std::string Device() const {
+    const char* nome = fd_ >= 0 ? ptsname(fd_) : nullptr;
+    return nome ? nome : "";
+  }
+  // What has been written on it so far and not read yet.
+  std::string Read() {
+    std::string lido;
+    pollfd p{fd_, POLLIN, 0};
+    char buf[512];
+    while (fd_ >= 0 && poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+      const ssize_t n = read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      lido.append(buf, static_cast<size_t>(n));
+    }
+    return lido;
+  }
+
+ private:
+  int fd_;
+};
+
+// A print service that demands a password (HTTP 401 with Basic authentication), the monitor run
+// in a terminal window: a label and a receipt are each refused at once as not authorised, and no
+// password is ever asked on the terminal, where the print would wait for one for ever.
+TEST(ServicoDeImpressaoPrograma, AServiceThatAsksForAPasswordRefusesThePrintWithoutAskingTheTerminal) {
+  LoopbackHttpServer servico;
+  CannedResponse senha;
+  senha.status = 401;
+  senha.reason = "Unauthorized";
+  senha.headers = {"WWW-Authenticate: Basic realm=\"CUPS\""};
+  servico.Route("/*", senha);
+  Terminal terminal;
+  ASSERT_NE(terminal.Device(), "") << "no pseudo-terminal could be made";
+  MonitorProgram monitor;
+  Preparar(monitor, "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http)));
+  monitor.SetTerminal(terminal.Device());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  const std::string recusada = "o serviço de impressão recusou o trabalho a este usuário";
+  const std::vector<Impressao> casos = {
+      {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + recusada},
+      {"CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + recusada},
+  };
+  for (const auto& c : casos) {
+    const size_t antes = servico.Requests().size();
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(kPrazo) + kFolga);
+    EXPECT_EQ(r.Problem, "") << c.comando;
+    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
+    EXPECT_GT(servico.Requests().size(), antes) << c.comando << " never reached the service";
+    EXPECT_EQ(terminal.Read(), "") << c.comando << " asked on the monitor's terminal";
+    if (!r.Problem.empty()) {  // a print waiting for a password typed on the terminal
+      monitor.Kill();
+      ASSERT_TRUE(monitor.Start()) << monitor.Output();
+      monitor.TakeAnswer("", std::chrono::seconds(10));  // the killed command's, answered at the start
+    }
+  }
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // A label and a receipt to a service that never answers each end at the deadline, naming it; the
@@ -166,13 +342,7 @@ TEST(ServicoDeImpressaoPrograma, AServiceWhoseNameNeverResolvesEndsEachPrintAtTh
   monitor.Send("ETQ.Imprime");
   for (int i = 0; i < 1000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the label is laid out and its look-up starts
-  const auto inicio = Relogio::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  if (status < 0) monitor.Kill();
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
-  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
+  EXPECT_EQ(Encerrar(monitor),
             "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
 }
 

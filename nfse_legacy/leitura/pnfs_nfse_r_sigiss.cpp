@@ -36,10 +36,18 @@ bool TNFSeR::LerNfseLayoutSigIss() {
   NFSe.Numero = c.Str("nota");
   NFSe.DataEmissao = c.Data("dt_conversao");
   NFSe.DataEmissaoRps = c.Data("emissao_rps");
-  const bool cancelada = c.Str("StatusNFe") == "Cancelada";
+  // "Normal" or "Cancelada"; a note that does not say (the one kept of a city's answer naming only
+  // its number) is a normal one. Another word is no state this reader knows: never read as valid.
+  const std::string status = c.Str("StatusNFe");
+  if (!status.empty() && status != "Normal" && status != "Cancelada") leitura::CampoInvalidoDaLeitura(l, "StatusNFe", status);
+  const bool cancelada = status == "Cancelada";
   NFSe.Status = cancelada ? srCancelado : srNormal;
   NFSe.Cancelada = cancelada ? snSim : snNao;
-  NFSe.OptanteSimplesNacional = c.Str("OpcaoSimples") == "NAO" ? snNao : snSim;
+  // "SIM" or "NAO"; a note that does not say is an optant, as the layout reads it. Another word
+  // is neither.
+  const std::string simples = c.Str("OpcaoSimples");
+  if (!simples.empty() && simples != "SIM" && simples != "NAO") leitura::CampoInvalidoDaLeitura(l, "OpcaoSimples", simples);
+  NFSe.OptanteSimplesNacional = simples == "NAO" ? snNao : snSim;
   NFSe.ValoresNfse.ValorLiquidoNfse = c.De("valor");
   NFSe.ValoresNfse.BaseCalculo = c.De("valor");
   NFSe.ValoresNfse.Aliquota = c.Dbl("aliquota_atividade");
@@ -50,13 +58,15 @@ bool TNFSeR::LerNfseLayoutSigIss() {
   v.BaseCalculo = c.De("valor");
   v.Aliquota = c.Dbl("aliquota_atividade");
   v.ValorIss = c.De("iss");
-  // "NAO", "SIM" (withheld, amount 0) or the withheld amount.
+  // "NAO", "SIM" (withheld, amount 0) or the withheld amount; any other text is refused naming the
+  // field. A note that does not say (the one kept of a city's answer naming only its number)
+  // claims no withholding: the service's own state stays.
   const std::string retido = c.Str("ISSRetido");
   if (retido == "NAO") {
     v.IssRetido = stNormal;
-  } else {
-    v.IssRetido = stRetencao;
+  } else if (!retido.empty()) {
     v.ValorIssRetido = retido == "SIM" ? Currency() : c.De("ISSRetido");
+    v.IssRetido = stRetencao;
   }
   v.ValorLiquidoNfse = v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll +
                                           v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado +

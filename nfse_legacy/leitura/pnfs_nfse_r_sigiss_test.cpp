@@ -7,6 +7,7 @@
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -73,7 +74,10 @@ TEST(LeitorSigIss, WithheldIssStatusAndSimples) {
   };
   for (const Caso& caso : {Caso{"<ISSRetido>NAO</ISSRetido>", stNormal, 1.00, 249.00},
                            Caso{"<ISSRetido>7.50</ISSRetido>", stRetencao, 7.50, 242.50},
-                           Caso{"<ISSRetido>SIM</ISSRetido>", stRetencao, 0, 250.00}}) {
+                           Caso{"<ISSRetido>SIM</ISSRetido>", stRetencao, 0, 250.00},
+                           // A note that does not say claims no withholding: the service's state stays.
+                           Caso{"", stNormal, 1.00, 249.00},
+                           Caso{"<ISSRetido></ISSRetido>", stNormal, 1.00, 249.00}}) {
     TNFSe nota;
     nota.Servico.Valores.ValorIssRetido = 1;
     ASSERT_TRUE(SigIssLer(nota, SigIssNota(caso.extra)));
@@ -87,6 +91,15 @@ TEST(LeitorSigIss, WithheldIssStatusAndSimples) {
   EXPECT_EQ(cancelada.Status, srCancelado);
   EXPECT_EQ(cancelada.Cancelada, snSim);
   EXPECT_EQ(cancelada.OptanteSimplesNacional, snNao);
+
+  // Neither flag said: a normal note of an optant, as the layout reads a note kept without them.
+  TNFSe semFlags;
+  ASSERT_TRUE(SigIssLer(semFlags, SigIssNota("")));
+  EXPECT_EQ(semFlags.Status, srNormal);
+  EXPECT_EQ(semFlags.OptanteSimplesNacional, snSim);
+  TNFSe optante;
+  ASSERT_TRUE(SigIssLer(optante, SigIssNota("<OpcaoSimples>SIM</OpcaoSimples>")));
+  EXPECT_EQ(optante.OptanteSimplesNacional, snSim);
 
   TNFSe semNota;
   semNota.Numero = "antes";
@@ -108,6 +121,27 @@ TEST(LeitorSigIss, TheRpsAndTheProvidersCnpjWhereTheNoteNamesThem) {
   ASSERT_TRUE(SigIssLer(sem, SigIssNota("")));
   EXPECT_EQ(sem.IdentificacaoRps.Numero, "");
   EXPECT_EQ(sem.PrestadorServico.IdentificacaoPrestador.Cnpj, "");
+}
+
+// A flag holding another word than the layout's is no value of it: the note is refused naming the
+// field, never read as valid, an optant or withheld.
+TEST(LeitorSigIss, AnotherWordInAFlagIsRefusedNamingTheField) {
+  const struct {
+    const char* extra;
+    const char* mensagem;
+  } casos[] = {
+      {"<StatusNFe>CANCELADA</StatusNFe>", "Campo <DadosNota/StatusNFe> com conteúdo inválido: \"CANCELADA\""},
+      {"<StatusNFe>Substituida</StatusNFe>", "Campo <DadosNota/StatusNFe> com conteúdo inválido: \"Substituida\""},
+      {"<OpcaoSimples>Nao</OpcaoSimples>", "Campo <DadosNota/OpcaoSimples> com conteúdo inválido: \"Nao\""},
+      {"<OpcaoSimples>1</OpcaoSimples>", "Campo <DadosNota/OpcaoSimples> com conteúdo inválido: \"1\""},
+      {"<ISSRetido>talvez</ISSRetido>", "Campo <DadosNota/ISSRetido> com conteúdo inválido: \"talvez\""},
+      {"<ISSRetido>nao</ISSRetido>", "Campo <DadosNota/ISSRetido> com conteúdo inválido: \"nao\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.extra);
+    TNFSe nota;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { SigIssLer(nota, SigIssNota(c.extra)); }), c.mensagem);
+  }
 }
 
 }  // namespace

@@ -104,10 +104,25 @@ std::string SegundosDoPrazo() {
   return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
+// The print library asks this for a password when the service demands one: none is given (no
+// setting names a user or a password for the print service), so the request ends refused as not
+// authorised. Its own default asks on the program's terminal and waits for an answer typed
+// there, which neither the deadline nor a stop ends.
+const char* SemSenha(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+// The library keeps its password callback per thread, and prints run on threads of their own.
+void RecusarPedidosDeSenha() {
+  thread_local bool instalado = false;
+  if (instalado) return;
+  cupsSetPasswordCB2(&SemSenha, nullptr);
+  instalado = true;
+}
+
 // One connection to the service whose every wait ends at the deadline or at a stop.
 class Conexao {
  public:
   explicit Conexao(Relogio::time_point prazo) : prazo_(prazo) {
+    RecusarPedidosDeSenha();
     if (Interrompida()) {
       interrompida_ = true;
       return;
@@ -151,17 +166,28 @@ class Conexao {
       ippDelete(pedido);
       return nullptr;
     }
-    ipp_t* resposta = cupsDoRequest(http_, pedido, recurso);
-    if (!resposta || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) Guardar(errno);
-    return resposta;
+    return Aceita(cupsDoRequest(http_, pedido, recurso));
   }
-  // The failure of the last step, kept while the next steps run.
-  void Guardar(int erro_do_sistema) {
+  // The answer to the request whose document was just sent (the caller frees it), or nullptr
+  // with the failure kept for Motivo.
+  ipp_t* Resposta(const char* recurso) { return Aceita(cupsGetResponse(http_, recurso)); }
+  // The failure of the last step, kept while the next steps run. With no answer at all and no
+  // refusal by HTTP, the library's last status is an earlier answer's: the failure is the
+  // connection's.
+  void Guardar(int erro_do_sistema, bool sem_resposta = false) {
     if (guardada_) return;
     guardada_ = true;
     status_ipp_ = cupsLastError();
     status_http_ = http_ ? httpGetStatus(http_) : HTTP_STATUS_ERROR;
     erro_do_sistema_ = http_ && httpError(http_) ? httpError(http_) : erro_do_sistema;
+    if (sem_resposta && status_http_ < HTTP_STATUS_BAD_REQUEST) {
+      status_http_ = HTTP_STATUS_ERROR;
+      status_ipp_ = IPP_STATUS_OK;
+    }
+  }
+  // Whether the service answered, and with this status.
+  bool Respondeu(ipp_status_t status) const {
+    return http_ && !interrompida_ && !expirou_ && guardada_ && status_http_ != HTTP_STATUS_ERROR && status_ipp_ == status;
   }
 
   bool SemServico() const { return !http_ && !interrompida_; }
@@ -204,6 +230,16 @@ class Conexao {
 
  private:
   static bool Interrompida() { return net::WaitsInterrupted(); }
+  // The answer when the service gave one and accepted the request; else nullptr (the answer
+  // freed) with the failure kept. No answer is a failure whatever the library's last status
+  // says: a wait ended at the deadline or by a stop, or a connection closed, leaves it as the
+  // last answer set it.
+  ipp_t* Aceita(ipp_t* resposta) {
+    if (resposta && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return resposta;
+    Guardar(errno, !resposta);
+    if (resposta) ippDelete(resposta);
+    return nullptr;
+  }
   // Whether a wait with nothing come yet goes on.
   static int AindaEspera(http_t*, void* dados) {
     auto* c = static_cast<Conexao*>(dados);
@@ -277,8 +313,7 @@ RawJobResult Submeter(const std::string& queue, std::string_view bytes, const st
   }
   int job = 0;
   if (ipp_t* resposta = conexao.Pedir(pedido, recurso.c_str())) {
-    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
-      if (ipp_attribute_t* id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER)) job = ippGetInteger(id, 0);
+    if (ipp_attribute_t* id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER)) job = ippGetInteger(id, 0);
     ippDelete(resposta);
   }
   if (job <= 0) return Failed(queue, conexao);
@@ -298,11 +333,14 @@ RawJobResult Submeter(const std::string& queue, std::string_view bytes, const st
     if (cupsWriteRequestData(http, part.data(), part.size()) != HTTP_STATUS_CONTINUE) {
       const int erro = errno;
       conexao.Guardar(erro);
-      cupsFinishDocument(http, queue.c_str());
+      ippDelete(cupsGetResponse(http, recurso.c_str()));
       return cancelado(erro);
     }
   }
-  if (cupsFinishDocument(http, queue.c_str()) != IPP_STATUS_OK) return cancelado(errno);
+  // The job is the service's only once it answers the document it was sent.
+  ipp_t* fim = conexao.Resposta(recurso.c_str());
+  if (!fim) return cancelado(errno);
+  ippDelete(fim);
   RawJobResult r;
   r.job = job;
   return r;
@@ -333,17 +371,15 @@ namespace {
 ConsultaDeFila Consultar(ipp_t* pedido, const char* recurso) {
   ConsultaDeFila r;
   Conexao conexao(PrazoDeAgora());
-  ipp_t* resposta = conexao.Pedir(pedido, recurso);
-  const ipp_status_t status = cupsLastError();
-  if (resposta && status <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+  if (ipp_t* resposta = conexao.Pedir(pedido, recurso)) {
     r.existe = true;
     if (ipp_attribute_t* a = ippFindAttribute(resposta, "printer-name", IPP_TAG_NAME))
       if (const char* s = ippGetString(a, 0, nullptr)) r.nome = s;
-  } else if (!(conexao.http() && status == IPP_STATUS_ERROR_NOT_FOUND)) {
+    ippDelete(resposta);
+  } else if (!conexao.Respondeu(IPP_STATUS_ERROR_NOT_FOUND)) {
     r.erro = conexao.Motivo();
     r.sem_servico = conexao.SemServico();
   }
-  if (resposta) ippDelete(resposta);
   return r;
 }
 

@@ -6,8 +6,10 @@
 // Every exchange with the service has an end: one connection of its own, whose waits end at
 // the print deadline (TempoLimiteDaImpressao, from the connection to the service's last answer)
 // or as soon as the program is asked to stop (platform/net/wait_interrupt.h). A job is submitted
-// and the call returns: it never waits for the print. The queue name and the bytes go to the
-// service through its library, never through a shell.
+// and the call returns once the service answered its document: it never waits for the print. A
+// service that asks for a password gets none (no setting names one), and the job is refused as
+// not authorised. The queue name and the bytes go to the service through its library, never
+// through a shell.
 #pragma once
 #include <chrono>
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,7 +157,7 @@ bool MonitorProgram::Launch() {
     else ambiente[nome] = valor;
   std::vector<std::string> pares;
   for (const auto& [nome, valor] : ambiente) pares.push_back(nome + "=" + valor);
-  pid_ = StartChild({program_}, folder_.path(), saida, pares);
+  pid_ = StartChild({program_}, folder_.path(), saida, pares, terminal_);
   if (pid_ < 0) {
     ADD_FAILURE() << "fork failed";
     return false;
@@ -165,7 +166,7 @@ bool MonitorProgram::Launch() {
 }
 
 pid_t StartChild(std::vector<std::string> argv, const fs::path& folder, const fs::path& output,
-                 std::vector<std::string> environment) {
+                 std::vector<std::string> environment, const std::string& terminal) {
   // A program the test starts (the local homologation service) serves with the test's own PKI:
   // made now if it is not yet, it is named to the child in ORVO_TEST_PKI.
   (void)TestPkiDir();
@@ -183,6 +184,12 @@ pid_t StartChild(std::vector<std::string> argv, const fs::path& folder, const fs
   // A test program that dies (a crash, a time-out's kill) takes its child with it.
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != pai) _exit(127);
   if (!pasta.empty() && chdir(pasta.c_str()) != 0) _exit(127);
+  if (!terminal.empty()) {
+    // A new session's leader opening a terminal makes it the session's controlling terminal.
+    if (setsid() < 0) _exit(127);
+    const int tty = open(terminal.c_str(), O_RDWR);
+    if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) _exit(127);
+  }
   const int fd = open(arquivo_saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) _exit(127);
   dup2(fd, 1);

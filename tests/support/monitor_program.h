@@ -32,10 +32,13 @@ std::string MonitorProgramPath(const std::string& name = "orvo_monitor");
 // Starts the program `argv[0]` with the arguments after it as a child of the test program: in
 // `folder` (empty: the test program's own), its standard output and error written into `output`
 // (made anew), with `environment` ("NAME=value" each; the test program's own when empty), none of
-// the files the test program has open, and killed when the test program dies. Its process id, or
+// the files the test program has open, and killed when the test program dies. With `terminal`
+// (a pseudo-terminal's device, "/dev/pts/N") the child runs in a session of its own whose
+// controlling terminal that is, as a program started in a terminal window. Its process id, or
 // -1 when it could not be forked.
 pid_t StartChild(std::vector<std::string> argv, const std::filesystem::path& folder,
-                 const std::filesystem::path& output, std::vector<std::string> environment = {});
+                 const std::filesystem::path& output, std::vector<std::string> environment = {},
+                 const std::string& terminal = {});
 
 // A job the program printed, as its print record wrote it.
 struct PrintJob {
@@ -98,6 +101,9 @@ class MonitorProgram {
   // An environment variable of the program (TZ, ORVO_MONITOR_FALHAR_EM...); an empty value
   // unsets it.
   void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
+  // The program's controlling terminal from the next start (a pseudo-terminal's device the test
+  // holds the other side of); empty: none of its own.
+  void SetTerminal(const std::string& device) { terminal_ = device; }
 
   // Writes the settings and starts the program; whether it said "Aguardando comandos" (false
   // when it ended first, or when it said nothing within kReadyBackstop: a program that hangs).
@@ -168,6 +174,7 @@ class MonitorProgram {
   std::string settings_file_ = "Vestrel_DFe.ini";
   std::vector<std::string> queues_{"Padrao"};
   std::map<std::string, std::string> environment_;
+  std::string terminal_;
   pid_t pid_ = -1;
   int last_status_ = -1;  // wait status of the last run that ended
   std::atomic<int> taken_{0};  // terminals may take their answers from threads of their own

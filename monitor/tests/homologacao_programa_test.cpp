@@ -163,6 +163,10 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   const std::string de_novo = Executar(inutilizar);
   EXPECT_EQ(de_novo, "ERRO: Rejeicao: Uma NF-e da faixa ja esta inutilizada na Base de dados da SEFAZ");
   EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")), RespostaDocumentada("NFE", "a number range voided again"));
+  // A range whose first number is above its last is refused, as the authority refuses it.
+  const std::string invertida =
+      Executar("NFE.InutilizarNFe(11222333000181,\"Numeracao pulada por falha no sistema\",26,55,1,80,70)");
+  EXPECT_EQ(invertida, "ERRO: Rejeicao: A faixa inicial e maior que a faixa final");
 
   const std::string cadastro = Executar("NFE.ConsultaCadastro(SP,11222333000181)");
   EXPECT_EQ(Valor(cadastro, "cStat"), "111") << cadastro;
@@ -172,6 +176,24 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   // The document authorised above, distributed with its number.
   EXPECT_EQ(Valor(distribuicao, "chNFe"), Valor(enviada, "ChNFe")) << distribuicao;
   EXPECT_EQ(Valor(distribuicao, "NSU"), "000000000000001") << distribuicao;
+}
+
+// An NFC-e whose payments fall short of its total is refused, as the authority refuses it (767),
+// and nothing is kept as authorised; paid in full, the same note is authorised.
+TEST_F(HomologacaoPrograma, AnNFCePaidBelowItsTotalIsRefused) {
+  const struct {
+    const char* pagamento;
+    const char* numero;
+    const char* cstat;
+  } casos[] = {{"vPag=30,00", "301", "767"}, {"vPag=35,50", "302", "100"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pagamento);
+    std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nvPag=35,50"),
+                                          std::string("\r\n") + c.pagamento);
+    form = std::regex_replace(form, std::regex("\r\nNumero=1\r\n"), std::string("\r\nNumero=") + c.numero + "\r\n");
+    const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(form, "nfce.ini") + ",1)");
+    EXPECT_EQ(Valor(resposta, "CStat"), c.cstat) << resposta;
+  }
 }
 
 // The README's NFC-e on a machine without a printer: sent with printing, it is authorised and the

@@ -45,6 +45,34 @@ bool ValorDeProdutoDiverge(const std::string& nfe) {
   return false;
 }
 
+// The payments of the document (each detPag).
+std::vector<std::string> Pagamentos(const std::string& nfe) {
+  std::vector<std::string> pagamentos;
+  std::string prefixo;
+  for (size_t de = TaxServiceStandIn::FindOpening(nfe, "detPag", 0, prefixo); de != std::string::npos;
+       de = TaxServiceStandIn::FindOpening(nfe, "detPag", de + 1, prefixo))
+    pagamentos.push_back(Elemento(nfe.substr(de), "detPag"));
+  return pagamentos;
+}
+
+// Whether an NFC-e's payments, less its change, differ from its total (the authority's 767); a note
+// "sem pagamento" (tPag 90) has none to add up. Only for a note where CampoIlegivel found every
+// amount readable.
+bool PagamentoDivergeDoTotal(const std::string& nfe) {
+  if (Valor(Elemento(nfe, "ide"), "mod") != "65") return false;
+  const std::vector<std::string> pagamentos = Pagamentos(nfe);
+  if (pagamentos.empty()) return false;
+  double pago = 0;
+  for (const std::string& p : pagamentos) {
+    if (Valor(p, "tPag") == "90") return false;
+    pago += Decimal(Valor(p, "vPag")).value();
+  }
+  const std::string troco = Valor(Elemento(nfe, "pag"), "vTroco");
+  if (!troco.empty()) pago -= Decimal(troco).value();
+  const double total = Decimal(Valor(Elemento(nfe, "ICMSTot"), "vNF")).value();
+  return std::fabs(pago - total) > 0.005;
+}
+
 // The path of the first field the checks of the documents read that does not read as its type
 // (the date-time, an item's quantity, unit price or value), as the schema check names a
 // field it refuses; empty when every one reads.
@@ -58,6 +86,14 @@ std::string CampoIlegivel(const std::vector<std::string>& nfes) {
         if (!Decimal(Valor(produtos[d], campo)))
           return nfe + "/infNFe/det" + (produtos.size() > 1 ? "[" + std::to_string(d + 1) + "]" : "") + "/prod/" +
                  campo;
+    if (Valor(Elemento(nfes[i], "ide"), "mod") != "65") continue;
+    if (!Decimal(Valor(Elemento(nfes[i], "ICMSTot"), "vNF"))) return nfe + "/infNFe/total/ICMSTot/vNF";
+    const std::vector<std::string> pagamentos = Pagamentos(nfes[i]);
+    for (size_t p = 0; p < pagamentos.size(); ++p)
+      if (!Decimal(Valor(pagamentos[p], "vPag")))
+        return nfe + "/infNFe/pag/detPag" + (pagamentos.size() > 1 ? "[" + std::to_string(p + 1) + "]" : "") + "/vPag";
+    const std::string troco = Valor(Elemento(nfes[i], "pag"), "vTroco");
+    if (!troco.empty() && !Decimal(troco)) return nfe + "/infNFe/pag/vTroco";
   }
   return "";
 }
@@ -233,6 +269,8 @@ std::string HomologacaoNFe::ProtocoloDe(const std::string& nfe, bool assinatura_
     if (ValorDeProdutoDiverge(nfe))
       recusar(629,
               "Rejeicao: Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade Comercial");
+    if (PagamentoDivergeDoTotal(nfe))
+      recusar(767, "Rejeicao: NFC-e com somatorio dos pagamentos diferente do total da Nota Fiscal");
   }
 
   const std::string protocolo = dfe::Protocolo{"NFe", "4.00", kVerAplic, chave, recebimento,
@@ -408,6 +446,7 @@ std::string HomologacaoNFe::Inutilizar(const RecordedRequest& r) {
   if (!conferencia_.Assinatura(lido.Raiz(), pedido).empty())
     recusar(297, "Rejeicao: Assinatura difere do calculado");
   if (Valor(inf, "tpAmb") != "2") recusar(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
+  if (inicio > fim) recusar(224, "Rejeicao: A faixa inicial e maior que a faixa final");
   for (const auto& [numero, chave] : numeros_)
     if (std::get<0>(numero) == cnpj && std::get<1>(numero) == modelo && Numero(std::get<2>(numero)) == Numero(serie) &&
         std::get<3>(numero) >= inicio && std::get<3>(numero) <= fim)

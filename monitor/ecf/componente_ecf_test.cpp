@@ -114,6 +114,49 @@ TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter
   impressora.Finish();
 }
 
+// A printer left open (a failed action leaves it so) on a path its port no longer stands for
+// after a load of the settings is closed by that load; a map given while a device action works
+// the printer is taken at its next opening, which closes it first. No frame goes to the old path.
+TEST(ComponenteECFMonitor, APrinterOpenOnAPathTheNewMapNoLongerNamesIsOpenedOnTheNewOne) {
+  ScriptedSerialDevice impressoras[2];
+  for (auto& impressora : impressoras) {
+    ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
+    impressora.Responder(ecf::testing::ImpressoraTeste()).Start();
+  }
+  const std::string secao = "Modelo=" + std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\nTimeout=2\r\n";
+  MonitorComECF janela(secao + "MapaPortas=COM1=" + impressoras[0].SlavePath() + "\r\n");
+  TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+  auto& componente = static_cast<TComponenteECF&>(*monitor.OrvoECF1);
+  componente.Ativar();
+  ASSERT_TRUE(componente.Ativo());
+  const auto abriu_em = [&](int i) { return impressoras[i].Transcript().find("-> 49 44 0A") != std::string::npos; };
+  ASSERT_TRUE(abriu_em(0));
+
+  // The same map read again leaves the open printer as it is.
+  monitor.LerIni();
+  EXPECT_TRUE(componente.Ativo());
+
+  orvo::testing::WriteFileBytes(janela.Pasta() / tools::kArquivoDeConfiguracao,
+                                tools::ConfiguracaoInicial() + "[ECF]\r\n" + secao + "MapaPortas=COM1=" +
+                                    impressoras[1].SlavePath() + "\r\n");
+  monitor.LerIni();
+  EXPECT_FALSE(componente.Ativo());
+  const size_t tamanho_antigo = impressoras[0].Transcript().size();
+  componente.Ativar();
+  EXPECT_TRUE(abriu_em(1)) << impressoras[1].Transcript();
+
+  // Given while a device action works it: the open printer is not touched, the next opening moves it.
+  componente.SetMapaPortas({{"COM1", impressoras[0].SlavePath()}}, false);
+  EXPECT_TRUE(componente.Ativo());
+  EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[1].SlavePath());
+  componente.Ativar();
+  EXPECT_TRUE(componente.Ativo());
+  EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[0].SlavePath());
+  EXPECT_GT(impressoras[0].Transcript().size(), tamanho_antigo);
+  componente.ECF().Desativar();
+  for (auto& impressora : impressoras) impressora.Finish();
+}
+
 // The Bematech library's settings of section ECF reach the Bematech driver the model chooses: its
 // file, its two keys and the shop's data; they come back when the model is chosen again, and a
 // save writes the keys scrambled, never as typed.

@@ -483,6 +483,30 @@ TEST(ECFPrograma, APrinterAndCardPaymentsNamedAfterTheStartRunWithTheSettingsRea
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// A printer that answers every frame with bytes that make no reply of its (another protocol, a
+// wrong speed) did answer: the console's X reading on the Bematech driver is refused as an
+// unreadable reply showing what came, not as a printer that does not answer.
+TEST(ECFPrograma, APrinterAnsweringGarbageIsAnUnreadableReplyNotASilentPrinter) {
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  linha.Responder([](const std::string&) { return std::string("\x06zz9\x15garbage"); }).Start();
+  MonitorProgram monitor;
+  UsarImpressora(monitor, linha, ecf::ecfBematech, 1);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(60, 0);
+  const std::optional<std::string> leitura = console.Pressionar("btnLeituraX");
+  ASSERT_TRUE(leitura);
+  EXPECT_EQ(leitura->find("OK: Leitura X"), std::string::npos) << *leitura;
+  EXPECT_EQ(leitura->find("não está respondendo"), std::string::npos) << *leitura;
+  EXPECT_NE(leitura->find("Resposta da impressora ilegível: a impressora Bematech enviou \\\"zz9[NAK]garbage\\\""),
+            std::string::npos)
+      << *leitura;
+  EXPECT_EQ(monitor.Stop(), "");
+  linha.Finish();
+}
+
 // The port map is taken by every load of the settings: a monitor started without a map (and
 // without a printer) drives the printer on the mapped stand-in once the map is written and
 // "NFE.LerIni" read; a map changed again moves the printer to the other stand-in, and the first

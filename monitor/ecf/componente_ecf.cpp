@@ -1,8 +1,10 @@
 // monitor/ecf/componente_ecf.cpp — the main window's fiscal printer.
 #include "monitor/ecf/componente_ecf.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
@@ -29,6 +31,8 @@ bool NomeDePortaMapeavel(const std::string& nome) {
   }
   return false;
 }
+
+constexpr std::chrono::milliseconds kEsperaDoMapaPendente{200};
 
 // Gives the printer's device the map; a printer open on a path its port no longer stands for is
 // closed, to be opened on the new one.
@@ -91,15 +95,22 @@ TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas, c
   });
 }
 
+std::optional<std::map<std::string, std::string>> TComponenteECF::TomarMapaPendente() {
+  std::lock_guard<std::mutex> trava(FTravaMapa);
+  std::optional<std::map<std::string, std::string>> mapa;
+  mapa.swap(FMapaPendente);
+  return mapa;
+}
+
 void TComponenteECF::Ativar() {
   ecf::TOrvoECF& ecf = ECF();
-  std::optional<std::map<std::string, std::string>> mapa;
-  {
-    std::lock_guard<std::mutex> trava(FTravaMapa);
-    mapa.swap(FMapaPendente);
-  }
-  if (mapa) TrocarMapaPortas(ecf, std::move(*mapa));
+  if (auto mapa = TomarMapaPendente()) TrocarMapaPortas(ecf, std::move(*mapa));
   ecf.Ativar();
+}
+
+void TComponenteECF::AplicarMapaPendente() {
+  if (auto mapa = TomarMapaPendente())
+    FPartes.Aplicar([mapa = std::move(*mapa)](TPartes& p) { TrocarMapaPortas(p.ECF, mapa); });
 }
 
 void TComponenteECF::SetMapaPortas(std::map<std::string, std::string> mapa, bool livre) {
@@ -211,13 +222,25 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
     for (int i = 0; i < portas.Count(); ++i) nomes.push_back(portas[i]);
     return nomes;
   };
+  // A map given while a device action runs is taken once the action is over (then the printer
+  // is not worked by another thread), looked at every 200 ms until then; the printer's next
+  // opening takes it too, whichever comes first.
+  auto relogio = std::make_shared<TEventLoop::TimerId>();
+  *relogio = monitor.Loop().AddTimer([ecf, &monitor, relogio] {
+    if (monitor.EsperaDispositivo.Ocupado())
+      monitor.Loop().ArmTimer(*relogio, kEsperaDoMapaPendente);
+    else
+      ecf->AplicarMapaPendente();
+  });
   // Each load of the settings takes the map it reads; a changed one is told as at the start, on
   // the pane and in the log.
-  monitor.TomarMapaPortas = [ecf, &monitor](const rtl::TMemIniFile& ini) {
+  monitor.TomarMapaPortas = [ecf, &monitor, relogio](const rtl::TMemIniFile& ini) {
     const std::string texto = ini.ReadString("ECF", kChaveMapaPortasECF, "");
     if (LerMapaPortasECF(texto) == ecf->MapaPortas()) return false;
+    const bool livre = !monitor.EsperaDispositivo.Ocupado();
     ecf->SetMapaPortas(LerMapaPortasAvisando(texto, [&monitor](const std::string& aviso) { monitor.RegistrarAviso(aviso); }),
-                       !monitor.EsperaDispositivo.Ocupado());
+                       livre);
+    if (!livre) monitor.Loop().ArmTimer(*relogio, kEsperaDoMapaPendente);
     return true;
   };
   monitor.OrvoECF1 = std::move(componente);

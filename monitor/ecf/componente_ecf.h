@@ -71,6 +71,8 @@ class TComponenteECF final : public IECF {
   // open on a path its port no longer stands for is closed before it is used again, so no frame
   // goes to the old path.
   void SetMapaPortas(std::map<std::string, std::string> mapa, bool livre);
+  // On the main loop once no device action works the printer: a map that waits is taken now.
+  void AplicarMapaPendente();
   void Desativar() override { ECF().Desativar(); }
   void LeituraX() override { ECF().LeituraX(); }
   void ReducaoZ() override { ECF().ReducaoZ(); }
@@ -120,6 +122,7 @@ class TComponenteECF final : public IECF {
   };
   // The library settings given to the driver when it is the Bematech one.
   void AplicarBibliotecaBematech();
+  std::optional<std::map<std::string, std::string>> TomarMapaPendente();
   TBibliotecaBematech FBematech;
   TComponenteAdiado<TPartes> FPartes;
   std::map<std::string, std::string> FMapaPortas;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <typeinfo>
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
@@ -153,6 +156,53 @@ TEST(ComponenteECFMonitor, APrinterOpenOnAPathTheNewMapNoLongerNamesIsOpenedOnTh
   EXPECT_TRUE(componente.Ativo());
   EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[0].SlavePath());
   EXPECT_GT(impressoras[0].Transcript().size(), tamanho_antigo);
+  componente.ECF().Desativar();
+  for (auto& impressora : impressoras) impressora.Finish();
+}
+
+// A map read while a device action works the printer (the console's actions let commands run
+// meanwhile) leaves the action the printer it opened; once the action is over, a printer it left
+// open on the old path is closed, and its next opening is on the new one.
+TEST(ComponenteECFMonitor, AMapReadWhileADeviceActionRunsIsTakenWhenTheActionEnds) {
+  ScriptedSerialDevice impressoras[2];
+  for (auto& impressora : impressoras) {
+    ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
+    impressora.Responder(ecf::testing::ImpressoraTeste()).Start();
+  }
+  const std::string secao = "Modelo=" + std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\nTimeout=2\r\n";
+  MonitorComECF janela(secao + "MapaPortas=COM1=" + impressoras[0].SlavePath() + "\r\n");
+  TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+  auto& componente = static_cast<TComponenteECF&>(*monitor.OrvoECF1);
+  TEventLoop& laco = monitor.Loop();
+  std::atomic<bool> lido{false};
+  bool aberta_durante = false;
+  std::string mapa_durante;
+  laco.Post([&] {
+    monitor.EsperaDispositivo.Executar(laco, [&] {
+      componente.Ativar();
+      laco.Post([&] {
+        orvo::testing::WriteFileBytes(janela.Pasta() / tools::kArquivoDeConfiguracao,
+                                      tools::ConfiguracaoInicial() + "[ECF]\r\n" + secao + "MapaPortas=COM1=" +
+                                          impressoras[1].SlavePath() + "\r\n");
+        monitor.LerIni();
+        lido = true;
+      });
+      while (!lido) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      aberta_durante = componente.Ativo();
+      mapa_durante = componente.ECF().Device().MapaPortas.at("COM1");
+      // Ends leaving the printer open, as a failed action does.
+    });
+  });
+  const auto fim = laco.AddTimer([&] { laco.Terminate(); });
+  laco.ArmTimer(fim, std::chrono::milliseconds(1000));
+  laco.Run();
+  ASSERT_TRUE(lido);
+  EXPECT_TRUE(aberta_durante);
+  EXPECT_EQ(mapa_durante, impressoras[0].SlavePath());
+  EXPECT_FALSE(componente.Ativo()) << "left open on the old path";
+  EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[1].SlavePath());
+  componente.Ativar();
+  EXPECT_NE(impressoras[1].Transcript().find("-> 49 44 0A"), std::string::npos) << impressoras[1].Transcript();
   componente.ECF().Desativar();
   for (auto& impressora : impressoras) impressora.Finish();
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <typeinfo>
 
@@ -117,36 +118,56 @@ TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter
   impressora.Finish();
 }
 
+// Two stand-in printers on the test driver's model; the window starts with COM1 mapped to the
+// first, and MapearPara writes the settings file mapping it to another.
+class DuasImpressorasMapeadas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto& impressora : impressoras) {
+      ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
+      impressora.Responder(ecf::testing::ImpressoraTeste()).Start();
+    }
+    janela = std::make_unique<MonitorComECF>(Secao(0));
+  }
+  void TearDown() override {
+    for (auto& impressora : impressoras) impressora.Finish();
+  }
+  std::string Secao(int i) const {
+    return "Modelo=" + std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\nTimeout=2\r\nMapaPortas=COM1=" +
+           impressoras[i].SlavePath() + "\r\n";
+  }
+  void MapearPara(int i) const {
+    orvo::testing::WriteFileBytes(janela->Pasta() / tools::kArquivoDeConfiguracao,
+                                  tools::ConfiguracaoInicial() + "[ECF]\r\n" + Secao(i));
+  }
+  bool AbriuEm(int i) const { return impressoras[i].Transcript().find("-> 49 44 0A") != std::string::npos; }
+  TfrmOrvoNfeMonitor& Monitor() { return janela->Monitor(); }
+  TComponenteECF& Componente() { return static_cast<TComponenteECF&>(*Monitor().OrvoECF1); }
+
+  ScriptedSerialDevice impressoras[2];
+  std::unique_ptr<MonitorComECF> janela;
+};
+
 // A printer left open (a failed action leaves it so) on a path its port no longer stands for
 // after a load of the settings is closed by that load; a map given while a device action works
 // the printer is taken at its next opening, which closes it first. No frame goes to the old path.
-TEST(ComponenteECFMonitor, APrinterOpenOnAPathTheNewMapNoLongerNamesIsOpenedOnTheNewOne) {
-  ScriptedSerialDevice impressoras[2];
-  for (auto& impressora : impressoras) {
-    ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
-    impressora.Responder(ecf::testing::ImpressoraTeste()).Start();
-  }
-  const std::string secao = "Modelo=" + std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\nTimeout=2\r\n";
-  MonitorComECF janela(secao + "MapaPortas=COM1=" + impressoras[0].SlavePath() + "\r\n");
-  TfrmOrvoNfeMonitor& monitor = janela.Monitor();
-  auto& componente = static_cast<TComponenteECF&>(*monitor.OrvoECF1);
+TEST_F(DuasImpressorasMapeadas, APrinterOpenOnAPathTheNewMapNoLongerNamesIsOpenedOnTheNewOne) {
+  TfrmOrvoNfeMonitor& monitor = Monitor();
+  TComponenteECF& componente = Componente();
   componente.Ativar();
   ASSERT_TRUE(componente.Ativo());
-  const auto abriu_em = [&](int i) { return impressoras[i].Transcript().find("-> 49 44 0A") != std::string::npos; };
-  ASSERT_TRUE(abriu_em(0));
+  ASSERT_TRUE(AbriuEm(0));
 
   // The same map read again leaves the open printer as it is.
   monitor.LerIni();
   EXPECT_TRUE(componente.Ativo());
 
-  orvo::testing::WriteFileBytes(janela.Pasta() / tools::kArquivoDeConfiguracao,
-                                tools::ConfiguracaoInicial() + "[ECF]\r\n" + secao + "MapaPortas=COM1=" +
-                                    impressoras[1].SlavePath() + "\r\n");
+  MapearPara(1);
   monitor.LerIni();
   EXPECT_FALSE(componente.Ativo());
   const size_t tamanho_antigo = impressoras[0].Transcript().size();
   componente.Ativar();
-  EXPECT_TRUE(abriu_em(1)) << impressoras[1].Transcript();
+  EXPECT_TRUE(AbriuEm(1)) << impressoras[1].Transcript();
 
   // Given while a device action works it: the open printer is not touched, the next opening moves it.
   componente.SetMapaPortas({{"COM1", impressoras[0].SlavePath()}}, false);
@@ -157,22 +178,14 @@ TEST(ComponenteECFMonitor, APrinterOpenOnAPathTheNewMapNoLongerNamesIsOpenedOnTh
   EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[0].SlavePath());
   EXPECT_GT(impressoras[0].Transcript().size(), tamanho_antigo);
   componente.ECF().Desativar();
-  for (auto& impressora : impressoras) impressora.Finish();
 }
 
 // A map read while a device action works the printer (the console's actions let commands run
 // meanwhile) leaves the action the printer it opened; once the action is over, a printer it left
 // open on the old path is closed, and its next opening is on the new one.
-TEST(ComponenteECFMonitor, AMapReadWhileADeviceActionRunsIsTakenWhenTheActionEnds) {
-  ScriptedSerialDevice impressoras[2];
-  for (auto& impressora : impressoras) {
-    ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
-    impressora.Responder(ecf::testing::ImpressoraTeste()).Start();
-  }
-  const std::string secao = "Modelo=" + std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\nTimeout=2\r\n";
-  MonitorComECF janela(secao + "MapaPortas=COM1=" + impressoras[0].SlavePath() + "\r\n");
-  TfrmOrvoNfeMonitor& monitor = janela.Monitor();
-  auto& componente = static_cast<TComponenteECF&>(*monitor.OrvoECF1);
+TEST_F(DuasImpressorasMapeadas, AMapReadWhileADeviceActionRunsIsTakenWhenTheActionEnds) {
+  TfrmOrvoNfeMonitor& monitor = Monitor();
+  TComponenteECF& componente = Componente();
   TEventLoop& laco = monitor.Loop();
   std::atomic<bool> lido{false};
   bool aberta_durante = false;
@@ -181,9 +194,7 @@ TEST(ComponenteECFMonitor, AMapReadWhileADeviceActionRunsIsTakenWhenTheActionEnd
     monitor.EsperaDispositivo.Executar(laco, [&] {
       componente.Ativar();
       laco.Post([&] {
-        orvo::testing::WriteFileBytes(janela.Pasta() / tools::kArquivoDeConfiguracao,
-                                      tools::ConfiguracaoInicial() + "[ECF]\r\n" + secao + "MapaPortas=COM1=" +
-                                          impressoras[1].SlavePath() + "\r\n");
+        MapearPara(1);
         monitor.LerIni();
         lido = true;
       });
@@ -201,10 +212,10 @@ TEST(ComponenteECFMonitor, AMapReadWhileADeviceActionRunsIsTakenWhenTheActionEnd
   EXPECT_EQ(mapa_durante, impressoras[0].SlavePath());
   EXPECT_FALSE(componente.Ativo()) << "left open on the old path";
   EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[1].SlavePath());
+  EXPECT_FALSE(AbriuEm(1));
   componente.Ativar();
-  EXPECT_NE(impressoras[1].Transcript().find("-> 49 44 0A"), std::string::npos) << impressoras[1].Transcript();
+  EXPECT_TRUE(AbriuEm(1)) << impressoras[1].Transcript();
   componente.ECF().Desativar();
-  for (auto& impressora : impressoras) impressora.Finish();
 }
 
 // The Bematech library's settings of section ECF reach the Bematech driver the model chooses: its

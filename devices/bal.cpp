@@ -81,8 +81,9 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
     bool terminou = false;
     const std::string resposta = LerResposta(limite, terminou);
     const size_t inicio = resposta.rfind(STX);
-    // Nothing, or nothing that began a frame, within the time left.
-    if (!terminou && inicio == std::string::npos) break;
+    // Nothing at all within the time left. Bytes that begin no frame are an answer, one that makes
+    // no sense (another protocol, another speed), never a silent scale.
+    if (!terminou && resposta.empty()) break;
     double peso = 0;
     switch (terminou ? LerQuadro(resposta, peso) : Quadro::Invalido) {
       case Quadro::Peso: return peso;
@@ -93,7 +94,7 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
         FRespostaIlegivel = inicio == std::string::npos ? resposta : resposta.substr(inicio + 1);
         for (char& c : FRespostaIlegivel)
           if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-        FFalha = terminou ? TFalhaQuadroBAL::SemSentido : TFalhaQuadroBAL::Cortado;
+        FFalha = terminou || inicio == std::string::npos ? TFalhaQuadroBAL::SemSentido : TFalhaQuadroBAL::Cortado;
         return kPesoErroLeitura;
       }
       case Quadro::Instavel:

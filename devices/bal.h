@@ -26,8 +26,9 @@ inline constexpr double kPesoNegativo = -2;    // the scale shows a negative wei
 inline constexpr double kPesoErroLeitura = -9; // no answer within the time-out, or an answer that makes no sense
 inline constexpr double kPesoSobrecarga = -10; // more than the scale can weigh
 
-// Why the last reading gave kPesoErroLeitura: no frame began within the time, a whole frame made
-// no sense, or a frame began (STX) and did not end (ETX) within the time.
+// Why the last reading gave kPesoErroLeitura: nothing came within the time, a whole frame (or
+// bytes that began none, without STX) made no sense, or a frame began (STX) and did not end (ETX)
+// within the time.
 enum class TFalhaQuadroBAL { SemResposta, SemSentido, Cortado };
 
 // A scale model's way of asking for one weight.
@@ -43,8 +44,8 @@ class TOrvoBALClass {
   // One weight in kilograms, or a negative code, within `milissegundos`.
   virtual double LePeso(int32_t milissegundos);
   // The frame's field of the last reading that made no sense (its code kPesoErroLeitura), as it
-  // came after STX, also of a frame cut short; empty when that reading got no frame at all, and
-  // after any other reading.
+  // came after STX, also of a frame cut short, or the bytes that came without STX; empty when
+  // nothing came, and after any other reading.
   const std::string& RespostaIlegivel() const { return FRespostaIlegivel; }
   // Why the last reading of code kPesoErroLeitura gave no weight.
   TFalhaQuadroBAL Falha() const { return FFalha; }

@@ -47,7 +47,11 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
       {"quadro vazio", {Quadro("")}, false, kPesoErroLeitura, "", TFalhaQuadroBAL::SemSentido},
       {"quadro cortado", {"\x02" "01"}, false, kPesoErroLeitura, "01", TFalhaQuadroBAL::Cortado},
       {"quadro cortado no STX", {"\xFF\x02"}, false, kPesoErroLeitura, "", TFalhaQuadroBAL::Cortado},
-      {"ruido sem quadro", {"\xFF\x00"}, false, kPesoErroLeitura},
+      // Bytes that begin no frame (a scale on another protocol or speed) came: they are what makes
+      // no sense, not a silence.
+      {"ruido sem quadro", {"\xFF\x00"}, false, kPesoErroLeitura, "\xFF", TFalhaQuadroBAL::SemSentido},
+      {"texto sem STX", {"hello world"}, false, kPesoErroLeitura, "hello world", TFalhaQuadroBAL::SemSentido},
+      {"texto sem STX com ETX", {"hello\x03"}, false, kPesoErroLeitura, "hello", TFalhaQuadroBAL::SemSentido},
       {"ruido antes do quadro", {"\xFF\x00" + Quadro("00750")}, false, 0.75},
       {"silencio", {}, false, kPesoErroLeitura},
   };

@@ -775,16 +775,28 @@ bool TOrvoECFClass::TransmitirComando(const std::string& cmd) {
 
 void TOrvoECFClass::LerResposta() {
   // No waiting window and no system-wide input blocking here: the wait runs directly.
-  ExecutarLeituraResposta();
+  const bool cortada = ExecutarLeituraResposta();
   if (RespostaComando.rfind("OrvoErro:", 0) == 0) {
     RespostaComando = RespostaComando.size() > 10 ? RespostaComando.substr(10) : std::string();
     GravaLog("RespostaComando: " + RespostaComando, true);
+    // Bytes that came and then stopped short of a reply: the printer answered, in a way that makes
+    // no reply of its (another protocol or speed, a cut line), which is no silence. A wait cut off
+    // at its ceiling (a printer that keeps sending, or stays busy) is one that does not answer.
+    if (cortada) {
+      // Bytes outside ASCII are in no known code page here: shown as "?".
+      std::string bytes = RespostaComando.substr(0, kTrechoDaRespostaIncompleta);
+      for (char& c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+      std::string trecho = TraduzirControles(bytes);
+      if (RespostaComando.size() > kTrechoDaRespostaIncompleta) trecho += "…";
+      throw EOrvoECFTimeOut(rtl::Format(kMsgRespostaIncompleta, {ModeloStr(), trecho}));
+    }
     throw EOrvoECFTimeOut(ComModelo(kMsgNaoRespondendo, ModeloStr()));
   }
 }
 
-void TOrvoECFClass::ExecutarLeituraResposta() {
-  if (!FDevice) return;
+bool TOrvoECFClass::ExecutarLeituraResposta() {
+  if (!FDevice) return false;
   rtl::ScopeExit fim([&]() noexcept {
     AguardaImpressao = false;
     try {
@@ -825,8 +837,9 @@ void TOrvoECFClass::ExecutarLeituraResposta() {
         teto = Agora() + kVezesDoTempoLimiteDaResposta * std::max(TimeOut(), 1) * kSegundo;
       }
       if (Agora() > limite) {
+        const bool cortada = !leitura_concluida && !RespostaComando.empty() && limite < teto;
         RespostaComando = "OrvoErro: " + RespostaComando;
-        return;
+        return cortada;
       }
     }
     if (!leitura_concluida) {
@@ -862,6 +875,7 @@ void TOrvoECFClass::ExecutarLeituraResposta() {
       feito = true;
     }
   }
+  return false;
 }
 
 bool TOrvoECFClass::VerificaFimLeitura(std::string&, TDateTime&) {

@@ -34,6 +34,11 @@ class TOrvoECFVirtual;
 inline constexpr const char* kMsgNaoRespondendo = "Impressora %s não está respondendo";
 inline constexpr const char* kMsgEsperaInterrompida = "Espera pela impressora %s interrompida: o monitor está sendo encerrado";
 inline constexpr const char* kMsgRespostaGrandeDemais = "Impressora %s enviou uma resposta maior que %s bytes sem terminá-la";
+// Bytes that came and then stopped short of a whole reply; %s is the model, %s what came (control
+// bytes by name, bytes outside ASCII as "?", cut after kTrechoDaRespostaIncompleta bytes).
+inline constexpr const char* kMsgRespostaIncompleta =
+    "Resposta da impressora ilegível: a impressora %s enviou \"%s\" e parou sem completar a resposta";
+inline constexpr size_t kTrechoDaRespostaIncompleta = 120;
 // The ceilings of one reply: its size, and its whole wait as a number of the time-out (the wait
 // for the next byte, a "busy" frame or the end of a print each count within it).
 inline constexpr size_t kTamanhoMaximoDaResposta = 1024 * 1024;
@@ -550,7 +555,10 @@ class TOrvoECFClass {
   std::string NaPaginaDeCodigoECF(const std::string& ATexto);
   void NotificarEstadoCheque(devices::TOrvoECFCHQEstado EstadoAtual, bool& Continuar);
   void PrepararDadosRZ();
-  void ExecutarLeituraResposta();
+  // Waits for the reply into RespostaComando (prefixed "OrvoErro: " when the wait ran out); true
+  // when the wait ran out at the time-out after the reply's last byte with the reply begun and not
+  // whole (not at the ceiling of the whole wait, nor while the print's end was awaited).
+  bool ExecutarLeituraResposta();
   // Where this printer keeps its totalisers (none on the base), and how it reads one row.
   virtual TTabelaTotalizadores Totalizadores() { return {}; }
   virtual double LerTotalizador(const TRegistroTotalizador& Linha);

@@ -56,37 +56,58 @@ TEST(TrocaDeComandos, AReplyTrickledOneByteASecondCompletesBecauseEachByteMovesT
   EXPECT_EQ(outro_lado.Finish(), "") << outro_lado.Transcript();
 }
 
-TEST(TrocaDeComandos, ASilentPrinterEndsInTimeOutWithThePartialReplyKeptAndLogged) {
-  ScriptedSerialDevice outro_lado;
-  ASSERT_FALSE(outro_lado.SlavePath().empty()) << outro_lado.Error();
-  outro_lado.Expect("ID\n").Reply("ORVO-TESTE\n").Expect("X\n").Reply("PARC").Start();
-  TempDir pasta;
-  ImpressoraNoPty impressora(outro_lado, pasta);
-  impressora.ecf.SetTimeOut(1);
-  impressora.ecf.SetReTentar(false);
-  impressora.ecf.Ativar();
-  TOrvoECFClass& driver = impressora.ecf.ECF();
-  driver.ComandoLOG = "Comando X";
-  driver.IgnorarErroSemPapel = true;
-  try {
-    driver.EnviaComando("X");
-    FAIL() << "no time-out";
-  } catch (const EOrvoECFTimeOut& e) {
-    EXPECT_STREQ(e.what(), "Impressora Teste não está respondendo");
+// A printer that sends part of a reply and falls silent did answer: the time-out after its last
+// byte is an unreadable reply showing what came (control bytes by name, others outside ASCII as
+// "?", a long one cut), kept and logged; nothing at all is a printer not answering.
+TEST(TrocaDeComandos, APrinterThatStopsMidReplyIsAnUnreadableReplyWithWhatCameKeptAndLogged) {
+  const std::string kPrefixo = "Resposta da impressora ilegível: a impressora Teste enviou \"";
+  const std::string kSufixo = "\" e parou sem completar a resposta";
+  struct Caso {
+    const char* nome;
+    std::string parte;  // what the printer sends of its reply; empty: nothing
+    std::string erro;
+  } casos[] = {
+      {"part of a reply", "PARC", kPrefixo + "PARC" + kSufixo},
+      {"another protocol", "\x06zz9\x15garb\xFF", kPrefixo + "[ACK]zz9[NAK]garb?" + kSufixo},
+      {"a long one", std::string(200, 'A'), kPrefixo + std::string(kTrechoDaRespostaIncompleta, 'A') + "…" + kSufixo},
+      {"nothing", "", "Impressora Teste não está respondendo"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ScriptedSerialDevice outro_lado;
+    ASSERT_FALSE(outro_lado.SlavePath().empty()) << outro_lado.Error();
+    outro_lado.Expect("ID\n").Reply("ORVO-TESTE\n").Expect("X\n");
+    if (!c.parte.empty()) outro_lado.Reply(c.parte);
+    outro_lado.Start();
+    TempDir pasta;
+    ImpressoraNoPty impressora(outro_lado, pasta);
+    impressora.ecf.SetTimeOut(1);
+    impressora.ecf.SetReTentar(false);
+    impressora.ecf.Ativar();
+    TOrvoECFClass& driver = impressora.ecf.ECF();
+    driver.ComandoLOG = "Comando X";
+    driver.IgnorarErroSemPapel = true;
+    try {
+      driver.EnviaComando("X");
+      FAIL() << "no time-out";
+    } catch (const EOrvoECFTimeOut& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro);
+    }
+    EXPECT_EQ(driver.RespostaComando, c.parte);
+    EXPECT_FALSE(driver.AguardandoResposta());
+    EXPECT_FALSE(driver.IgnorarErroSemPapel);
+    EXPECT_EQ(driver.ComandoLOG, "");
+    const std::string log = impressora.Log(pasta);
+    EXPECT_NE(log.find("Comando X"), std::string::npos) << log;
+    EXPECT_NE(log.find("----------------- ERRO -----------------\r\n" + c.erro + "\r\n" + std::string(40, '-')),
+              std::string::npos)
+        << log;
+    if (c.parte == "PARC") {
+      EXPECT_NE(log.find("RespostaComando: PARC"), std::string::npos) << log;
+      EXPECT_NE(log.find("    RX <- PARC"), std::string::npos) << log;
+    }
+    outro_lado.Finish();
   }
-  EXPECT_EQ(driver.RespostaComando, "PARC");
-  EXPECT_FALSE(driver.AguardandoResposta());
-  EXPECT_FALSE(driver.IgnorarErroSemPapel);
-  EXPECT_EQ(driver.ComandoLOG, "");
-  const std::string log = impressora.Log(pasta);
-  EXPECT_NE(log.find("Comando X"), std::string::npos) << log;
-  EXPECT_NE(log.find("RespostaComando: PARC"), std::string::npos) << log;
-  EXPECT_NE(log.find("    RX <- PARC"), std::string::npos) << log;
-  EXPECT_NE(log.find("----------------- ERRO -----------------\r\nImpressora Teste não está respondendo\r\n" +
-                     std::string(40, '-')),
-            std::string::npos)
-      << log;
-  outro_lado.Finish();
 }
 
 TEST(TrocaDeComandos, WithoutAnAnswerHandlerTheRetryQuestionIsAnsweredNoAndLogged) {

@@ -176,6 +176,9 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   // Logos, fiscal printer, cash drawer, DANFE and NFC-e printing, DACTE.
   Controles.LerLogos(ini);
   AplicarLogos(ini);
+  // A changed port map makes another list of ports (a port found before may be gone, a mapped
+  // one added): the next need looks for them again.
+  if (TomarMapaPortas && TomarMapaPortas(ini)) FPortasSeriais.reset();
   // The serial ports are looked for only when the settings name a fiscal printer model.
   Controles.LerECF(ini, ini.ReadInteger("ECF", "Modelo", 0) > 0 ? &PortasSeriais() : nullptr);
   AplicarECF();

@@ -360,6 +360,10 @@ class TfrmOrvoNfeMonitor {
   // no serial port.
   std::function<std::vector<std::string>()> AcharPortasSeriais;
   const std::vector<std::string>& PortasSeriais();
+  // Takes the fiscal printer's port map of the settings being loaded ("[ECF] MapaPortas") and
+  // answers whether it differs from the one in force; a changed map has the serial ports looked
+  // for again. Unset, the load has no map to take.
+  std::function<bool(const orvo::rtl::TMemIniFile&)> TomarMapaPortas;
   // Configures the NFS-e component the settings choose (UsarPadraoNac) from the settings, its
   // municipality last; raises what the component raises for a municipality it does not know.
   void ConfiguraComponenteNFSe();

@@ -1,7 +1,10 @@
 // monitor/ecf/componente_ecf.cpp — the main window's fiscal printer.
 #include "monitor/ecf/componente_ecf.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
@@ -29,6 +32,33 @@ bool NomeDePortaMapeavel(const std::string& nome) {
   return false;
 }
 
+constexpr std::chrono::milliseconds kEsperaDoMapaPendente{200};
+
+// Gives the printer's device the map; a printer open on a path its port no longer stands for is
+// closed, to be opened on the new one.
+void TrocarMapaPortas(ecf::TOrvoECF& ecf, std::map<std::string, std::string> mapa) {
+  devices::TOrvoDevice& device = ecf.Device();
+  const std::string caminho = device.CaminhoDaPorta();
+  device.MapaPortas = std::move(mapa);
+  if (ecf.Ativo() && device.CaminhoDaPorta() != caminho) ecf.Desativar();
+}
+
+// The map of the settings' text; each pair left out, and each mapped path that does not exist, is
+// told through `avisar`.
+std::map<std::string, std::string> LerMapaPortasAvisando(const std::string& texto,
+                                                         const std::function<void(const std::string&)>& avisar) {
+  std::vector<std::string> recusados;
+  std::map<std::string, std::string> mapa = LerMapaPortasECF(texto, &recusados);
+  for (const std::string& par : recusados)
+    avisar("[ECF] MapaPortas: \"" + par + "\" ignorado (use COMn=/dev/... ou LPTn=/dev/...)");
+  std::error_code ec;
+  for (const auto& [nome, caminho] : mapa)
+    if (!std::filesystem::exists(caminho, ec))
+      avisar("[ECF] MapaPortas: a porta " + nome + " está mapeada para " + caminho +
+             ", que não existe; ela não aparece entre as portas");
+  return mapa;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto, std::vector<std::string>* recusados) {
@@ -52,7 +82,8 @@ std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto, st
   return mapa;
 }
 
-TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas, const std::string& pasta_dados) {
+TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas, const std::string& pasta_dados)
+    : FMapaPortas(mapa_portas) {
   FPartes.AoCriar([this, mapa = std::move(mapa_portas), pasta_dados](TPartes& p) {
     p.ECF.Device().MapaPortas = mapa;
     if (!pasta_dados.empty()) p.Virtual.SetPastaDados(pasta_dados);
@@ -62,6 +93,38 @@ TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas, c
       if (OnMsgPoucoPapel) OnMsgPoucoPapel();
     });
   });
+}
+
+std::optional<std::map<std::string, std::string>> TComponenteECF::TomarMapaPendente() {
+  std::lock_guard<std::mutex> trava(FTravaMapa);
+  std::optional<std::map<std::string, std::string>> mapa;
+  mapa.swap(FMapaPendente);
+  return mapa;
+}
+
+void TComponenteECF::Ativar() {
+  ecf::TOrvoECF& ecf = ECF();
+  if (auto mapa = TomarMapaPendente()) TrocarMapaPortas(ecf, std::move(*mapa));
+  ecf.Ativar();
+}
+
+void TComponenteECF::AplicarMapaPendente() {
+  if (auto mapa = TomarMapaPendente())
+    FPartes.Aplicar([mapa = std::move(*mapa)](TPartes& p) { TrocarMapaPortas(p.ECF, mapa); });
+}
+
+void TComponenteECF::SetMapaPortas(std::map<std::string, std::string> mapa, bool livre) {
+  FMapaPortas = mapa;
+  if (!livre) {
+    std::lock_guard<std::mutex> trava(FTravaMapa);
+    FMapaPendente = std::move(mapa);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> trava(FTravaMapa);
+    FMapaPendente.reset();
+  }
+  FPartes.Aplicar([mapa = std::move(mapa)](TPartes& p) { TrocarMapaPortas(p.ECF, mapa); });
 }
 
 void TComponenteECF::SetModelo(int32_t modelo) {
@@ -138,31 +201,47 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
   std::error_code ec;
   if (std::filesystem::exists(arquivo, ec)) {
     rtl::TMemIniFile ini(arquivo);
-    std::vector<std::string> recusados;
-    mapa = LerMapaPortasECF(ini.ReadString("ECF", kChaveMapaPortasECF, ""), &recusados);
     // Told on the answer pane and the program's console (the settings, the log among them, are
     // not read yet).
-    auto avisar = [&monitor](const std::string& aviso) {
+    mapa = LerMapaPortasAvisando(ini.ReadString("ECF", kChaveMapaPortasECF, ""), [&monitor](const std::string& aviso) {
       monitor.mResp.Add(aviso);
       if (monitor.OnPainel) monitor.OnPainel(aviso);
-    };
-    for (const std::string& par : recusados)
-      avisar("[ECF] MapaPortas: \"" + par + "\" ignorado (use COMn=/dev/... ou LPTn=/dev/...)");
-    for (const auto& [nome, caminho] : mapa)
-      if (!std::filesystem::exists(caminho, ec))
-        avisar("[ECF] MapaPortas: a porta " + nome + " está mapeada para " + caminho +
-                               ", que não existe; ela não aparece entre as portas");
+    });
   }
   auto componente = std::make_unique<TComponenteECF>(std::move(mapa), PastaDoPrograma());
   TComponenteECF* ecf = componente.get();
-  // The port choice: the serial ports that open, up to "COM64", looked for when first needed
-  // (on the printer's device, which the search makes).
+  // The port choice: the serial ports that open, up to "COM64", through the map in force, looked
+  // for when first needed and again after the map changes. The search has a device of its own: a
+  // device thread may be working the printer's.
   monitor.AcharPortasSeriais = [ecf] {
+    devices::TOrvoDevice busca;
+    busca.MapaPortas = ecf->MapaPortas();
     rtl::TStringList portas;
-    ecf->ECF().Device().AcharPortasSeriais(portas, 64);
+    busca.AcharPortasSeriais(portas, 64);
     std::vector<std::string> nomes;
     for (int i = 0; i < portas.Count(); ++i) nomes.push_back(portas[i]);
     return nomes;
+  };
+  // A map given while a device action runs is taken once the action is over (then the printer
+  // is not worked by another thread), looked at every 200 ms until then; the printer's next
+  // opening takes it too, whichever comes first.
+  auto relogio = std::make_shared<TEventLoop::TimerId>();
+  *relogio = monitor.Loop().AddTimer([ecf, &monitor, relogio] {
+    if (monitor.EsperaDispositivo.Ocupado())
+      monitor.Loop().ArmTimer(*relogio, kEsperaDoMapaPendente);
+    else
+      ecf->AplicarMapaPendente();
+  });
+  // Each load of the settings takes the map it reads; a changed one is told as at the start, on
+  // the pane and in the log.
+  monitor.TomarMapaPortas = [ecf, &monitor, relogio](const rtl::TMemIniFile& ini) {
+    const std::string texto = ini.ReadString("ECF", kChaveMapaPortasECF, "");
+    if (LerMapaPortasECF(texto) == ecf->MapaPortas()) return false;
+    const bool livre = !monitor.EsperaDispositivo.Ocupado();
+    ecf->SetMapaPortas(LerMapaPortasAvisando(texto, [&monitor](const std::string& aviso) { monitor.RegistrarAviso(aviso); }),
+                       livre);
+    if (!livre) monitor.Loop().ArmTimer(*relogio, kEsperaDoMapaPendente);
+    return true;
   };
   monitor.OrvoECF1 = std::move(componente);
   monitor.OrvoGAV1 = std::make_unique<TComponenteGaveta>();

@@ -5,13 +5,16 @@
 // The virtual printer (model 17 of the settings) keeps its fiscal memory, "orvoecf001.ini", in
 // the program folder.
 //
-// The setting "[ECF] MapaPortas" of the configuration file, read once at start, names the device
-// path of a "COMn" or "LPTn" port ("COM1=/dev/ttyUSB0;COM2=/dev/pts/7"): the port choice lists
-// the mapped ports that open, and the printer opens the mapped path.
+// The setting "[ECF] MapaPortas" of the configuration file, read at start and at every load of
+// the settings, names the device path of a "COMn" or "LPTn" port
+// ("COM1=/dev/ttyUSB0;COM2=/dev/pts/7"): the port choice lists the mapped ports that open, and the
+// printer opens the mapped path. A printer open when the map changes takes it at its next opening.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +62,17 @@ class TComponenteECF final : public IECF {
     FPartes.Aplicar([pagina](TPartes& p) { p.ECF.SetPaginaDeCodigo(static_cast<uint16_t>(pagina)); });
   }
   bool Ativo() const override { return FPartes.Criado() && FPartes->ECF.Ativo(); }
-  void Ativar() override { ECF().Ativar(); }
+  // Opens the printer; a port map given while a device action worked it is taken first.
+  void Ativar() override;
+  // The port map in force: the last one given.
+  const std::map<std::string, std::string>& MapaPortas() const { return FMapaPortas; }
+  // Another port map, on the main loop. `livre`: no device action works the printer, which takes
+  // the map at once; otherwise the map waits for the printer's next opening. Either way a printer
+  // open on a path its port no longer stands for is closed before it is used again, so no frame
+  // goes to the old path.
+  void SetMapaPortas(std::map<std::string, std::string> mapa, bool livre);
+  // On the main loop once no device action works the printer: a map that waits is taken now.
+  void AplicarMapaPendente();
   void Desativar() override { ECF().Desativar(); }
   void LeituraX() override { ECF().LeituraX(); }
   void ReducaoZ() override { ECF().ReducaoZ(); }
@@ -109,8 +122,13 @@ class TComponenteECF final : public IECF {
   };
   // The library settings given to the driver when it is the Bematech one.
   void AplicarBibliotecaBematech();
+  std::optional<std::map<std::string, std::string>> TomarMapaPendente();
   TBibliotecaBematech FBematech;
   TComponenteAdiado<TPartes> FPartes;
+  std::map<std::string, std::string> FMapaPortas;
+  // A map given while a device thread worked the printer, for its next opening.
+  std::mutex FTravaMapa;
+  std::optional<std::map<std::string, std::string>> FMapaPendente;
 };
 
 // The window's cash drawer: the drawer component, its port given by the configuration.
@@ -125,7 +143,8 @@ class TComponenteGaveta : public IGaveta {
 
 // Installs the window's fiscal printer: reads the port map of the configuration file in the
 // program folder (a pair left out and a mapped path that does not exist are told on the answer
-// pane, so that a port missing from the choice is explained), fills the window's port choice with the serial ports that open (the mapped
+// pane, so that a port missing from the choice is explained; a load of the settings that changes
+// the map tells them again and has the ports looked for again), fills the window's port choice with the serial ports that open (the mapped
 // ones first), fills the model registry and adds the console's fiscal printer actions.
 void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor);
 

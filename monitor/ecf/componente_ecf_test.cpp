@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <typeinfo>
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
@@ -112,6 +116,106 @@ TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter
   EXPECT_NE(impressora.Transcript().find("-> 49 44 0A"), std::string::npos) << impressora.Transcript();
   componente.Desativar();
   impressora.Finish();
+}
+
+// Two stand-in printers on the test driver's model; the window starts with COM1 mapped to the
+// first, and MapearPara writes the settings file mapping it to another.
+class DuasImpressorasMapeadas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto& impressora : impressoras) {
+      ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
+      impressora.Responder(ecf::testing::ImpressoraTeste()).Start();
+    }
+    janela = std::make_unique<MonitorComECF>(Secao(0));
+  }
+  void TearDown() override {
+    for (auto& impressora : impressoras) impressora.Finish();
+  }
+  std::string Secao(int i) const {
+    return "Modelo=" + std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\nTimeout=2\r\nMapaPortas=COM1=" +
+           impressoras[i].SlavePath() + "\r\n";
+  }
+  void MapearPara(int i) const {
+    orvo::testing::WriteFileBytes(janela->Pasta() / tools::kArquivoDeConfiguracao,
+                                  tools::ConfiguracaoInicial() + "[ECF]\r\n" + Secao(i));
+  }
+  bool AbriuEm(int i) const { return impressoras[i].Transcript().find("-> 49 44 0A") != std::string::npos; }
+  TfrmOrvoNfeMonitor& Monitor() { return janela->Monitor(); }
+  TComponenteECF& Componente() { return static_cast<TComponenteECF&>(*Monitor().OrvoECF1); }
+
+  ScriptedSerialDevice impressoras[2];
+  std::unique_ptr<MonitorComECF> janela;
+};
+
+// A printer left open (a failed action leaves it so) on a path its port no longer stands for
+// after a load of the settings is closed by that load; a map given while a device action works
+// the printer is taken at its next opening, which closes it first. No frame goes to the old path.
+TEST_F(DuasImpressorasMapeadas, APrinterOpenOnAPathTheNewMapNoLongerNamesIsOpenedOnTheNewOne) {
+  TfrmOrvoNfeMonitor& monitor = Monitor();
+  TComponenteECF& componente = Componente();
+  componente.Ativar();
+  ASSERT_TRUE(componente.Ativo());
+  ASSERT_TRUE(AbriuEm(0));
+
+  // The same map read again leaves the open printer as it is.
+  monitor.LerIni();
+  EXPECT_TRUE(componente.Ativo());
+
+  MapearPara(1);
+  monitor.LerIni();
+  EXPECT_FALSE(componente.Ativo());
+  const size_t tamanho_antigo = impressoras[0].Transcript().size();
+  componente.Ativar();
+  EXPECT_TRUE(AbriuEm(1)) << impressoras[1].Transcript();
+
+  // Given while a device action works it: the open printer is not touched, the next opening moves it.
+  componente.SetMapaPortas({{"COM1", impressoras[0].SlavePath()}}, false);
+  EXPECT_TRUE(componente.Ativo());
+  EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[1].SlavePath());
+  componente.Ativar();
+  EXPECT_TRUE(componente.Ativo());
+  EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[0].SlavePath());
+  EXPECT_GT(impressoras[0].Transcript().size(), tamanho_antigo);
+  componente.ECF().Desativar();
+}
+
+// A map read while a device action works the printer (the console's actions let commands run
+// meanwhile) leaves the action the printer it opened; once the action is over, a printer it left
+// open on the old path is closed, and its next opening is on the new one.
+TEST_F(DuasImpressorasMapeadas, AMapReadWhileADeviceActionRunsIsTakenWhenTheActionEnds) {
+  TfrmOrvoNfeMonitor& monitor = Monitor();
+  TComponenteECF& componente = Componente();
+  TEventLoop& laco = monitor.Loop();
+  std::atomic<bool> lido{false};
+  bool aberta_durante = false;
+  std::string mapa_durante;
+  laco.Post([&] {
+    monitor.EsperaDispositivo.Executar(laco, [&] {
+      componente.Ativar();
+      laco.Post([&] {
+        MapearPara(1);
+        monitor.LerIni();
+        lido = true;
+      });
+      while (!lido) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      aberta_durante = componente.Ativo();
+      mapa_durante = componente.ECF().Device().MapaPortas.at("COM1");
+      // Ends leaving the printer open, as a failed action does.
+    });
+  });
+  const auto fim = laco.AddTimer([&] { laco.Terminate(); });
+  laco.ArmTimer(fim, std::chrono::milliseconds(1000));
+  laco.Run();
+  ASSERT_TRUE(lido);
+  EXPECT_TRUE(aberta_durante);
+  EXPECT_EQ(mapa_durante, impressoras[0].SlavePath());
+  EXPECT_FALSE(componente.Ativo()) << "left open on the old path";
+  EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[1].SlavePath());
+  EXPECT_FALSE(AbriuEm(1));
+  componente.Ativar();
+  EXPECT_TRUE(AbriuEm(1)) << impressoras[1].Transcript();
+  componente.ECF().Desativar();
 }
 
 // The Bematech library's settings of section ECF reach the Bematech driver the model chooses: its

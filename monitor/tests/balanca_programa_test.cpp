@@ -91,6 +91,7 @@ TEST(BalancaPrograma, LerPesoPorRespostaDaBalanca) {
       {"quadro sem sentido", {Quadro("1x345")}, "OK: Erro:Resposta da balança ilegível: \"1x345\"\r\n"},
       {"quadro cortado", {"\x02" "01"},
        "OK: Erro:Resposta da balança ilegível: \"01\" (quadro interrompido antes do ETX)\r\n"},
+      {"bytes sem STX", {"hello world"}, "OK: Erro:Resposta da balança ilegível: \"hello world\"\r\n"},
       {"silencio", {}, "OK: Erro:A balança não respondeu em 1000 ms\r\n"},
   };
   ScriptedSerialDevice balanca;

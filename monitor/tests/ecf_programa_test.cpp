@@ -483,6 +483,64 @@ TEST(ECFPrograma, APrinterAndCardPaymentsNamedAfterTheStartRunWithTheSettingsRea
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// A printer that answers every frame with bytes that make no reply of its (another protocol, a
+// wrong speed) did answer: the console's X reading on the Bematech driver is refused as an
+// unreadable reply showing what came, not as a printer that does not answer.
+TEST(ECFPrograma, APrinterAnsweringGarbageIsAnUnreadableReplyNotASilentPrinter) {
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  linha.Responder([](const std::string&) { return std::string("\x06zz9\x15garbage"); }).Start();
+  MonitorProgram monitor;
+  UsarImpressora(monitor, linha, ecf::ecfBematech, 1);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(60, 0);
+  const std::optional<std::string> leitura = console.Pressionar("btnLeituraX");
+  ASSERT_TRUE(leitura);
+  EXPECT_EQ(leitura->find("OK: Leitura X"), std::string::npos) << *leitura;
+  EXPECT_EQ(leitura->find("não está respondendo"), std::string::npos) << *leitura;
+  EXPECT_NE(leitura->find("Resposta da impressora ilegível: a impressora Bematech enviou \\\"zz9[NAK]garbage\\\""),
+            std::string::npos)
+      << *leitura;
+  EXPECT_EQ(monitor.Stop(), "");
+  linha.Finish();
+}
+
+// The port map is taken by every load of the settings: a monitor started without a map (and
+// without a printer) drives the printer on the mapped stand-in once the map is written and
+// "NFE.LerIni" read; a map changed again moves the printer to the other stand-in, and the first
+// one receives nothing more.
+TEST(ECFPrograma, APortMapChangedAndReadAgainIsThePathThePrinterIsDrivenOn) {
+  ScriptedSerialDevice linhas[2];
+  ImpressoraEpson impressoras[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(linhas[i].SlavePath().empty()) << linhas[i].Error();
+    linhas[i].Responder(impressoras[i]).Start();
+  }
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(60, 0);
+  size_t comandos_da_primeira = 0;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("map to stand-in " + std::to_string(i));
+    UsarImpressora(monitor, linhas[i], ecf::ecfEpson, 3);
+    monitor.WriteSettings();
+    EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+    const std::optional<std::string> leitura = console.Pressionar("btnLeituraX");
+    ASSERT_TRUE(leitura);
+    EXPECT_NE(leitura->find("\"resposta\":\"OK: Leitura X"), std::string::npos) << *leitura;
+    const auto comandos = impressoras[i].Comandos();
+    EXPECT_NE(std::find(comandos.begin(), comandos.end(), "0802/0000"), comandos.end());
+    EXPECT_FALSE(ProcessoTemAberto(monitor.Pid(), linhas[i].SlavePath()));
+    if (i == 0) comandos_da_primeira = comandos.size();
+  }
+  EXPECT_EQ(impressoras[0].Comandos().size(), comandos_da_primeira) << "the old path got frames after the reload";
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // The console's card-payment test on the Epson stand-in, which answers every command, with a
 // time-out of 10 seconds; the card manager is the test's own.
 class ECFCartaoPrograma : public ::testing::Test {

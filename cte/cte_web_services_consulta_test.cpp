@@ -130,6 +130,47 @@ TEST_F(ConsultaCTe, AReplyAboutAnotherKeyIsAFailureThatLeavesTheDocument) {
   }
 }
 
+// An event whose time does not read (empty, missing, an impossible day) would be filed under
+// today's month: the reply is unreadable, naming the field; the loaded document keeps its text
+// and nothing is filed.
+TEST_F(ConsultaCTe, AnEventWhoseTimeDoesNotReadIsRefusedAndNothingIsFiled) {
+  TConfiguracoesCTe& c = cte.Configuracoes();
+  c.Arquivos().Salvar = true;
+  c.Arquivos().SalvarEvento = true;
+  Conhecimento& doc = Carregar(TextoNormal());
+  doc.Assinar();
+  const std::string antes = doc.XMLOriginal();
+  const std::string arquivo = doc.CalcularNomeArquivoCompleto();
+  const std::string gravado = fs::exists(arquivo) ? testing::ReadFileBytes(arquivo) : "";
+  const Documento d{doc.NumID(), doc.CTe().signature.DigestValue};
+  const struct {
+    const char* troca;  // what the event's dhEvento element becomes
+    const char* texto;  // the text the refusal names
+  } casos[] = {
+      {"<dhEvento></dhEvento>", ""},
+      {"", ""},
+      {"<dhEvento>2026-02-30T10:00:00-03:00</dhEvento>", "2026-02-30T10:00:00-03:00"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.troca);
+    std::string evento = EventoDaChave(TOrvoTipoEvento::teCCe, d.chave, "324260000000077");
+    const size_t inicio = evento.find("<dhEvento>");
+    const size_t fim = evento.find("</dhEvento>", inicio);
+    ASSERT_NE(fim, std::string::npos);
+    evento.replace(inicio, fim + 11 - inicio, caso.troca);
+    const std::string resposta =
+        RetConsSitCTe(100, "Autorizado o uso do CT-e", ProtCTe(d, 100, "Autorizado o uso do CT-e") + evento);
+    sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[&](const RecordedRequest&) { return resposta; }});
+    EXPECT_EQ(testing::ExceptionMessage([&] { cte.Consultar("", true); }),
+              std::string("Resposta do serviço ilegível: Campo <infEvento/dhEvento> com conteúdo inválido: \"") +
+                  caso.texto + "\"");
+    EXPECT_FALSE(doc.Confirmado());
+    EXPECT_EQ(doc.XMLOriginal(), antes);
+    EXPECT_EQ(fs::exists(arquivo) ? testing::ReadFileBytes(arquivo) : "", gravado);
+    EXPECT_FALSE(fs::exists(dir / "eventos"));
+  }
+}
+
 // The protocol that counts: a cancellation event's over the authorisation's.
 TEST_F(ConsultaCTe, ACancellationEventGivesItsProtocol) {
   Carregar(TextoNormal()).Assinar();

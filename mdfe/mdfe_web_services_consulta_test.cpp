@@ -239,12 +239,16 @@ TEST_F(ConsultaMDFe, AnEventWhoseTimeDoesNotReadIsRefusedAndNothingIsFiled) {
       Responder(RetConsSit(132, "Encerramento de MDF-e homologado",
                            (m ? Processado(*m) : ProtMDFe(chave, 100, "Autorizado", "QUJD")) + evento));
       const auto gravados = Conteudos(dir / "mdfe");
-      EXPECT_EQ(ExceptionMessage([&] { mdfe.Consultar(chave, true); }),
+      // With a manifest loaded it is queried by itself (a key would empty the list).
+      EXPECT_EQ(ExceptionMessage([&] { mdfe.Consultar(carregado ? "" : chave, true); }),
                 std::string("Resposta do serviço ilegível: Campo <infEvento/dhEvento> com conteúdo inválido: \"") +
                     c.texto + "\"")
           << c.troca << " " << carregado;
       EXPECT_FALSE(fs::exists(dir / "eventos")) << c.troca << " " << carregado;
       EXPECT_EQ(Conteudos(dir / "mdfe"), gravados) << c.troca << " " << carregado;
+      if (m) {
+        EXPECT_EQ(m->cStat(), 0) << c.troca;
+      }
     }
   }
 }

@@ -765,7 +765,7 @@ bool TCTeConsulta::TratarResposta() {
     if (Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, FCTeChave)) AtualizarDocumento(*doc, ret);
   } else if (ExtrairEventos && ConfiguracoesCTe().Arquivos().SalvarEvento &&
              FPRetWS.find("procEventoCTe") != std::string::npos) {
-    SalvarEventos(ret);
+    SalvarEventos(EventosParaSalvar(ret));
   }
   return true;
 }
@@ -787,6 +787,9 @@ void TCTeConsulta::ExigirRespostaDaChave(const TRetConsSitCTe& ret) const {
 
 void TCTeConsulta::AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& ret) {
   TConfiguracoesCTe& conf = ConfiguracoesCTe();
+  // The events' files are named and placed before anything is written: one whose time does not
+  // read makes the reply unreadable, and nothing of it is filed.
+  const TEventosParaSalvar eventos = ExtrairEventos ? EventosParaSalvar(ret) : TEventosParaSalvar();
   bool atualizar = !ret.XMLprotCTe.empty() && !TOrvoCTe::cStatCancelado(ret.protCTe.cStat);
   // Mato Grosso answers a cancelled CT-e with the cancellation in its protocol.
   if (ret.cUF == 51 && ret.cStat == 101) atualizar = true;
@@ -842,11 +845,17 @@ void TCTeConsulta::AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& r
       GravarDocumentoProcessado(doc);
     }
   }
-  if (ExtrairEventos) SalvarEventos(ret);
+  SalvarEventos(eventos);
 }
 
-void TCTeConsulta::SalvarEventos(const TRetConsSitCTe& ret) {
+void TCTeConsulta::SalvarEventos(const TEventosParaSalvar& eventos) {
+  for (const auto& [arquivo, conteudo] : eventos) OrvoCTe().Gravar(arquivo, conteudo);
+}
+
+TCTeConsulta::TEventosParaSalvar TCTeConsulta::EventosParaSalvar(const TRetConsSitCTe& ret) {
   TArquivosConfCTe& arquivos = ConfiguracoesCTe().Arquivos();
+  TEventosParaSalvar salvar;
+  if (!arquivos.SalvarEvento) return salvar;
   const size_t tamanho = Versao400() || ret.versao == "4.00" ? 53 : 52;
   for (int i = 0; i < ret.procEventoCTe.Count(); ++i) {
     const std::string& xml = ret.procEventoCTe.Items(i)->RetEventoCTe.XML;
@@ -867,14 +876,14 @@ void TCTeConsulta::SalvarEventos(const TRetConsSitCTe& ret) {
     bool ok = false;
     const TOrvoTipoEvento tipo =
         TextoParaTipoEventoCTe(ok, rtl::Trim(foundation::TrechoEntreMarcas(texto, "<tpEvento>", "</tpEvento>")));
-    const rtl::TDateTime data = foundation::TextoParaDataHoraOuPadrao(
-        rtl::Trim(foundation::TrechoEntreMarcas(texto, "<dhEvento>", "</dhEvento>")).substr(0, 10), "YYYY-MM-DD", 0);
+    const rtl::TDateTime data = dfe::resposta::DiaDoEvento(foundation::TrechoEntreMarcas(texto, "<dhEvento>", "</dhEvento>"));
     std::string autor = foundation::TrechoEntreMarcas(texto, "<CNPJ>", "</CNPJ>");
     if (autor.empty()) autor = foundation::TrechoEntreMarcas(texto, "<CPF>", "</CPF>");
     const std::string pasta = foundation::PastaComBarra(arquivos.GetPathEvento(tipo, autor, "", data));
     texto = foundation::SubstituirTextoRapido(texto, "ds:", "");
-    if (arquivos.SalvarEvento && !texto.empty()) OrvoCTe().Gravar(pasta + nome + "-procEventoCTe.xml", texto);
+    if (!texto.empty()) salvar.emplace_back(pasta + nome + "-procEventoCTe.xml", texto);
   }
+  return salvar;
 }
 
 std::string TCTeConsulta::MontarMsgLog() {

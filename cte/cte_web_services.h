@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cte/codes/qzte_conversao_cte.h"
 #include "dfe/dfe_integrador.h"
@@ -278,8 +280,12 @@ class TCTeConsulta : public TCTeWebService {
   // Raises naming both keys when the reply is about another document than the one asked.
   void ExigirRespostaDaChave(const TRetConsSitCTe& ret) const;
   void AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& ret);
-  // Each processed event of the reply saved in the folder of its type.
-  void SalvarEventos(const TRetConsSitCTe& ret);
+  // Each event's file: its path and its content.
+  using TEventosParaSalvar = std::vector<std::pair<std::string, std::string>>;
+  // The file of each processed event of the reply, in the folder of its type and day; raises the
+  // reply's unreadable field for an event whose time does not read.
+  TEventosParaSalvar EventosParaSalvar(const TRetConsSitCTe& ret);
+  void SalvarEventos(const TEventosParaSalvar& eventos);
 
   TConhecimentos& FConhecimentos;
   std::string FCTeChave;

@@ -92,9 +92,11 @@ TEST_F(ConsultaCTe, AnswerWrittenIntoTheLoadedDocument) {
 }
 
 // A reply that names another key anywhere (its protocol's, its events'), or none for a document
-// it gives as found, is about another document: a failure naming both keys; the loaded document
-// keeps its text and no file is written.
-TEST_F(ConsultaCTe, AReplyAboutAnotherKeyIsAFailureThatLeavesTheDocument) {
+// it gives as found, is about another document: a failure naming both keys. An event whose time
+// does not read (empty, missing, an impossible day), which would be filed under today's month,
+// makes the reply unreadable, naming the field. Either way the loaded document keeps its text and
+// no file is written.
+TEST_F(ConsultaCTe, AReplyAboutAnotherKeyOrWithAnEventTimeThatDoesNotReadLeavesTheDocument) {
   TConfiguracoesCTe& c = cte.Configuracoes();
   c.Arquivos().Salvar = true;
   c.Arquivos().SalvarEvento = true;
@@ -106,6 +108,14 @@ TEST_F(ConsultaCTe, AReplyAboutAnotherKeyIsAFailureThatLeavesTheDocument) {
   const Documento nosso{doc.NumID(), doc.CTe().signature.DigestValue}, alheio{Chave(999), ""};
   const std::string sobre = "Resposta do serviço sobre outro documento: ";
   const std::string enviada = ", enviada " + nosso.chave;
+  // Our authorisation with a correction letter whose dhEvento element becomes `troca`.
+  const auto comDataDoEvento = [&](const std::string& troca) {
+    std::string evento = EventoDaChave(TOrvoTipoEvento::teCCe, nosso.chave, "324260000000077");
+    const size_t inicio = evento.find("<dhEvento>");
+    evento.replace(inicio, evento.find("</dhEvento>", inicio) + 11 - inicio, troca);
+    return RetConsSitCTe(100, "Autorizado o uso do CT-e", ProtCTe(nosso, 100, "Autorizado o uso do CT-e") + evento);
+  };
+  const std::string ilegivel = "Resposta do serviço ilegível: Campo <infEvento/dhEvento> com conteúdo inválido: ";
   struct {
     const char* caso;
     std::string resposta, mensagem;
@@ -118,6 +128,10 @@ TEST_F(ConsultaCTe, AReplyAboutAnotherKeyIsAFailureThatLeavesTheDocument) {
                          EventoDaChave(TOrvoTipoEvento::teCCe, alheio.chave, "324260000000077")),
        sobre + "chave " + alheio.chave + enviada},
       {"no key", RetConsSitCTe(100, "Autorizado o uso do CT-e", ""), sobre + "sem chave" + enviada},
+      {"an empty event time", comDataDoEvento("<dhEvento></dhEvento>"), ilegivel + "\"\""},
+      {"no event time", comDataDoEvento(""), ilegivel + "\"\""},
+      {"an impossible event day", comDataDoEvento("<dhEvento>2026-02-30T10:00:00-03:00</dhEvento>"),
+       ilegivel + "\"2026-02-30T10:00:00-03:00\""},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);

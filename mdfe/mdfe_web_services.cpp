@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -57,14 +56,6 @@ std::string ElementoMDFe(const std::string& xml) {
   const size_t fim = xml.find("</MDFe>");
   if (inicio == std::string::npos || fim == std::string::npos || fim < inicio) return "";
   return xml.substr(inicio, fim + 7 - inicio);
-}
-
-// A date written "YYYY-MM-DD..." at midnight; 0 when the text holds none.
-rtl::TDateTime DataDoTexto(const std::string& texto) {
-  int ano = 0, mes = 0, dia = 0;
-  if (std::sscanf(texto.c_str(), "%4d-%2d-%2d", &ano, &mes, &dia) != 3) return 0;
-  rtl::TDateTime data = 0;
-  return rtl::TryEncodeDate(ano, mes, dia, data) ? data : 0;
 }
 
 }  // namespace
@@ -631,8 +622,11 @@ bool TMDFeConsulta::TratarResposta() {
     eventos = FPRetWS.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
   }
   TArquivosConfMDFe& arquivos = ConfiguracoesMDFe().Arquivos();
+  // The events' files are named and placed before anything is written: one whose time does not
+  // read makes the reply unreadable, and nothing of it is filed.
+  const TEventosParaSalvar salvar = ExtrairEventos && arquivos.SalvarEvento ? EventosParaSalvar(eventos) : TEventosParaSalvar();
   if (FManifestos.Count() == 0) {
-    if (ExtrairEventos && arquivos.SalvarEvento && !eventos.empty()) SalvarEventos(eventos);
+    SalvarEventos(salvar);
     return true;
   }
 
@@ -674,14 +668,19 @@ bool TMDFeConsulta::TratarResposta() {
   const std::string pasta = foundation::PastaComBarra(arquivos.GetPathMDFe(data, mdfe.emit.CNPJCPF, mdfe.emit.IE));
   if (!FRetMDFeDFe.empty()) OrvoMDFe().Gravar(pasta + FMDFeChave + "-MDFeDFe.xml", FRetMDFeDFe);
   GravarProcessado(*m);
-  if (ExtrairEventos && !eventos.empty()) SalvarEventos(eventos);
+  SalvarEventos(salvar);
   return true;
 }
 
-void TMDFeConsulta::SalvarEventos(std::string Eventos) {
+void TMDFeConsulta::SalvarEventos(const TEventosParaSalvar& Eventos) {
+  for (const auto& [arquivo, conteudo] : Eventos) OrvoMDFe().Gravar(arquivo, conteudo);
+}
+
+TMDFeConsulta::TEventosParaSalvar TMDFeConsulta::EventosParaSalvar(std::string Eventos) {
   static constexpr std::string_view kAbertura = "<procEventoMDFe";
   static constexpr std::string_view kFechamento = "</procEventoMDFe>";
   TArquivosConfMDFe& arquivos = ConfiguracoesMDFe().Arquivos();
+  TEventosParaSalvar salvar;
   // Only whole events are taken: blanks, the infrastructure protocol or a cut-off event after
   // the last one end the loop.
   for (;;) {
@@ -708,13 +707,14 @@ void TMDFeConsulta::SalvarEventos(std::string Eventos) {
     bool ok = false;
     const TOrvoTipoEvento tipo =
         TextoParaTipoEventoMDFe(ok, rtl::Trim(foundation::TrechoEntreMarcas(bloco, "<tpEvento>", "</tpEvento>")));
-    const rtl::TDateTime data = DataDoTexto(foundation::TrechoEntreMarcas(bloco, "<dhEvento>", "</dhEvento>"));
+    const rtl::TDateTime data = dfe::resposta::DiaDoEvento(foundation::TrechoEntreMarcas(bloco, "<dhEvento>", "</dhEvento>"));
     std::string autor = foundation::TrechoEntreMarcas(bloco, "<CNPJ>", "</CNPJ>");
     if (autor.empty()) autor = foundation::TrechoEntreMarcas(bloco, "<CPF>", "</CPF>");
     const std::string pasta =
         foundation::PastaComBarra(arquivos.GetPathEvento(tipo, foundation::FiltrarDigitos(autor), "", data));
-    if (arquivos.SalvarEvento) OrvoMDFe().Gravar(pasta + prefixo + "-procEventoMDFe.xml", conteudo);
+    salvar.emplace_back(pasta + prefixo + "-procEventoMDFe.xml", conteudo);
   }
+  return salvar;
 }
 
 std::string TMDFeConsulta::MontarMsgLog() {

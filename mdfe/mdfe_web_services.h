@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
@@ -276,8 +278,12 @@ class TMDFeConsulta : public TMDFeWebService {
  private:
   // Raises naming both keys when the reply is about another document than the one asked.
   void ExigirRespostaDaChave(const TRetConsSitMDFe& ret) const;
-  // Writes each whole procEventoMDFe of the text as its own file.
-  void SalvarEventos(std::string Eventos);
+  // Each event's file: its path and its content.
+  using TEventosParaSalvar = std::vector<std::pair<std::string, std::string>>;
+  // The file of each whole procEventoMDFe of the text, in the folder of its type and day; raises
+  // the reply's unreadable field for an event whose time does not read.
+  TEventosParaSalvar EventosParaSalvar(std::string Eventos);
+  void SalvarEventos(const TEventosParaSalvar& Eventos);
 
   TManifestos& FManifestos;
   std::string FMDFeChave;

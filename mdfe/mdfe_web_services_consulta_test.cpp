@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -26,6 +27,14 @@ std::vector<fs::path> Arquivos(const fs::path& pasta) {
   for (const auto& e : fs::recursive_directory_iterator(pasta))
     if (e.is_regular_file()) r.push_back(e.path());
   std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Every file under a folder with its content; none when there is no folder.
+std::map<fs::path, std::string> Conteudos(const fs::path& pasta) {
+  std::map<fs::path, std::string> r;
+  if (fs::exists(pasta))
+    for (const fs::path& a : Arquivos(pasta)) r[a] = ReadFileBytes(a);
   return r;
 }
 
@@ -197,6 +206,51 @@ TEST_F(ConsultaMDFe, AnEventIdFromTheReplyCannotNameAFileElsewhere) {
   // Named by the time instead of the Id it could not trust.
   EXPECT_EQ(arquivos[0].filename().string().find_first_not_of("0123456789"), 14u) << arquivos[0];
   EXPECT_FALSE(fs::exists("/tmp/mdfe-fora-" + std::string(27, 'x') + "-procEventoMDFe.xml"));
+}
+
+// An event whose time does not read (empty, missing, an impossible day) would be filed under
+// today's month: the reply is unreadable, naming the field, and nothing of it is filed — neither
+// the events nor, with a manifest loaded, the processed manifest.
+TEST_F(ConsultaMDFe, AnEventWhoseTimeDoesNotReadIsRefusedAndNothingIsFiled) {
+  TConfiguracoesMDFe& conf = mdfe.Configuracoes();
+  conf.Arquivos().Salvar = true;
+  conf.Arquivos().SalvarEvento = true;
+  conf.Arquivos().PathEvento = (dir / "eventos").string();
+  conf.Arquivos().PathMDFe = (dir / "mdfe").string();
+  const struct {
+    const char* troca;  // what the event's dhEvento element becomes
+    const char* texto;  // the text the refusal names
+  } casos[] = {
+      {"<dhEvento></dhEvento>", ""},
+      {"<dhEvento>  </dhEvento>", ""},
+      {"", ""},
+      {"<dhEvento>2025-02-30T10:00:00-03:00</dhEvento>", "2025-02-30T10:00:00-03:00"},
+  };
+  for (const bool carregado : {false, true}) {
+    for (const auto& c : casos) {
+      mdfe.Manifestos().Clear();
+      TManifesto* m = carregado ? &Carregado() : nullptr;
+      const std::string chave = m ? m->NumID() : Chave();
+      std::string evento = EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teEncerramento, chave, "941250000000077");
+      const size_t inicio = evento.find("<dhEvento>");
+      const size_t fim = evento.find("</dhEvento>", inicio);
+      ASSERT_NE(fim, std::string::npos);
+      evento.replace(inicio, fim + 11 - inicio, c.troca);
+      Responder(RetConsSit(132, "Encerramento de MDF-e homologado",
+                           (m ? Processado(*m) : ProtMDFe(chave, 100, "Autorizado", "QUJD")) + evento));
+      const auto gravados = Conteudos(dir / "mdfe");
+      // With a manifest loaded it is queried by itself (a key would empty the list).
+      EXPECT_EQ(ExceptionMessage([&] { mdfe.Consultar(carregado ? "" : chave, true); }),
+                std::string("Resposta do serviço ilegível: Campo <infEvento/dhEvento> com conteúdo inválido: \"") +
+                    c.texto + "\"")
+          << c.troca << " " << carregado;
+      EXPECT_FALSE(fs::exists(dir / "eventos")) << c.troca << " " << carregado;
+      EXPECT_EQ(Conteudos(dir / "mdfe"), gravados) << c.troca << " " << carregado;
+      if (m) {
+        EXPECT_EQ(m->cStat(), 0) << c.troca;
+      }
+    }
+  }
 }
 
 }  // namespace

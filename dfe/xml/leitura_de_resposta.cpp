@@ -1,5 +1,6 @@
 #include "dfe/xml/leitura_de_resposta.h"
 
+#include <cctype>
 #include <exception>
 #include <optional>
 
@@ -220,6 +221,25 @@ void ExigirLeitura(bool lida) {
   if (lida) return;
   throw EOrvoDFeException("Resposta do serviço ilegível: " +
                           (tCausa.empty() ? std::string("resposta sem o conteúdo esperado") : tCausa));
+}
+
+rtl::TDateTime DiaDoEvento(std::string_view dhEvento) {
+  const std::string texto(rtl::TrimView(dhEvento));
+  // Four digits, a dash, two digits, a dash, two digits; the time, if any, after them.
+  const auto numero = [&](size_t inicio, size_t tamanho) {
+    int valor = 0;
+    for (size_t i = inicio; i < inicio + tamanho; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(texto[i]))) return -1;
+      valor = valor * 10 + (texto[i] - '0');
+    }
+    return valor;
+  };
+  rtl::TDateTime data = 0;
+  const bool formato = texto.size() >= 10 && texto[4] == '-' && texto[7] == '-';
+  const int ano = formato ? numero(0, 4) : -1, mes = formato ? numero(5, 2) : -1, dia = formato ? numero(8, 2) : -1;
+  if (ano < 1 || mes < 1 || dia < 1 || !rtl::TryEncodeDate(ano, mes, dia, data))
+    throw EOrvoDFeException("Resposta do serviço ilegível: " + MensagemDeCampoInvalido("infEvento", "dhEvento", texto));
+  return data;
 }
 
 const TOrvoXmlNode* Filho(const TOrvoXmlNode* pai, std::string_view tag) {

@@ -43,6 +43,12 @@ const std::string& CausaDaFalha();
 // followed by CausaDaFalha(), to be called right after the read that gave `lida`.
 void ExigirLeitura(bool lida);
 
+// The day of an event of a reply, from the text of its dhEvento ("YYYY-MM-DD…"), which files
+// the event under its month. A text that holds no such day (empty, cut, an impossible date) raises
+// EOrvoDFeException "Resposta do serviço ilegível: Campo <infEvento/dhEvento> com conteúdo
+// inválido: "<text>"": an event is never filed under another month than its own.
+rtl::TDateTime DiaDoEvento(std::string_view dhEvento);
+
 // ---- Children of a parsed reply ---------------------------------------------------------
 
 // The first child with that local name, whatever its prefix; null when the parent is null or

@@ -229,10 +229,14 @@ std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar t
   throw EOrvoException(texto ? MensagemErroTexto(tipo) : MensagemErroArquivo(tipo, existente));
 }
 
+// A service that is not in operation (paused, stopped, refusing the query) is no success: its
+// reason and its status block are the error's text.
 void ComandoCTe::StatusServico() {
   TCTeStatusServico& s = cte.WebServices().StatusServico();
-  if (!s.Executar()) return;
-  Responder(RespostaStatusServico(s.Msg(), s, s.TMed));
+  const bool emOperacao = s.Executar();
+  const std::string resposta = RespostaStatusServico(s.Msg(), s, s.TMed);
+  if (!emOperacao) throw EOrvoException(resposta);
+  Responder(resposta);
 }
 
 void ComandoCTe::Cancelar() {
@@ -618,26 +622,24 @@ void ComandoCTe::SetLogomarca() {
 
 void ComandoCTe::SetFormaEmissao() {
   if (monitor.Controles.cbModoEmissao) return;
+  // The refusal names the text sent: a text that is no integer, or a code the table lacks.
+  const int32_t codigo = orvo::foundation::InteiroDoParametro(P(0), "1 (forma de emissão)");
   bool ok = false;
-  const orvo::dfe::TOrvoTipoEmissao forma = orvo::dfe::CodigoParaTipoEmissao(ok, P(0));
-  if (!ok) throw EOrvoException("Forma de Emissão Inválida: " + orvo::dfe::TipoEmissaoParaCodigo(forma));
+  const orvo::dfe::TOrvoTipoEmissao forma = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
+  if (!ok) throw EOrvoException("Forma de Emissão Inválida: " + orvo::rtl::Trim(P(0)));
   TAlteracaoDaConfiguracao alteracao(monitor);
   alteracao.Lembrar(Conf().Geral().FormaEmissao);
   Conf().Geral().FormaEmissao = forma;
   alteracao.Salvar();
 }
 
+// The CT-e is loaded (for the next command, as before), but no text file is written, nor any
+// file under the name given: the name of a file that is not there is no answer to give.
 void ComandoCTe::CTeToTxt() {
   lista.Clear();
   std::string arquivo;
   monitor.CarregarDFe(P(0), arquivo, TDFeCarregar::tDFeCTe);
-  Conhecimento& primeiro = *lista.Items(0);
-  primeiro.GravarXML(P(1));
-  std::string nome = primeiro.NomeArq();
-  const size_t barra = nome.find_last_of('/');
-  const size_t ponto = nome.find_last_of('.');
-  if (ponto != std::string::npos && (barra == std::string::npos || ponto > barra)) nome.erase(ponto);
-  Responder(nome + ".txt");
+  throw EOrvoException("Nenhum arquivo TXT gravado: a conversão do CT-e para TXT não está disponível");
 }
 
 }  // namespace

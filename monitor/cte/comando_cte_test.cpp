@@ -50,7 +50,7 @@ TEST(ComandoCTe, TheIgnoredEmissionFormChangesNothing) {
     } casos[] = {
         {true, "5", "", orvo::dfe::TOrvoTipoEmissao::teNormal, false},
         {true, "X", "", orvo::dfe::TOrvoTipoEmissao::teNormal, false},
-        {false, "X", "Forma de Emissão Inválida: 1", orvo::dfe::TOrvoTipoEmissao::teNormal, false},
+        {false, "X", "Parâmetro 1 (forma de emissão)=\"X\": não é um número inteiro", orvo::dfe::TOrvoTipoEmissao::teNormal, false},
         {false, "5", "", orvo::dfe::TOrvoTipoEmissao::teFSDA, true},
     };
     for (const auto& c : casos) {

@@ -205,10 +205,14 @@ void ComandoMDFe::Carregar(const std::string& arquivo) {
     throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeMDFe, arquivo));
 }
 
+// A service that is not in operation (paused, stopped, refusing the query) is no success: its
+// reason and its status block are the error's text.
 void ComandoMDFe::StatusServico() {
   TMDFeStatusServico& s = mdfe.WebServices().StatusServico();
-  if (!s.Executar()) return;
-  Responder(RespostaStatusServico(s.Msg(), s, s.TMed));
+  const bool emOperacao = s.Executar();
+  const std::string resposta = RespostaStatusServico(s.Msg(), s, s.TMed);
+  if (!emOperacao) throw EOrvoException(resposta);
+  Responder(resposta);
 }
 
 // Signs with saving on (the save folder falls back to "Logs" when saving was off), then puts

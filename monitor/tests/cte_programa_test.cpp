@@ -135,15 +135,24 @@ class CTeProgramaNaHomologacao : public CTePrograma {
   HomologacaoCTe autoridade{sefaz, registros.path()};
 };
 
-// Out of operation the answer is empty; in operation the service's message runs straight into
-// "[STATUS]" and the ten keys follow in order. The authority's times are given as it wrote them,
-// whatever the zone of the host.
+// The service's message runs straight into "[STATUS]" and the ten keys follow in order; out of
+// operation (paused, stopped, a rejection) the same text is an error, never an "OK:". The
+// authority's times are given as it wrote them, whatever the zone of the host.
 TEST_F(CTePrograma, StatusInAndOutOfOperation) {
   for (const char* zona : {"America/Sao_Paulo", "Asia/Tokyo", "UTC"}) {
     monitor.SetEnvironment("TZ", zona);
-    Status(108, "Servico Paralisado Momentaneamente");
     Iniciar();
-    EXPECT_EQ(Executar("CTE.StatusServico"), "OK: ") << zona;
+    for (const auto& [cStat, xMotivo] : {std::pair{108, "Servico Paralisado Momentaneamente"},
+                                         std::pair{109, "Servico Paralisado sem Previsao"},
+                                         std::pair{215, "Rejeicao: Falha no schema XML"}}) {
+      Status(cStat, xMotivo);
+      EXPECT_EQ(Executar("CTE.StatusServico"),
+                std::string("ERRO: ") + xMotivo +
+                    "\r\nAmbiente de testes[STATUS]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=" +
+                    std::to_string(cStat) + "\r\nXMotivo=" + xMotivo +
+                    "\r\nCUF=24\r\nDhRecbto=14/12/2026 10:00:00\r\nTMed=1\r\nDhRetorno=\r\nXObs=Ambiente de testes\r\n")
+          << zona;
+    }
     Status(107, "Servico em Operacao");
     const std::string r = Executar("CTE.StatusServico");
     const size_t status = r.find("[STATUS]");
@@ -200,8 +209,10 @@ TEST_F(CTePrograma, SettingsCommands) {
   const struct {
     std::string comando, esperado;
   } recusas[] = {
-      {"CTE.SetFormaEmissao(X)", "ERRO: Forma de Emissão Inválida: 1"},
-      {"CTE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida: 1"},
+      {"CTE.SetFormaEmissao(X)", "ERRO: Parâmetro 1 (forma de emissão)=\"X\": não é um número inteiro"},
+      {"CTE.SetFormaEmissao(2.5)", "ERRO: Parâmetro 1 (forma de emissão)=\"2.5\": não é um número inteiro"},
+      {"CTE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida: 0"},
+      {"CTE.SetFormaEmissao(10)", "ERRO: Forma de Emissão Inválida: 10"},
       {"CTE.SetModeloDF(58)", "ERRO: Modelo Inválido(57/67)."},
       {"CTE.SetVersaoDF(5.00)", "ERRO: Versão Inválida."},
       {"CTE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
@@ -521,13 +532,18 @@ TEST_F(CTePrograma, AFieldThatIsNoValueOfItsTypeIsRefusedNamingIt) {
   EXPECT_TRUE(r.Previews.empty());
 }
 
-TEST_F(CTePrograma, SaveAsTextAnswersTheName) {
+// No text layout is written: the answer says so, and no file appears under the name given or
+// under that name with ".txt"; the CT-e stays loaded for the next command.
+TEST_F(CTePrograma, ToTextWritesNoFileAndSaysSo) {
   Iniciar();
   const std::string xml = XmlCTe();
-  const std::string destino = (monitor / "copia-cte.xml").string();
-  EXPECT_EQ(Executar("CTE.CTeToTxt(" + Aspas(xml) + "," + Aspas(destino) + ")"),
-            "OK: " + (monitor / "copia-cte.txt").string());
-  EXPECT_NE(ReadFileBytes(destino).find("<nCT>781</nCT>"), std::string::npos);
+  for (const char* nome : {"copia-cte.xml", "copia-cte"}) {
+    const fs::path destino = monitor / nome;
+    EXPECT_EQ(Executar("CTE.CTeToTxt(" + Aspas(xml) + "," + Aspas(destino.string()) + ")"),
+              "ERRO: Nenhum arquivo TXT gravado: a conversão do CT-e para TXT não está disponível");
+    EXPECT_FALSE(fs::exists(destino)) << nome;
+    EXPECT_FALSE(fs::exists(monitor / "copia-cte.txt")) << nome;
+  }
   // The e-mail of a CT-e is not sent, and is not answered as sent.
   EXPECT_EQ(Executar("CTE.EnviarEmail(x," + Aspas(xml) + ")"), kSemEmail);
 }

@@ -226,8 +226,16 @@ TEST_F(MDFePrograma, StatusInAndOutOfOperation) {
             std::string::npos)
       << r;
   EXPECT_EQ(r.rfind("OK: ", 0), 0u);
-  sefaz.ReplySoap("/MDFeStatusServico", Status(108, "Servico Paralisado Momentaneamente"));
-  EXPECT_EQ(Executar("MDFE.StatusServico"), "OK: ");
+  // Out of operation the same text is an error, never an "OK:".
+  for (const auto& [cStat, xMotivo] : {std::pair{108, "Servico Paralisado Momentaneamente"},
+                                       std::pair{109, "Servico Paralisado sem Previsao"}}) {
+    sefaz.ReplySoap("/MDFeStatusServico", Status(cStat, xMotivo));
+    const std::string parado = Executar("MDFE.StatusServico");
+    EXPECT_EQ(parado.rfind(std::string("ERRO: ") + xMotivo + "\r\n[STATUS]\r\n", 0), 0u) << parado;
+    EXPECT_NE(parado.find("\r\nCStat=" + std::to_string(cStat) + "\r\nXMotivo=" + xMotivo + "\r\nCUF=41\r\n"),
+              std::string::npos)
+        << parado;
+  }
 }
 
 TEST_F(MDFePrograma, UnknownMethodsAreInvalid) {

@@ -739,6 +739,14 @@ std::string ImprimirDANFSeMultiProvedor(TfrmOrvoNfeMonitor& monitor, const std::
   // prints it.
   const bool nacional = NFSeDoPadraoNacional(xml);
   if (nacional && !NotasDoProvedorNoPadraoNacional(nfse)) return "";
+  // A note naming another municipality as its own is read with that city's layout, which the
+  // configured provider's reader need not know (another ABRASF version in the same namespace
+  // would be taken for its own and show none of its values): the older component reads each note
+  // with the layout of its own municipality.
+  const orvo::nfse::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+  if (const std::string municipio = nacional ? "" : MunicipioDaNFSeParaDANFSe(xml);
+      !municipio.empty() && municipio != std::to_string(geral.CodigoMunicipio()))
+    return "";
   try {
     if (!notas.LoadFromString(xml) || notas.Count() == 0) return "";
   } catch (const orvo::nfse::EOrvoNFSeCampoInvalido& e) {
@@ -755,6 +763,12 @@ std::string ImprimirDANFSeMultiProvedor(TfrmOrvoNfeMonitor& monitor, const std::
     if (nota.XmlNfse().empty() || !NotaEmitidaNFSe(nota.NFSe()))
       RecusarDANFSe(ArquivoXML, "não traz NFS-e emitida pela prefeitura, com o seu número e o seu código de "
                                 "verificação ou chave (um RPS, uma DPS ou um lote não é uma NFS-e)");
+    // Amounts the note gives that the reader did not find are a layout it took for its own.
+    if (NFSeComValorDeServicos(nota.XmlNfse()) && nota.NFSe().Servico.Valores.ValorServicos == 0)
+      RecusarDANFSe(ArquivoXML, "a NFS-e não é do leiaute " + geral.xProvedor() +
+                                    " do município configurado ([NFSe] CodMunicipio=" +
+                                    std::to_string(geral.CodigoMunicipio()) +
+                                    "): o seu leitor não acha nela os valores da nota");
   }
   ConferirValoresDoDANFSe(ArquivoXML, xml);
   orvo::nfse::TOrvoNFSeXDANFSeClass* danfse = nfse.DANFSE();

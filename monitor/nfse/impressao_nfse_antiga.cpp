@@ -213,6 +213,30 @@ bool ArquivoExisteDanfse(const std::string& caminho) {
 
 bool NFSeDoPadraoNacional(const std::string& xml) { return xml.find(kNsNFSePadraoNacional) != std::string::npos; }
 
+std::string MunicipioDaNFSeParaDANFSe(const std::string& texto) {
+  const std::string xml = orvo::nfse_legacy::RetirarPrefixosDosElementosNFSe(texto);
+  static const std::regex codigo("<CodigoMunicipio>\\s*([0-9]+)\\s*</CodigoMunicipio>");
+  for (const std::string_view grupo : {"OrgaoGerador", "PrestadorServico"}) {
+    const std::size_t inicio = xml.find("<" + std::string(grupo) + ">");
+    if (inicio == std::string::npos) continue;
+    const std::size_t fim = xml.find("</" + std::string(grupo) + ">", inicio);
+    if (fim == std::string::npos) continue;
+    std::smatch m;
+    const std::string conteudo = xml.substr(inicio, fim - inicio);
+    if (std::regex_search(conteudo, m, codigo)) return m[1].str();
+  }
+  return "";
+}
+
+bool NFSeComValorDeServicos(const std::string& texto) {
+  bool achou = false;
+  CadaElementoDanfse(orvo::nfse_legacy::RetirarPrefixosDosElementosNFSe(texto), "ValorServicos",
+                     [&achou](const std::string& v) {
+                       achou = achou || v.find_first_of("123456789") != std::string::npos;
+                     });
+  return achou;
+}
+
 void RecusarDANFSe(const std::string& ArquivoXML, const std::string& motivo) {
   throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML + ": " + motivo + "; nenhum DANFSe foi impresso");
 }

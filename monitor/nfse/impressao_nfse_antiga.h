@@ -69,6 +69,13 @@ void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& x
 // Whether the text is a document of the national standard (its namespace), which only the
 // multi-provider component reads.
 bool NFSeDoPadraoNacional(const std::string& xml);
+// The municipality an NFS-e names as its own, as the older component's reader finds it to pick the
+// note's layout: the code of its issuing body (OrgaoGerador), else the first one of its provider
+// (PrestadorServico); empty when it names none.
+std::string MunicipioDaNFSeParaDANFSe(const std::string& xml);
+// Whether the note's text gives its services an amount other than zero (a ValorServicos element
+// with a digit other than 0), which its layout's reader must then find.
+bool NFSeComValorDeServicos(const std::string& xml);
 // Raises the refusal of ConferirNFSeParaDANFSe: "Arquivo <file>: <motivo>; nenhum DANFSe foi impresso".
 [[noreturn]] void RecusarDANFSe(const std::string& ArquivoXML, const std::string& motivo);
 

@@ -248,6 +248,48 @@ TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
   EXPECT_NE(seguinte.find("Numero    = 1002\r\n"), std::string::npos) << seguinte;
 }
 
+// A shop that moved to the multi-provider component (a Ginfes city configured, an ABRASF 1.00
+// layout) prints again a note Palmas issued over WebISS 2.02: the note names its municipality, so
+// it is read with that city's layout and prints its own taker and values under its own name. A
+// copy naming the configured city, whose reader finds none of the note's values where its layout
+// puts them, is refused naming the file and the layout, on printing and on mailing, and nothing is
+// written: never a DANFSe of zeros.
+TEST_F(NFSeAnteriorPrograma, ANoteOfAnotherLayoutNeverPrintsAsAZeroValueDanfse) {
+  Iniciar();
+  const std::string arquivo = ArquivoDaNota(Texto(CriarEnviar(Rps(41), "7").Answer));
+  ASSERT_FALSE(arquivo.empty());
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "UsarPadraoNac", "1");
+  monitor.Set("NFSe", "CodMunicipio", "3501905");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  const fs::path pdfs = monitor / "NFs" / "PDF";
+  const auto escritos = [&pdfs]() {
+    std::vector<std::string> nomes;
+    if (fs::exists(pdfs))
+      for (const auto& e : fs::recursive_directory_iterator(pdfs))
+        if (e.is_regular_file()) nomes.push_back(e.path().filename().string());
+    return nomes;
+  };
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
+  ASSERT_EQ(escritos(), std::vector<std::string>{"1001A1-nfse.pdf"});
+  const std::string texto = TextoDoPdf(orvo::testing::ReadFileBytes(pdfs / "1001A1-nfse.pdf"));
+  for (const char* dado : {"1001", "Cliente Teste", "Suporte tecnico", "100,00"})
+    EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  EXPECT_EQ(texto.find("Tomador N"), std::string::npos) << texto;
+  fs::remove_all(pdfs);
+
+  orvo::testing::WriteFileBytes(
+      monitor / "outra.xml",
+      std::regex_replace(orvo::testing::ReadFileBytes(monitor / arquivo), std::regex("1721000"), "3501905"));
+  const std::string recusa =
+      "ERRO: Arquivo outra.xml: a NFS-e não é do leiaute Ginfes do município configurado ([NFSe] "
+      "CodMunicipio=3501905): o seu leitor não acha nela os valores da nota; nenhum DANFSe foi impresso";
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(outra.xml)").Answer), recusa);
+  EXPECT_EQ(Texto(monitor.Command("NFSE.EnviarEmail(a@x.test,outra.xml)").Answer), recusa);
+  EXPECT_EQ(escritos(), std::vector<std::string>{});
+}
+
 // The RPS files the component saved under the folder for that RPS number ("<n><série>-rps.xml" and
 // the files beside it), by name.
 std::vector<fs::path> ArquivosDoRps(const fs::path& pasta, int numero) {

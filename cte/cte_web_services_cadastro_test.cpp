@@ -12,12 +12,12 @@
 namespace orvo::cte::teste {
 namespace {
 
-std::string RetConsCad(int cStat, const std::string& xMotivo) {
+std::string RetConsCad(int cStat, const std::string& xMotivo, const std::string& uf) {
   return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\"><retConsCad "
          "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons><verAplic>SP-CAD_PL_200</verAplic>"
          "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-         "</xMotivo><UF>SP</UF><CNPJ>11222333000181</CNPJ><dhCons>2026-12-14T10:00:00-03:00</dhCons><cUF>35</cUF>"
-         "<infCad><IE>110042490114</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+         "</xMotivo><UF>" + uf + "</UF><CNPJ>11222333000181</CNPJ><dhCons>2026-12-14T10:00:00-03:00</dhCons><cUF>35</cUF>"
+         "<infCad><IE>110042490114</IE><CNPJ>11222333000181</CNPJ><UF>" + uf + "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
          "<indCredCTe>4</indCredCTe><xNome>EMPRESA DE TESTE</xNome></infCad></infCons></retConsCad></nfeResultMsg>";
 }
 
@@ -36,7 +36,8 @@ TEST_F(ClientesCTe, TaxpayerRegistryQuery) {
     const std::string rota = std::string("/CTe_") + c.uf + "_H/CTeConsultaCadastro";
     const int cStat = c.cStat;
     sefaz.CheckRequests(rota, {sefaz.SchemaCheck("ConsCad", consCad)});
-    sefaz.ReplyScripted(rota, {[cStat](const RecordedRequest&) { return RetConsCad(cStat, "Consulta cadastro"); }});
+    const std::string uf = c.uf;
+    sefaz.ReplyScripted(rota, {[cStat, uf](const RecordedRequest&) { return RetConsCad(cStat, "Consulta cadastro", uf); }});
     cadastro.UF = c.uf;
     cadastro.SetCPF("12345678909");
     cadastro.SetCNPJ("11222333000181");

@@ -1,6 +1,8 @@
 // dfe/dfe_web_services_base.cpp
 #include "dfe/dfe_web_services_base.h"
 
+#include <utility>
+
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/campos_da_leitura.h"
@@ -162,6 +164,44 @@ void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada
                      difere(recebida.serie, enviada.serie) || difere(recebida.inicial, enviada.inicial) ||
                      difere(recebida.final, enviada.final);
   if (outra) RespostaSobreOutro("outra faixa", DescricaoDaFaixa(recebida), "enviada " + DescricaoDaFaixa(enviada));
+}
+
+void ExigirMesmoContribuinte(const TRetConsCad& ret, const std::string& uf, const std::string& ie,
+                             const std::string& cnpj, const std::string& cpf) {
+  const auto normal = [](const std::string& texto) { return foundation::AlfanumericoMaiusculo(rtl::Trim(texto)); };
+  // The kind asked, as the request writes it: the registration first, then the CNPJ, then the CPF.
+  const char* tipo = !ie.empty() ? "IE" : !cnpj.empty() ? "CNPJ" : "CPF";
+  const std::string TRetConsCad::*campo = !ie.empty() ? &TRetConsCad::IE : !cnpj.empty() ? &TRetConsCad::CNPJ : &TRetConsCad::CPF;
+  const std::string enviado = normal(!ie.empty() ? ie : !cnpj.empty() ? cnpj : cpf);
+  const bool encontrado = ret.cStat == 111 || ret.cStat == 112;
+  const std::string recebido = normal(ret.*campo);
+  const std::string uf_recebida = normal(ret.UF);
+
+  std::string nomeado;  // what the reply names, as the failure shows it
+  for (const auto& [nome, valor] : {std::pair{"IE", &ret.IE}, std::pair{"CNPJ", &ret.CNPJ}, std::pair{"CPF", &ret.CPF}})
+    if (nomeado.empty() && !rtl::Trim(*valor).empty()) nomeado = std::string(nome) + " " + normal(*valor);
+  const auto descricao = [](const std::string& documento, const std::string& estado) {
+    if (documento.empty()) return std::string("sem contribuinte");
+    return estado.empty() ? documento : documento + " de " + estado;
+  };
+  const std::string pedido = std::string(tipo) + " " + enviado;
+
+  const bool outro_documento = (encontrado || !nomeado.empty()) && recebido != enviado;
+  // (no state asked: the configured one, which the request leaves to the service)
+  const bool outro_estado =
+      !normal(uf).empty() && (encontrado || !uf_recebida.empty()) && uf_recebida != normal(uf);
+  if (outro_documento || outro_estado)
+    RespostaSobreOutro("outro contribuinte", descricao(nomeado, uf_recebida), "enviado " + descricao(pedido, normal(uf)));
+  if (!encontrado) return;
+  const std::string TInfCadCollectionItem::*do_cadastro =
+      !ie.empty() ? &TInfCadCollectionItem::IE : !cnpj.empty() ? &TInfCadCollectionItem::CNPJ : &TInfCadCollectionItem::CPF;
+  for (int i = 0; i < ret.InfCad().Count(); ++i) {
+    const TInfCadCollectionItem& cadastro = *ret.InfCad().Items(i);
+    const std::string documento = normal(cadastro.*do_cadastro);
+    if (!documento.empty() && documento != enviado)
+      RespostaSobreOutro("outro contribuinte", descricao(std::string(tipo) + " " + documento, normal(cadastro.UF)),
+                         "enviado " + descricao(pedido, normal(uf)));
+  }
 }
 
 void TChavesDaResposta::Conferir(const std::string& chave) {

@@ -101,6 +101,16 @@ struct TFaixaInutilizada {
 // gives (a refusal may leave them out: an empty issuer or a zero is not compared).
 void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada& enviada, bool completa);
 
+// Raises "Resposta do serviço sobre outro contribuinte: <the reply's>, enviado <the one asked>"
+// (each as "<IE|CNPJ|CPF> <its letters and digits> de <UF>"; "sem contribuinte" for a reply that
+// names none) unless the register reply `ret` is about the taxpayer asked: the identification of
+// the kind sent (the state registration when one was asked, else the CNPJ, else the CPF) and the
+// state (when one was asked). A reply that finds the taxpayer (111, 112) must name both, and each of its
+// establishments that gives an identification of that kind must give the one asked; a refusal
+// may leave them out, but what it names is compared.
+void ExigirMesmoContribuinte(const TRetConsCad& ret, const std::string& uf, const std::string& ie,
+                             const std::string& cnpj, const std::string& cpf);
+
 // One event of a request, and one answer of its reply: its key, type, sequence and whether it
 // registers the event.
 struct TEventoEnviado {
@@ -568,6 +578,8 @@ class TConsultaCadastroComum : public TBase {
     DhCons = FRetConsCad->dhCons;
     cUF = FRetConsCad->cUF;
     this->FPMsg = xMotivo;
+    // A reply about another taxpayer (or state) answers nothing about the one asked.
+    ExigirMesmoContribuinte(*FRetConsCad, UF, FIE, FCNPJ, FCPF);
     return cStat == 111 || cStat == 112;
   }
 

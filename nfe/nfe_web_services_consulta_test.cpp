@@ -709,12 +709,15 @@ class CadastroNFe : public ClientesNFe {
     for (const char* uf : {"SP", "MT"}) {
       const std::string rota = "/NFe_" + std::string(uf) + "_H/NfeConsultaCadastro";
       sefaz.CheckRequests(rota, {sefaz.SchemaCheck("ConsCad", EsquemaCompleto("consCad_v2.00.xsd"))});
-      sefaz.ReplyScripted(rota, {[this](const RecordedRequest&) { return resposta; }});
+      sefaz.ReplyScripted(rota, {[this](const RecordedRequest& r) {
+                            return resposta.empty() ? RetConsCadDoPedido(r, 111, "Consulta cadastro com uma ocorrencia", 1)
+                                                    : resposta;
+                          }});
     }
   }
   void TearDown() override { EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings().front(); }
   TNFeConsultaCadastro& cad() { return nfe.WebServices().ConsultaCadastro(); }
-  std::string resposta = RetConsCad(111, "Consulta cadastro com uma ocorrencia", 1);
+  std::string resposta;  // empty: the reply about the taxpayer asked
 };
 
 TEST_F(CadastroNFe, BodyElementAndWrapperByState) {
@@ -770,7 +773,7 @@ TEST_F(CadastroNFe, TaxpayersOfTheSuccessfulAnswers) {
   cad().SetIE("110042490114");
   for (const auto& c : casos) {
     SCOPED_TRACE(c.cStat);
-    resposta = RetConsCad(c.cStat, "Situacao do cadastro", c.contribuintes);
+    resposta = RetConsCad(c.cStat, "Situacao do cadastro", c.contribuintes, "SP", "<IE>110042490114</IE>");
     log.clear();
     EXPECT_EQ(cad().Executar(), c.resultado);
     EXPECT_EQ(cad().UF, "SP");
@@ -784,6 +787,51 @@ TEST_F(CadastroNFe, TaxpayersOfTheSuccessfulAnswers) {
                               std::to_string(c.cStat) + " \r\nStatus Descrição: Situacao do cadastro \r\nUF: SP \r\n" +
                               "Consulta: 14/12/2026 10:00:00 \r\n";
     EXPECT_NE(std::find(log.begin(), log.end(), texto), log.end());
+  }
+}
+
+// A reply about another taxpayer or state than the one asked answers nothing about it: a failure
+// naming both. A refusal may name none.
+TEST_F(CadastroNFe, AReplyAboutAnotherTaxpayerIsAFailureNamingBoth) {
+  const std::string cnpj = "<CNPJ>11222333000181</CNPJ>";
+  std::string outro_estabelecimento = RetConsCad(112, "Consulta cadastro com mais de uma ocorrencia", 2);
+  outro_estabelecimento.replace(outro_estabelecimento.rfind("11222333000181"), 14, "99888777000166");
+  const std::string sobre = "Resposta do serviço sobre outro contribuinte: ";
+  struct {
+    const char* caso;
+    bool inscricao;  // asked by state registration 110042490114, else by CNPJ 11222333000181
+    std::string resposta;
+    std::string falha;  // empty: the reply is taken
+  } casos[] = {
+      {"another CNPJ", false, RetConsCad(111, "Consulta cadastro com uma ocorrencia", 1, "SP", "<CNPJ>99888777000166</CNPJ>"),
+       sobre + "CNPJ 99888777000166 de SP, enviado CNPJ 11222333000181 de SP"},
+      {"no taxpayer named", false, RetConsCad(111, "Consulta cadastro com uma ocorrencia", 1, "SP", ""),
+       sobre + "sem contribuinte, enviado CNPJ 11222333000181 de SP"},
+      {"another state", false, RetConsCad(111, "Consulta cadastro com uma ocorrencia", 1, "RJ", cnpj),
+       sobre + "CNPJ 11222333000181 de RJ, enviado CNPJ 11222333000181 de SP"},
+      {"an establishment of another CNPJ", false, outro_estabelecimento,
+       sobre + "CNPJ 99888777000166 de SP, enviado CNPJ 11222333000181 de SP"},
+      {"the CNPJ for a registration asked", true, RetConsCad(111, "Consulta cadastro com uma ocorrencia", 1, "SP", cnpj),
+       sobre + "CNPJ 11222333000181 de SP, enviado IE 110042490114 de SP"},
+      {"a refusal naming another", false, RetConsCad(259, "Rejeicao: CNPJ da consulta nao cadastrado", 0, "SP",
+                                                     "<CNPJ>99888777000166</CNPJ>"),
+       sobre + "CNPJ 99888777000166 de SP, enviado CNPJ 11222333000181 de SP"},
+      {"a refusal naming none", false, RetConsCad(259, "Rejeicao: CNPJ da consulta nao cadastrado", 0, "", ""), ""},
+      {"the registration asked", true, RetConsCad(111, "Consulta cadastro com uma ocorrencia", 1, "SP",
+                                                  "<IE>110042490114</IE>"), ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    resposta = c.resposta;
+    cad().UF = "SP";
+    if (c.inscricao)
+      cad().SetIE("110042490114");
+    else
+      cad().SetCNPJ("11222333000181");
+    if (c.falha.empty())
+      EXPECT_NO_THROW(cad().Executar());
+    else
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { cad().Executar(); }), c.falha);
   }
 }
 

@@ -145,18 +145,33 @@ inline std::string ConferirDetalhes(const RecordedRequest& pedido) {
 }
 
 // A taxpayer-register reply with that many registered establishments.
-inline std::string RetConsCad(int cStat, const std::string& xMotivo, int contribuintes) {
+// The register's reply about the taxpayer `identificacao` ("<CNPJ>…</CNPJ>", "<IE>…</IE>" or
+// "<CPF>…</CPF>") of the state `uf`, with that many establishments; each gives the
+// identification asked (and, for a CNPJ or CPF, a registration of its own).
+inline std::string RetConsCad(int cStat, const std::string& xMotivo, int contribuintes, const std::string& uf = "SP",
+                              const std::string& identificacao = "<CNPJ>11222333000181</CNPJ>") {
   std::string cadastros;
   for (int i = 0; i < contribuintes; ++i)
-    cadastros += "<infCad><IE>11004249011" + std::to_string(i) +
-                 "</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+    cadastros += "<infCad>" +
+                 (identificacao.starts_with("<IE>") ? identificacao + "<CNPJ>11222333000181</CNPJ>"
+                                                    : "<IE>11004249011" + std::to_string(i) + "</IE>" + identificacao) +
+                 "<UF>" + uf + "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
                  "<indCredCTe>4</indCredCTe><xNome>EMPRESA DE TESTE " +
                  std::to_string(i) + "</xNome></infCad>";
   return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\"><retConsCad " +
          std::string(kNS) + " versao=\"2.00\"><infCons><verAplic>SP-CAD_PL_200</verAplic><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-         "</xMotivo><UF>SP</UF><CNPJ>11222333000181</CNPJ><dhCons>2026-12-14T10:00:00-03:00</dhCons><cUF>35</cUF>" +
-         cadastros + "</infCons></retConsCad></nfeResultMsg>";
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><UF>" + uf + "</UF>" + identificacao +
+         "<dhCons>2026-12-14T10:00:00-03:00</dhCons><cUF>35</cUF>" + cadastros + "</infCons></retConsCad></nfeResultMsg>";
+}
+
+// The same about the state and taxpayer the request asks, as the service answers.
+inline std::string RetConsCadDoPedido(const RecordedRequest& pedido, int cStat, const std::string& xMotivo,
+                                      int contribuintes) {
+  const std::string consulta = TaxServiceStandIn::Payload(pedido, "ConsCad");
+  std::smatch uf, identificacao;
+  std::regex_search(consulta, uf, std::regex("<UF>([^<]*)</UF>"));
+  std::regex_search(consulta, identificacao, std::regex("<(IE|CNPJ|CPF)>[^<]*</\\1>"));
+  return RetConsCad(cStat, xMotivo, contribuintes, uf.str(1), identificacao.str(0));
 }
 
 // A distributed document, compressed as the distribution service sends it.

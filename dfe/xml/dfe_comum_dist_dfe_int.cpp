@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <utility>
+#include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
@@ -16,13 +17,16 @@ std::string zeros_ate(std::string texto, size_t largura) {
   return texto;
 }
 
-// An NSU as its 15-digit text. NSUs outgrow 32 bits, so they are read as 64-bit numbers:
-// a wrapped value would restart the download from the beginning.
-std::string nsu_15(std::string_view texto) {
+// An NSU (the field `campo`) as its 15-digit text; empty is 0, the start of the download. NSUs
+// outgrow 32 bits, so they are read as 64-bit numbers: a wrapped value, like a text that is no
+// number taken as 0, would restart the download from the beginning, so both are refused.
+std::string nsu_15(std::string_view texto, std::string_view campo) {
   const std::string t = rtl::Trim(texto);
+  if (t.empty()) return std::string(15, '0');
   int64_t valor = 0;
   const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), valor);
-  if (erro != std::errc() || fim != t.data() + t.size()) valor = 0;
+  if (erro != std::errc() || fim != t.data() + t.size() || valor < 0 || valor > 999999999999999)
+    throw EOrvoDFeException(std::string(campo) + "=\"" + std::string(texto) + "\": não é um NSU");
   return zeros_ate(std::to_string(valor), 15);
 }
 
@@ -42,14 +46,16 @@ std::string TDistDFeInt::GerarXML() {
     xml += "<CPF></CPF>";
   else if (CNPJCPF.size() <= 11)
     xml += "<CPF>" + zeros_ate(CNPJCPF, 11) + "</CPF>";
-  else
-    xml += "<CNPJ>" + zeros_ate(CNPJCPF, 14).substr(0, 14) + "</CNPJ>";
+  else if (CNPJCPF.size() <= 14)
+    xml += "<CNPJ>" + zeros_ate(CNPJCPF, 14) + "</CNPJ>";
+  else  // cut, it would name another taxpayer
+    throw EOrvoDFeException("CNPJCPF=\"" + CNPJCPF + "\": não é um CNPJ nem um CPF");
   if (!NSU.empty())
-    xml += "<consNSU><NSU>" + nsu_15(NSU) + "</NSU></consNSU>";
+    xml += "<consNSU><NSU>" + nsu_15(NSU, "NSU") + "</NSU></consNSU>";
   else if (!Chave.empty())
     xml += "<" + FptagconsChDFe + "><" + FptagchDFe + ">" + Chave + "</" + FptagchDFe + "></" + FptagconsChDFe + ">";
   else
-    xml += "<distNSU><ultNSU>" + nsu_15(ultNSU) + "</ultNSU></distNSU>";
+    xml += "<distNSU><ultNSU>" + nsu_15(ultNSU, "ultNSU") + "</ultNSU></distNSU>";
   xml += "</distDFeInt>";
   if (!FptagGrupoMsg.empty()) xml = "<" + FptagGrupoMsg + ">" + xml + "</" + FptagGrupoMsg + ">";
   return xml;

@@ -21,7 +21,9 @@ class TDistDFeInt {
   std::string ultNSU, NSU, Chave;
 
   // The NSU query wins over the key query, which wins over the last-NSU query. NSUs are
-  // 64-bit numbers written with 15 digits (a text that is no number counts as 0).
+  // numbers of up to 15 digits written with 15 (an empty last NSU is 0). An NSU that is no such
+  // number raises EOrvoDFeException `ultNSU="abc": não é um NSU` (or `NSU=…`), and a CNPJCPF of
+  // more than 14 characters `CNPJCPF="…": não é um CNPJ nem um CPF`: neither is sent as another.
   std::string GerarXML();
   // "yyyymmddhhnnss-con-dist-dfe.xml" at the current local time.
   std::string ObterNomeArquivo() const;

@@ -28,7 +28,7 @@ TEST(TDistDFeInt, WritesTheQueryThatApplies) {
        "<distNSU><ultNSU>000000000000120</ultNSU></distNSU>"},
       {"222333000181", "", "55", "352405", "<CNPJ>00222333000181</CNPJ>", "<consNSU><NSU>000000000000055</NSU></consNSU>"},
       {"123.456.789-09", "", "", "352405", "<CPF>12345678909</CPF>", "<consChNFe><chNFe>352405</chNFe></consChNFe>"},
-      {"", "abc", "", "", "<CPF></CPF>", "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
+      {"", "", "", "", "<CPF></CPF>", "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
       // NSUs beyond 32 bits keep their value (a wrap would restart the download from zero).
       {"45678909", "4294967396", "", "", "<CPF>00045678909</CPF>",
        "<distNSU><ultNSU>000004294967396</ultNSU></distNSU>"},
@@ -46,6 +46,26 @@ TEST(TDistDFeInt, WritesTheQueryThatApplies) {
                                    "</distDFeInt></nfeDadosMsg>")
         << c.cnpjcpf;
   }
+  // An NSU that is no number, and a document too long to be one, are never sent as another
+  // (NSU 0 restarts the download; a cut CNPJ names another taxpayer).
+  const struct {
+    const char *cnpjcpf, *ultNSU, *nsu, *falha;
+  } recusados[] = {
+      {"11222333000181", "abc", "", "ultNSU=\"abc\": não é um NSU"},
+      {"11222333000181", "12x", "", "ultNSU=\"12x\": não é um NSU"},
+      {"11222333000181", "-1", "", "ultNSU=\"-1\": não é um NSU"},
+      {"11222333000181", "1000000000000000", "", "ultNSU=\"1000000000000000\": não é um NSU"},
+      {"11222333000181", "", "1.5", "NSU=\"1.5\": não é um NSU"},
+      {"112223330001810", "0", "", "CNPJCPF=\"112223330001810\": não é um CNPJ nem um CPF"},
+  };
+  for (const auto& c : recusados) {
+    TDistDFeInt dist = NovoPedido();
+    dist.CNPJCPF = c.cnpjcpf;
+    dist.ultNSU = c.ultNSU;
+    dist.NSU = c.nsu;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { dist.GerarXML(); }), c.falha) << c.ultNSU << c.nsu;
+  }
+
   TDistDFeInt semGrupo("1.00", kNs, "", "consChCTe", "chCTe", false);
   semGrupo.cUFAutor = 35;
   semGrupo.CNPJCPF = "11222333000181";

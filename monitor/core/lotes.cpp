@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/util_strings.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -15,18 +14,32 @@ namespace orvo::monitor {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+bool Letra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
 std::string LoteDoParametro(const std::string& parametro, std::string_view posicao) {
   const std::string lote = orvo::rtl::Trim(parametro);
   if (lote.empty()) return "1";
-  // Point-of-sale programs name batches "LOTE-0012": the digits are the number.
-  const std::string digitos = orvo::foundation::FiltrarDigitos(lote);
-  if (digitos.empty())
+  // The number, or the point-of-sale form "LOTE-0012": a word, a dash or a blank, then the
+  // digits. Any other character ("1/../x", "1e3", "1.5") makes the text no batch number: its
+  // digits would name another batch, or another folder.
+  size_t i = 0;
+  while (i < lote.size() && Letra(lote[i])) ++i;
+  if (i > 0 && i < lote.size() && (lote[i] == '-' || lote[i] == ' ')) ++i;
+  const std::string digitos = lote.substr(i);
+  if (digitos.empty() || !std::all_of(digitos.begin(), digitos.end(), Digito))
     throw orvo::foundation::EOrvoException("Parâmetro " + std::string(posicao) + " (lote)=\"" + parametro +
                                            "\": não é um número inteiro");
   return digitos;
 }
 
-std::string PastaDoLote(const std::string& lote) { return PastaDoPrograma() + "Lotes/Lote" + orvo::rtl::Trim(lote); }
+std::string PastaDoLote(const std::string& parametro, std::string_view posicao) {
+  return PastaDoPrograma() + "Lotes/Lote" + LoteDoParametro(parametro, posicao);
+}
 
 std::vector<std::string> ArquivosDoLote(const std::string& pasta, std::string_view sufixo) {
   std::vector<std::string> arquivos;

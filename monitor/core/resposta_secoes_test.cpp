@@ -33,17 +33,24 @@ TEST(TRespostaSecoes, SectionsAndTheirEmptyLines) {
 }
 
 TEST(Lotes, NumberFolderAndItsDocuments) {
-  EXPECT_EQ(LoteDoParametro(" 007 "), "007");
-  EXPECT_EQ(LoteDoParametro(""), "1");
-  EXPECT_EQ(LoteDoParametro("  "), "1");
-  EXPECT_EQ(LoteDoParametro("lote 1a2"), "12");
-  // A batch without a digit is refused naming its parameter, never sent as 1.
+  const struct {
+    const char *parametro, *lote;
+  } lidos[] = {{" 007 ", "007"}, {"", "1"}, {"  ", "1"}, {"LOTE-0012", "0012"}, {"lote 12", "12"}, {"Lote12", "12"}};
+  for (const auto& c : lidos) EXPECT_EQ(LoteDoParametro(c.parametro), c.lote) << c.parametro;
+  // A text that is no batch number is refused naming its parameter, never sent as 1 nor as the
+  // number its digits would make.
   EXPECT_EQ(orvo::testing::ExceptionMessage([] { LoteDoParametro("sem", "1"); }),
             "Parâmetro 1 (lote)=\"sem\": não é um número inteiro");
+  for (const char* recusado : {"lote 1a2", "1e3", "1.5", "-3", "LOTE-", "1/../../tmp/x", "../1", "12 3", "LOTE--1"})
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LoteDoParametro(recusado); }),
+              "Parâmetro 2 (lote)=\"" + std::string(recusado) + "\": não é um número inteiro");
 
   orvo::testing::TempDir dir;
   DefinirPastaDoPrograma(dir.path().string());
-  EXPECT_EQ(PastaDoLote(" 12 "), dir.path().string() + "/Lotes/Lote12");
+  EXPECT_EQ(PastaDoLote(" 12 ", "1"), dir.path().string() + "/Lotes/Lote12");
+  EXPECT_EQ(PastaDoLote("", "1"), dir.path().string() + "/Lotes/Lote1");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { PastaDoLote("1/../../x", "1"); }),
+            "Parâmetro 1 (lote)=\"1/../../x\": não é um número inteiro");
   for (const char* nome : {"b-nfe.xml", "A-NFE.XML", "c-cte.xml", "d-nfe.xml.bak"})
     orvo::testing::WriteFileBytes(dir / nome, "<x/>");
   std::filesystem::create_directories(dir / "e-nfe.xml");

@@ -379,7 +379,7 @@ void ComandoMDFe::Criar(bool responder_xml, bool enviar) {
 
 void ComandoMDFe::EnviarLote() {
   const std::string lote = P(0);
-  const std::string pasta = PastaDoLote(lote);
+  const std::string pasta = PastaDoLote(lote, "1");
   if (!fs::is_directory(pasta)) throw EOrvoException("Diretório não encontrado:" + pasta);
   lista.Clear();
   // By name: the same batch always loads in the same order.

@@ -9,7 +9,9 @@
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "foundation/base.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/nfe/comando_nfe.h"
@@ -41,6 +43,50 @@ using orvo::nfe::TOrvoNFe;
 using orvo::nfe::TWebServices;
 
 constexpr const char* kQuebra = "\r\n";
+
+// Drops the marks a document is written with ("11.222.333/0001-81", "110.042.490.114").
+std::string SemPontuacao(const std::string& texto) {
+  std::string limpo;
+  for (const char c : orvo::rtl::Trim(texto))
+    if (c != '.' && c != '/' && c != '-' && c != ' ') limpo += c;
+  return limpo;
+}
+
+// The CNPJ or CPF of a command's parameter (its `nome`, "2 (CNPJ ou CPF)"), its marks dropped: 11
+// digits a CPF; 14 characters, letters (taken in upper case) and digits ending with two digits, a
+// CNPJ. Anything else is refused naming the parameter, never cut or filled into another one.
+std::string CNPJouCPFDoParametro(const std::string& valor, std::string_view nome) {
+  const std::string limpo = SemPontuacao(valor);
+  const std::string documento = orvo::foundation::AlfanumericoMaiusculo(limpo);
+  if (orvo::rtl::Trim(valor).empty()) throw EOrvoException("Parâmetro " + std::string(nome) + " não informado");
+  const bool cpf = documento.size() == 11 && orvo::dfe::ConferirSoDigitos(documento);
+  const bool cnpj = documento.size() == 14 && orvo::dfe::ConferirSoDigitos(documento.substr(12));
+  if (documento.size() != limpo.size() || (!cpf && !cnpj))
+    throw EOrvoException("Parâmetro " + std::string(nome) + "=\"" + valor + "\": não é um CNPJ nem um CPF");
+  return documento;
+}
+
+// A state registration of a command's parameter, its marks dropped: up to 14 letters (in upper
+// case) and digits, with a digit.
+std::string InscricaoEstadualDoParametro(const std::string& valor, std::string_view nome) {
+  const std::string limpo = SemPontuacao(valor);
+  const std::string inscricao = orvo::foundation::AlfanumericoMaiusculo(limpo);
+  if (orvo::rtl::Trim(valor).empty()) throw EOrvoException("Parâmetro " + std::string(nome) + " não informado");
+  if (inscricao.size() != limpo.size() || inscricao.size() > 14 ||
+      inscricao.find_first_of("0123456789") == std::string::npos)
+    throw EOrvoException("Parâmetro " + std::string(nome) + "=\"" + valor + "\": não é uma inscrição estadual");
+  return inscricao;
+}
+
+// The last NSU a distribution query starts after: empty is 0 (from the beginning); a number of
+// up to 15 digits; anything else is refused naming the parameter, never sent as 0.
+std::string UltimoNSUDoParametro(const std::string& valor) {
+  if (orvo::rtl::Trim(valor).empty()) return "0";
+  const int64_t nsu = orvo::foundation::Inteiro64DoParametro(valor, "3 (último NSU)");
+  if (nsu < 0 || nsu > 999999999999999)
+    throw EOrvoException("Parâmetro 3 (último NSU)=\"" + valor + "\": fora de 0 a 999999999999999");
+  return std::to_string(nsu);
+}
 
 TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *ParteNFe(monitor).ComponenteNFe; }
 TWebServices& Clientes(TfrmOrvoNfeMonitor& monitor) { return Componente(monitor).WebServices(); }
@@ -234,14 +280,21 @@ bool ComandoManifestarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
 bool ComandoPesquisarNFes(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const int uf = orvo::foundation::InteiroDoParametro(cmd.Params(0), "1 (código da UF)");
-  Componente(monitor).DistribuicaoDFePorUltNSU(uf, cmd.Params(1), cmd.Params(2));
+  const std::string documento = CNPJouCPFDoParametro(cmd.Params(1), "2 (CNPJ ou CPF)");
+  Componente(monitor).DistribuicaoDFePorUltNSU(uf, documento, UltimoNSUDoParametro(cmd.Params(2)));
   cmd.SetResposta(RespostaDistribuicao(cmd.Comando(), Clientes(monitor).DistribuicaoDFe().retDistDFeInt()));
   return true;
 }
 
 bool ComandoBaixarXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const int uf = orvo::foundation::InteiroDoParametro(cmd.Params(0), "1 (código da UF)");
-  Componente(monitor).DistribuicaoDFePorChaveNFe(uf, cmd.Params(1), cmd.Params(2));
+  const std::string documento = CNPJouCPFDoParametro(cmd.Params(1), "2 (CNPJ ou CPF)");
+  // Without a key the query would be one by NSU, answered with no document.
+  const std::string chave = orvo::rtl::Trim(cmd.Params(2));
+  if (chave.empty()) throw EOrvoException("Parâmetro 3 (chave) não informado");
+  if (!orvo::dfe::ConferirSoDigitos(chave) || !orvo::dfe::ConferirChaveAcesso(chave))
+    throw EOrvoException("Parâmetro 3 (chave)=\"" + cmd.Params(2) + "\": não é uma chave de acesso");
+  Componente(monitor).DistribuicaoDFePorChaveNFe(uf, documento, chave);
   orvo::nfe::TDistribuicaoDFe& distribuicao = Clientes(monitor).DistribuicaoDFe();
   cmd.SetResposta(RespostaDownload(cmd.Comando(), distribuicao.NomeArq(), distribuicao.retDistDFeInt()));
   return true;
@@ -249,11 +302,21 @@ bool ComandoBaixarXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
 bool ComandoConsultaCadastro(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TNFeConsultaCadastro& cadastro = Clientes(monitor).ConsultaCadastro();
-  const std::string documento = cmd.Params(1);
-  cadastro.UF = cmd.Params(0);
-  if (cmd.Params(2) == "1")
+  const std::string uf = orvo::rtl::Utf8UpperCase(orvo::rtl::Trim(cmd.Params(0)));
+  if (orvo::foundation::SiglaUFParaCodigo(uf) == 0)
+    throw EOrvoException("Parâmetro 1 (UF)=\"" + cmd.Params(0) + "\": não é a sigla de um estado");
+  const bool inscricao = cmd.Params(2) == "1";
+  const std::string documento = inscricao ? InscricaoEstadualDoParametro(cmd.Params(1), "2 (inscrição estadual)")
+                                          : CNPJouCPFDoParametro(cmd.Params(1), "2 (CNPJ ou CPF)");
+  // The client is kept for the run: the query is this command's document alone, never one the
+  // command before left in it.
+  cadastro.SetIE("");
+  cadastro.SetCNPJ("");
+  cadastro.SetCPF("");
+  cadastro.UF = uf;
+  if (inscricao)
     cadastro.SetIE(documento);
-  else if (orvo::rtl::Utf8Length(documento) <= 11)
+  else if (documento.size() == 11)
     cadastro.SetCPF(documento);
   else
     cadastro.SetCNPJ(documento);

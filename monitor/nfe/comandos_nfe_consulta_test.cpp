@@ -138,32 +138,46 @@ TEST_F(ComandosConsultaTest, RegistryAsksByCpfCnpjOrStateRegistration) {
   const std::string rota = "/NFe_SP_H/NfeConsultaCadastro";
   sefaz.CheckRequests(rota, {sefaz.SchemaCheck("ConsCad", PastaDeSchemas() / "consCad_v2.00.xsd")});
   int cStat = 111;
-  sefaz.ReplyScripted(rota, {[&cStat](const RecordedRequest&) {
-                        return RetConsCad(cStat, cStat == 111 ? "Consulta cadastro com uma ocorrencia"
-                                                              : "Rejeicao: CNPJ da consulta nao cadastrado",
-                                          cStat == 111 ? 1 : 0);
+  sefaz.ReplyScripted(rota, {[&cStat](const RecordedRequest& r) {
+                        return RetConsCadDoPedido(r, cStat,
+                                                  cStat == 111 ? "Consulta cadastro com uma ocorrencia"
+                                                               : "Rejeicao: CNPJ da consulta nao cadastrado",
+                                                  cStat == 111 ? 1 : 0);
                       }});
   struct {
     const char* comando;
-    const char* pedido;  // the identification the request carries
+    const char* pedido;         // the identification the request carries
+    const char* identificacao;  // as the answer shows it
   } casos[] = {
-      {"NFE.ConsultaCadastro(SP,12345678909)", "<CPF>12345678909</CPF>"},
-      {"NFE.ConsultaCadastro(SP,11222333000181)", "<CNPJ>11222333000181</CNPJ>"},
-      {"NFE.ConsultaCadastro(SP,12345678909,0)", "<CPF>12345678909</CPF>"},
-      {"NFE.ConsultaCadastro(SP,110042490114,1)", "<IE>110042490114</IE>"},
-      {"NFE.ConsultaCadastro(SP,11222333000181,1)", "<IE>11222333000181</IE>"},
+      {"NFE.ConsultaCadastro(SP,12345678909)", "<CPF>12345678909</CPF>", "IE=\r\nCNPJ=\r\nCPF=12345678909"},
+      {"NFE.ConsultaCadastro(SP,11222333000181)", "<CNPJ>11222333000181</CNPJ>", "IE=\r\nCNPJ=11222333000181\r\nCPF="},
+      {"NFE.ConsultaCadastro(SP,12345678909,0)", "<CPF>12345678909</CPF>", "IE=\r\nCNPJ=\r\nCPF=12345678909"},
+      {"NFE.ConsultaCadastro(SP,110042490114,1)", "<IE>110042490114</IE>", "IE=110042490114\r\nCNPJ=\r\nCPF="},
+      {"NFE.ConsultaCadastro(SP,11222333000181,1)", "<IE>11222333000181</IE>", "IE=11222333000181\r\nCNPJ=\r\nCPF="},
+      // Written with its marks, in the other letter case: the same taxpayer.
+      {"NFE.ConsultaCadastro(sp,\"123.456.789-09\")", "<CPF>12345678909</CPF>", "IE=\r\nCNPJ=\r\nCPF=12345678909"},
+      {"NFE.ConsultaCadastro(SP,\"11.222.333/0001-81\")", "<CNPJ>11222333000181</CNPJ>",
+       "IE=\r\nCNPJ=11222333000181\r\nCPF="},
+      {"NFE.ConsultaCadastro(SP,110.042.490.114,1)", "<IE>110042490114</IE>", "IE=110042490114\r\nCNPJ=\r\nCPF="},
   };
   for (const auto& c : casos) {
     sefaz.ClearRequests();
     EXPECT_EQ(Executar(c.comando),
               "OK: Consulta cadastro com uma ocorrencia\r\nverAplic=SP-CAD_PL_200\r\ncStat=111\r\n"
-              "xMotivo=Consulta cadastro com uma ocorrencia\r\nUF=SP\r\nIE=\r\nCNPJ=11222333000181\r\nCPF=\r\n"
-              "DhCons=14/12/2026 10:00:00\r\ncUF=35\r\n")
+              "xMotivo=Consulta cadastro com uma ocorrencia\r\nUF=SP\r\n" + std::string(c.identificacao) +
+                  "\r\nDhCons=14/12/2026 10:00:00\r\ncUF=35\r\n")
         << c.comando;
     ASSERT_EQ(sefaz.Requests().size(), 1u);
     const std::string pedido = TaxServiceStandIn::Payload(sefaz.Requests()[0], "ConsCad");
-    EXPECT_NE(pedido.find("<UF>SP</UF>" + std::string(c.pedido)), std::string::npos) << c.comando << "\n" << pedido;
+    EXPECT_NE(pedido.find("<UF>SP</UF>" + std::string(c.pedido) + "</infCons>"), std::string::npos)
+        << c.comando << "\n" << pedido;
   }
+  // A document that does not read is asked about in no request.
+  sefaz.ClearRequests();
+  for (const char* recusado : {"NFE.ConsultaCadastro(SP,)", "NFE.ConsultaCadastro(SP,abc)",
+                               "NFE.ConsultaCadastro(SP,,1)", "NFE.ConsultaCadastro(S,11222333000181)"})
+    EXPECT_TRUE(Executar(recusado).starts_with("ERRO: Parâmetro ")) << recusado;
+  EXPECT_TRUE(sefaz.Requests().empty());
   // A refusal still answers.
   cStat = 259;
   EXPECT_EQ(Executar("NFE.ConsultaCadastro(SP,11222333000181)"),
@@ -454,8 +468,14 @@ TEST_F(ComandosConsultaTest, DistributionAnswersTheCommandTextAndItsDocuments) {
   EXPECT_EQ(Executar(baixa),
             "ERRO: Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + chave);
 
-  // The state code must be a whole number: nothing is asked.
-  EXPECT_EQ(Executar("NFE.PesquisarNFe(SP,11222333000181,100)"), "ERRO: Parâmetro 1 (código da UF)=\"SP\": não é um número inteiro");
+  // The state code must be a whole number, the document a CNPJ or CPF, the last NSU a number and
+  // the download's key a key: nothing is asked otherwise.
+  for (const char* recusado :
+       {"NFE.PesquisarNFe(SP,11222333000181,100)", "NFE.PesquisarNFes(35,11222333000181,abc)",
+        "NFE.PesquisarNFes(35,11222333000181,-5)", "NFE.PesquisarNFes(35,,100)",
+        "NFE.PesquisarNFes(35,112223330001819,100)", "NFE.BaixarXML(35,11222333000181,)",
+        "NFE.BaixarXML(35,11222333000181,abc)"})
+    EXPECT_TRUE(Executar(recusado).starts_with("ERRO: Parâmetro ")) << recusado;
   EXPECT_EQ(sefaz.Requests().size(), 3u);
 }
 

@@ -342,6 +342,12 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
 
+  // The batch folder is known, or the batch refused, before any form is read, document signed
+  // and written or folder made.
+  const std::string pasta_do_lote =
+      adicionar ? PastaDoLote(cmd.Params(1), "2") : lote ? PastaDoLote(cmd.Params(0), "1") : std::string();
+  if (criar_enviar) LoteDoParametro(cmd.Params(1), "2");
+
   ParteNFe(monitor).ConfiguraDANFe();
   if (!lote) {
     if (metodo.ends_with("sefaz"))
@@ -353,7 +359,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
   std::string caminho, alertas;
   if (adicionar) {
-    const std::string pasta = PastaDoLote(cmd.Params(1));
+    const std::string& pasta = pasta_do_lote;
     fs::create_directories(pasta);
     notas.GerarNFe();
     NotaFiscal& primeira = *notas.Items(0);
@@ -390,7 +396,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   if (criar_so || adicionar) return true;
 
   if (lote) {
-    const std::string pasta = PastaDoLote(cmd.Params(0));
+    const std::string& pasta = pasta_do_lote;
     std::error_code erro;
     if (!fs::is_directory(pasta, erro)) throw EOrvoException("Diretório não encontrado:" + pasta);
     notas.Clear();
@@ -422,7 +428,9 @@ bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   notas.GerarNFe();
 
   orvo::nfe::TNFeRecepcao& envio = componente.WebServices().Enviar();
-  if (cmd.Params(2) != "0") envio.SetLote(LoteDoParametro(cmd.Params(1)));
+  // The command's own batch, whatever the third parameter: the send client is kept for the run
+  // and would otherwise send the batch number of the command before.
+  envio.SetLote(LoteDoParametro(cmd.Params(1)));
   envio.Sincrono = false;
   envio.Executar();
   std::string resposta = RespostaEnvio({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio));
@@ -469,7 +477,11 @@ bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 bool ExecutarReciboNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   orvo::nfe::TNFeRecibo& recibo = componente.WebServices().Recibo();
-  recibo.SetRecibo(cmd.Params(0));
+  // A receipt is the service's number: anything else is refused before it is asked about.
+  const std::string numero = orvo::rtl::Trim(cmd.Params(0));
+  if (numero.empty() || numero.find_first_not_of("0123456789") != std::string::npos)
+    throw EOrvoException("Parâmetro 1 (recibo)=\"" + cmd.Params(0) + "\": não é um número inteiro");
+  recibo.SetRecibo(numero);
   if (!recibo.Executar()) throw EOrvoException(recibo.xMotivo);
   orvo::dfe::TRetConsReciDFe& ret = recibo.NFeRetorno();
   std::string resposta = RespostaRetornoRecibo({recibo.Msg(), recibo.Recibo()}, ret);
@@ -480,7 +492,7 @@ bool ExecutarReciboNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     resposta += SecaoNFeProtocolo(orvo::rtl::StrToInt(numero), prot, ret.cUF);
   }
   if (componente.Configuracoes().Geral().Salvar)
-    resposta += "Arquivo=" + componente.Configuracoes().Arquivos().PathSalvar() + cmd.Params(0) + "-pro-rec.xml";
+    resposta += "Arquivo=" + componente.Configuracoes().Arquivos().PathSalvar() + numero + "-pro-rec.xml";
   cmd.SetResposta(resposta);
   return true;
 }

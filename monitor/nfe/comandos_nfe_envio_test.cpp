@@ -486,9 +486,11 @@ TEST_F(EnvioFixture, SendFileAnswersTheReceiptAndOneSectionPerDocument) {
                 "\r\nDhRecbto=14/12/2026 10:00:05\r\nNProt=135260000000001\r\nDigVal=" + documento.digest + "\r\n");
   EXPECT_NE(Pedidos("/NfeAutorizacao")[0].body.find("<idLote>5</idLote><indSinc>0</indSinc>"), std::string::npos);
 
-  // Parameter 2 "0" keeps the batch number of the previous send.
+  // Each send goes in its own batch, a third parameter "0" as well: never the one of the send before.
   Executar("NFE.EnviarNFe(\"" + arquivo + "\",9,0)");
-  EXPECT_NE(Pedidos("/NfeAutorizacao")[1].body.find("<idLote>5</idLote>"), std::string::npos);
+  EXPECT_NE(Pedidos("/NfeAutorizacao")[1].body.find("<idLote>9</idLote>"), std::string::npos);
+  Executar("NFE.EnviarNFe(\"" + arquivo + "\",,0)");
+  EXPECT_NE(Pedidos("/NfeAutorizacao")[2].body.find("<idLote>1</idLote>"), std::string::npos);
 
   EXPECT_EQ(Falha("NFE.EnviarNFe(\"" + Programa() + "nenhum.xml\")"),
             "Arquivo " + Programa() + "nenhum.xml não encontrado.");

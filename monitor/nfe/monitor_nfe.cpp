@@ -9,13 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/dfe.h"
 #include "dfe/xml/dfe_comum_ret_envio.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
+#include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/configuracao_dfe.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfe/comandos_nfe_consulta.h"
 #include "monitor/nfe/comandos_nfe_envio.h"
 #include "monitor/nfe/componente_nfe.h"
 #include "monitor/nfe/respostas_nfe.h"
@@ -212,21 +216,40 @@ bool TMonitorNFe::AguardarContingencia() {
   return ConfiguracoesNFe().Geral().FormaEmissao == orvo::dfe::TOrvoTipoEmissao::teContingencia;
 }
 
-// A document refused as a duplicate reached the authority before: a query of its key finds
-// whether it stands authorised (also when cancelled since), so that it leaves the queue. The
-// list is emptied first, as the send command's own duplicate recovery does: the query only
-// reads the situation, nothing is written to the document or its files. A failed query is
-// reported and the document stays queued.
-bool TMonitorNFe::AutorizacaoRecuperada(const std::string& chave) {
+// A document refused as a duplicate reached the authority before: the query of its key, with
+// the stored document loaded, finds whether it stands authorised (also when cancelled since).
+// The protocol is attached to that very document only when the reply names its key and the
+// protocol's digest is the document's own; the authorised file is then saved where a clean
+// resend saves it, and the document leaves the queue only once that file holds it. `registro`
+// gets the query's answer, or why the authorisation was not recovered; the document then stays
+// queued for the next pass.
+bool TMonitorNFe::AutorizacaoRecuperada(const std::string& chave, std::string& registro) {
   orvo::nfe::TNFeConsulta& consulta = ComponenteNFe->WebServices().Consulta();
-  try {
-    ComponenteNFe->NotasFiscais().Clear();
-    consulta.SetNFeChave(chave);
-    return consulta.Executar() && orvo::nfe::TOrvoNFe::CstatConfirmada(consulta.protNFe().cStat) &&
-           consulta.protNFe().chNFe == chave;
-  } catch (const std::exception& e) {
-    FMonitor.TratarExcecao(EOrvoException("NF-e " + chave + " em duplicidade, situação não consultada: " + e.what()));
+  const auto nao_recuperada = [&](const std::string& causa) {
+    registro += "NF-e " + chave + " em duplicidade, autorização não recuperada: " + causa + "\r\n";
     return false;
+  };
+  try {
+    consulta.SetNFeChave(chave);
+    const bool respondida = consulta.Executar();
+    registro += RespostaConsulta({consulta.Msg(), consulta.NFeChave(), consulta.Protocolo()}, RetornoDaConsulta(consulta));
+    if (!respondida || !orvo::nfe::TOrvoNFe::CstatConfirmada(consulta.protNFe().cStat) ||
+        consulta.protNFe().chNFe != chave)
+      return false;
+    const orvo::nfe::TNotasFiscais& notas = ComponenteNFe->NotasFiscais();
+    if (notas.Count() == 0 || notas.Items(0)->NFe().procNFe.nProt.empty() ||
+        notas.Items(0)->NFe().procNFe.chNFe != chave)
+      return nao_recuperada("o protocolo não foi anexado ao documento");
+    const orvo::nfe::NotaFiscal& nota = *notas.Items(0);
+    if (!ConfiguracoesNFe().Arquivos().Salvar) return true;
+    const std::string& arquivo = nota.NomeArq();
+    if (!ArquivoExiste(arquivo)) return nao_recuperada("documento autorizado não gravado");
+    const std::string gravado = orvo::foundation::LerArquivoInteiro(arquivo);
+    if (!orvo::dfe::DocumentoDecidido(gravado) || orvo::dfe::ChaveDoDocumento(gravado) != chave)
+      return nao_recuperada("o arquivo " + arquivo + " não contém o documento autorizado");
+    return true;
+  } catch (const std::exception& e) {
+    return nao_recuperada(e.what());
   }
 }
 
@@ -281,11 +304,13 @@ bool TMonitorNFe::ReenviarContingencia() {
     // Only an authorised document leaves the queue, or one refused as a duplicate whose
     // authorisation the query finds: a denial, any other rejection, a paused service or any
     // other answer keeps it for the next pass. Its mark reaches the disk at once, before its
-    // outcome is written: a crash later in the pass does not send it again.
+    // outcome is written: a crash later in the pass does not send it again. A duplicate's
+    // entry carries the query's answer (or why it failed) after the send's.
+    std::string registro = RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id));
     const bool enviada = (autorizada && orvo::nfe::TOrvoNFe::CstatConfirmada(envio.cStat)) ||
-                         (RejeicaoPorDuplicidade(envio.cStat) && AutorizacaoRecuperada(ChaveDoId(id)));
+                         (RejeicaoPorDuplicidade(envio.cStat) && AutorizacaoRecuperada(ChaveDoId(id), registro));
     if (enviada) bd.Executar("UPDATE NFE_CONTINGENCIA SET ENVIADA = ? WHERE CH_NFE = ?", {"S", chave});
-    RegistrarReenvio(RespostaEnvioCompleta({envio.Msg(), envio.Recibo()}, RetornoDoEnvio(envio), ChaveDoId(id)));
+    RegistrarReenvio(registro);
   }
   return alcancou;
 }

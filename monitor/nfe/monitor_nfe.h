@@ -75,7 +75,7 @@ class TMonitorNFe : public TParteMonitor {
   bool ReenviarContingencia() override;
 
  private:
-  bool AutorizacaoRecuperada(const std::string& chave);
+  bool AutorizacaoRecuperada(const std::string& chave, std::string& registro);
   // One outcome of the resend under "envio_contingencia": pane, log and the resend's file.
   void RegistrarReenvio(const std::string& resultado);
   void AplicarMargensEDecimaisDANFe();

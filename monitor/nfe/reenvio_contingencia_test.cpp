@@ -21,6 +21,7 @@
 #include "nfe/nfe_web_services_test_support.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/xml/nfe_xml_test_builder.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -317,49 +318,98 @@ TEST_F(ReenvioFixture, UnreadableDocumentIsReportedAndThePassGoesOn) {
 }
 
 // A document refused as a duplicate reached the authority before: the query of its key
-// decides. Found authorised (also when cancelled since) it leaves the queue; a key the
-// authority does not hold (its number went to another document) or a query that fails keeps
-// it, the failure reported. The answer of each send is written as it came.
-TEST_F(ReenvioFixture, DuplicateLeavesTheQueueOnceTheQueryFindsItAuthorised) {
+// decides. Found authorised (also when cancelled since) with the protocol of that very document
+// (its key, its digest), the protocol goes into the stored document, which is saved authorised,
+// and it leaves the queue; the entry gives the send's answer, then the query's. A key the
+// authority does not hold (its number went to another document), a protocol with another
+// digest, a reply about another key or a query that fails keeps it queued and its file as it
+// was signed, the cause in its entry.
+TEST_F(ReenvioFixture, DuplicateLeavesTheQueueOnlyOnceItsOwnProtocolIsSaved) {
   using orvo::nfe::teste::Protocolo;
   using orvo::nfe::teste::RetConsSit;
-  const std::string autorizada = NovaNFe(321), cancelada = NovaNFe(322), outra = NovaNFe(323),
-                    sem_consulta = NovaNFe(324), seguinte = NovaNFe(325);
-  for (const std::string& chave : {autorizada, cancelada, outra, sem_consulta, seguinte})
-    monitor.IncluirNFeContingencia(chave, Arquivo(chave));
-  // The last one refused as the same NF-e sent again, its reason without accents.
-  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {Duplicidade(), Duplicidade(), Duplicidade(), Duplicidade(),
-                                                   Duplicidade(204, "Rejeicao: Duplicidade de NF-e")});
-  auto situacao = [](int cStat, const char* motivo, bool com_protocolo) -> TaxServiceStandIn::ScriptedReply {
-    return [=](const RecordedRequest& r) {
-      const std::string chave = Trecho(r.body, "<chNFe>(\\d{44})</chNFe>");
-      return RetConsSit(cStat, motivo, chave, com_protocolo ? Protocolo({chave, "ZGlnZXN0"}, 100) : "");
-    };
+  enum class Situacao { Autorizada, Cancelada, Desconhecida, SemResposta, OutroDigest, OutraChave };
+  const struct Caso {
+    int numero, cStat;
+    Situacao situacao;
+    bool sai;
+    std::string causa;  // what the entry says after the send's answer when it stays queued
+  } casos[] = {
+      {321, 539, Situacao::Autorizada, true, ""},
+      {322, 539, Situacao::Cancelada, true, ""},
+      {323, 539, Situacao::Desconhecida, false, ""},
+      {324, 539, Situacao::SemResposta, false, "Erro ao obter resposta do webservice."},
+      {325, 539, Situacao::OutroDigest, false, "DigestValue do documento %k não confere."},
+      {326, 204, Situacao::OutraChave, false, "Resposta do serviço sobre outro documento"},
+      // The same NF-e sent again, its reason without accents.
+      {327, 204, Situacao::Autorizada, true, ""},
   };
-  sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
-                      {situacao(100, "Autorizado o uso da NF-e", true), situacao(101, "Cancelamento de NF-e homologado", true),
-                       situacao(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", false),
-                       [](const RecordedRequest&) { return std::string(); },
-                       situacao(100, "Autorizado o uso da NF-e", true)});
+  std::vector<std::string> chaves, assinados;
+  std::vector<TaxServiceStandIn::ScriptedReply> envios, consultas;
+  for (const Caso& c : casos) {
+    const std::string chave = NovaNFe(c.numero);
+    chaves.push_back(chave);
+    assinados.push_back(ReadFileBytes(Arquivo(chave)));
+    monitor.IncluirNFeContingencia(chave, Arquivo(chave));
+    envios.push_back(c.cStat == 204 ? Duplicidade(204, "Rejeicao: Duplicidade de NF-e") : Duplicidade());
+    const std::string digest = Trecho(assinados.back(), "<DigestValue>([^<]*)</DigestValue>");
+    consultas.push_back([c, chave, digest](const RecordedRequest&) {
+      const std::string alheia = chave.substr(0, 43) + (chave[43] == '0' ? "1" : "0");
+      switch (c.situacao) {
+        case Situacao::Autorizada:
+          return RetConsSit(100, "Autorizado o uso da NF-e", chave, Protocolo({chave, digest}, 100));
+        case Situacao::Cancelada:
+          return RetConsSit(101, "Cancelamento de NF-e homologado", chave, Protocolo({chave, digest}, 100));
+        case Situacao::Desconhecida:
+          return RetConsSit(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", chave, "");
+        case Situacao::SemResposta: return std::string();
+        case Situacao::OutroDigest:
+          return RetConsSit(100, "Autorizado o uso da NF-e", chave, Protocolo({chave, "ZGlnZXN0"}, 100));
+        case Situacao::OutraChave:
+          return RetConsSit(100, "Autorizado o uso da NF-e", alheia, Protocolo({alheia, digest}, 100));
+      }
+      return std::string();
+    });
+  }
+  sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", envios);
+  sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo", consultas);
   monitor.tContingenciaTimer();
 
   std::vector<std::string> consultadas;
   for (const RecordedRequest& r : sefaz.Requests())
     if (r.Path() == "/NFe_SP_H/NfeConsultaProtocolo") consultadas.push_back(Trecho(r.body, "<chNFe>(\\d{44})</chNFe>"));
-  EXPECT_EQ(consultadas, (std::vector<std::string>{autorizada, cancelada, outra, sem_consulta, seguinte}));
-  EXPECT_EQ(Enviadas(), autorizada + ":S\n" + cancelada + ":S\n" + outra + ":N\n" + sem_consulta + ":N\n" +
-                            seguinte + ":S");
-  std::string respostas;
-  for (const std::string& chave : {autorizada, cancelada, outra, sem_consulta})
-    respostas += Registro(Resposta(539, "Rejeição: Duplicidade de NF-e", chave));
-  respostas += Registro(Resposta(204, "Rejeicao: Duplicidade de NF-e", seguinte));
-  EXPECT_EQ(RespostasEntregues(), Ansi(respostas));
-  const std::string falha =
-      "NF-e " + sem_consulta + " em duplicidade, situação não consultada: Erro ao obter resposta do webservice.";
-  bool no_painel = false;
-  for (int i = 0; i < monitor.mResp.Count(); ++i) no_painel = no_painel || monitor.mResp[i] == falha;
-  EXPECT_TRUE(no_painel);
-  EXPECT_NE(ReadFileBytes(dir / "LOG.TXT").find(Ansi("Exception: " + falha)), std::string::npos);
+  EXPECT_EQ(consultadas, chaves);
+  std::string marcas;
+  for (size_t i = 0; i < chaves.size(); ++i) marcas += (i ? "\n" : "") + chaves[i] + (casos[i].sai ? ":S" : ":N");
+  EXPECT_EQ(Enviadas(), marcas);
+
+  const std::string respostas = orvo::rtl::Cp1252ToUtf8(RespostasEntregues());
+  for (size_t i = 0; i < chaves.size(); ++i) {
+    const Caso& c = casos[i];
+    const std::string& chave = chaves[i];
+    SCOPED_TRACE(c.numero);
+    const size_t inicio = respostas.find("ChNFe=" + chave + "\r\nMsg=");
+    ASSERT_NE(inicio, std::string::npos) << respostas;
+    const std::string entrada = respostas.substr(inicio, respostas.find(" - envio_contingencia", inicio) - inicio);
+    const std::string arquivo = ReadFileBytes(Arquivo(chave));
+    if (c.sai) {
+      EXPECT_NE(entrada.find("[CONSULTA]\r\n"), std::string::npos) << entrada;
+      EXPECT_NE(entrada.find("\r\nNProt=135260000000001\r\n"), std::string::npos) << entrada;
+      EXPECT_NE(arquivo.find("<nfeProc"), std::string::npos) << arquivo;
+      EXPECT_NE(arquivo.find("<nProt>135260000000001</nProt>"), std::string::npos) << arquivo;
+      EXPECT_NE(arquivo.find(Trecho(assinados[i], "(<Signature[\\s\\S]*</Signature>)")), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(arquivo, assinados[i]) << "a document not recovered keeps its signed file";
+    if (c.causa.empty()) {
+      EXPECT_NE(entrada.find("[CONSULTA]\r\n"), std::string::npos) << entrada;
+      EXPECT_NE(entrada.find("\r\nCStat=217\r\n"), std::string::npos) << entrada;
+    } else {
+      const std::string causa = std::regex_replace(c.causa, std::regex("%k"), chave);
+      EXPECT_NE(entrada.find("\r\nNF-e " + chave + " em duplicidade, autorização não recuperada: " + causa),
+                std::string::npos)
+          << entrada;
+    }
+  }
 }
 
 }  // namespace

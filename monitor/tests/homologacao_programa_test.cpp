@@ -970,6 +970,153 @@ TEST_F(HomologacaoPrograma, AReplyAboutAnotherDocumentIsAFailureNamingBoth) {
   fs::remove(alteradas);
 }
 
+// A batch is a number (or the point-of-sale form "LOTE-0012"): a text that would make a path or
+// another number is refused naming the parameter before any form is read or folder made, and a
+// receipt that is no number is refused before it is asked about.
+TEST_F(HomologacaoPrograma, ABatchIsANumberNeverAPath) {
+  const fs::path fora = monitor.Folder().parent_path() / (monitor.Folder().filename().string() + "-fora");
+  const std::string caminho = "1/../../../" + fora.filename().string();  // from Lotes/Lote1 to beside the folder
+  const std::string form = Formulario(FormularioDoLeiame("nfce.ini"), "nfce.ini");
+  const auto lote = [](const char* posicao, const std::string& texto) {
+    return "ERRO: Parâmetro " + std::string(posicao) + " (lote)=\"" + texto + "\": não é um número inteiro";
+  };
+  const struct {
+    std::string comando, resposta;
+  } casos[] = {
+      {"NFE.AdicionarNFe(" + form + "," + Aspas(caminho) + ")", lote("2", caminho)},
+      {"NFE.AdicionarNFeSEFAZ(" + form + "," + Aspas(caminho) + ")", lote("2", caminho)},
+      {"NFE.EnviarLoteNFe(" + Aspas(caminho) + ")", lote("1", caminho)},
+      {"NFE.EnviarDPECNFe(" + Aspas(caminho) + ")", lote("1", caminho)},
+      // Digits among other characters are no batch number either.
+      {"NFE.AdicionarNFe(" + form + ",1e3)", lote("2", "1e3")},
+      {"NFE.CriarEnviarNFe(" + form + ",1.5)", lote("2", "1.5")},
+      {"NFE.ReciboNFe()", "ERRO: Parâmetro 1 (recibo)=\"\": não é um número inteiro"},
+      {"NFE.ReciboNFe(abc)", "ERRO: Parâmetro 1 (recibo)=\"abc\": não é um número inteiro"},
+      {"NFE.ReciboNFe(35100000000001x)", "ERRO: Parâmetro 1 (recibo)=\"35100000000001x\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+  EXPECT_FALSE(fs::exists(fora));
+  EXPECT_FALSE(fs::exists(monitor / "Lotes"));
+  // Nor was a document signed and written for a send refused.
+  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+    EXPECT_FALSE(e.path().string().ends_with("-nfe.xml")) << e.path();
+
+  // The point-of-sale form keeps its number's folder, and the batch is sent from there.
+  const std::string adicionada = Executar("NFE.AdicionarNFe(" + form + ",LOTE-0012)");
+  ASSERT_TRUE(adicionada.starts_with("OK: " + (monitor / "Lotes" / "Lote0012").string() + "/")) << adicionada;
+  const std::string enviada = Executar("NFE.EnviarLoteNFe(0012)");
+  EXPECT_NE(enviada.find("\r\nCStat=100\r\n"), std::string::npos) << enviada;
+}
+
+// A send gives its own batch number, also with the third parameter "0": never the one of the
+// command before (the send client is kept for the run).
+TEST_F(HomologacaoPrograma, EachSendGoesInItsOwnBatch) {
+  std::string formulario = FormularioDoLeiame("nfe.ini");
+  const auto criar = [&](const std::string& nome) {
+    const std::string criada = Executar("NFE.CriarNFe(" + Formulario(formulario, nome) + ")");
+    EXPECT_TRUE(criada.starts_with("OK: ")) << criada;
+    return criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos : criada.find("\r\n") - 4);
+  };
+  const std::string primeira = criar("nfe.ini");
+  const size_t numero = formulario.find("\r\nNumero=1\r\n");
+  ASSERT_NE(numero, std::string::npos);
+  formulario.replace(numero, 12, "\r\nNumero=7\r\n");
+  const std::string segunda = criar("outra.ini");
+
+  const std::string a = Executar("NFE.EnviarNFe(" + Aspas(primeira) + ",77)");
+  ASSERT_NE(a.find("\r\nCStat=100\r\n"), std::string::npos) << a;
+  const std::string b = Executar("NFE.EnviarNFe(" + Aspas(segunda) + ",5,0)");
+  ASSERT_NE(b.find("\r\nCStat=100\r\n"), std::string::npos) << b;
+  for (const auto& [lote, resposta] : {std::pair{"77", a}, std::pair{"5", b}}) {
+    const fs::path pedido = Procurar(monitor.Folder(), std::string(lote) + "-env-lot.xml");
+    ASSERT_FALSE(pedido.empty()) << lote;
+    const std::string salvo = ReadFileBytes(pedido);
+    EXPECT_NE(salvo.find("<idLote>" + std::string(lote) + "</idLote>"), std::string::npos) << salvo;
+    EXPECT_NE(salvo.find("NFe" + Valor(resposta, "ChNFe")), std::string::npos) << lote;
+  }
+}
+
+// The distribution's parameters that do not read are refused naming them, before anything is
+// sent: an NSU that is no number never restarts the download from 0, a document is never cut
+// into another, and a download by key names its key. An empty last NSU is the beginning.
+TEST_F(HomologacaoPrograma, DistributionParametersThatDoNotReadAreRefused) {
+  const std::string nsu = "ERRO: Parâmetro 3 (último NSU)=";
+  const struct {
+    const char* comando;
+    std::string resposta;
+  } casos[] = {
+      {"NFE.PesquisarNFes(35,11222333000181,abc)", nsu + "\"abc\": não é um número inteiro"},
+      {"NFE.PesquisarNFes(35,11222333000181, 12a)", nsu + "\" 12a\": não é um número inteiro"},
+      {"NFE.PesquisarNFes(35,11222333000181,1.5)", nsu + "\"1.5\": não é um número inteiro"},
+      {"NFE.PesquisarNFes(35,11222333000181,99999999999999999999)", nsu + "\"99999999999999999999\": não é um número inteiro"},
+      {"NFE.PesquisarNFes(35,11222333000181,-1)", nsu + "\"-1\": fora de 0 a 999999999999999"},
+      {"NFE.PesquisarNFes(35,11222333000181,1000000000000000)", nsu + "\"1000000000000000\": fora de 0 a 999999999999999"},
+      {"NFE.PesquisarNFes(35,,0)", "ERRO: Parâmetro 2 (CNPJ ou CPF) não informado"},
+      {"NFE.PesquisarNFes(35,1122233300018x,0)",
+       "ERRO: Parâmetro 2 (CNPJ ou CPF)=\"1122233300018x\": não é um CNPJ nem um CPF"},
+      {"NFE.PesquisarNFes(35,112223330001810,0)",
+       "ERRO: Parâmetro 2 (CNPJ ou CPF)=\"112223330001810\": não é um CNPJ nem um CPF"},
+      {"NFE.BaixarXML(35,11222333000181,)", "ERRO: Parâmetro 3 (chave) não informado"},
+      {"NFE.BaixarXML(35,11222333000181,abc)", "ERRO: Parâmetro 3 (chave)=\"abc\": não é uma chave de acesso"},
+      {"NFE.BaixarXML(35,11222333000181,35261211222333000181550010000000011000000019)",
+       "ERRO: Parâmetro 3 (chave)=\"35261211222333000181550010000000011000000019\": não é uma chave de acesso"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+
+  // A document authorised, then found from the beginning with an empty last NSU.
+  const std::string autorizada =
+      Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ",2)");
+  ASSERT_NE(autorizada.find("\r\nCStat=100\r\n"), std::string::npos) << autorizada;
+  const std::string desde_o_inicio = Executar("NFE.PesquisarNFes(35,\"11.222.333/0001-81\",)");
+  EXPECT_EQ(Valor(desde_o_inicio, "chNFe"), Valor(autorizada, "ChNFe")) << desde_o_inicio;
+  EXPECT_EQ(Valor(desde_o_inicio, "NSU"), "000000000000001") << desde_o_inicio;
+}
+
+// Each register query asks about its own command's taxpayer alone, refused when the document
+// does not read; a reply about another taxpayer or state is a failure naming both.
+TEST_F(HomologacaoPrograma, TheRegisterQueryIsAboutEachCommandsOwnTaxpayer) {
+  const std::string por_inscricao = Executar("NFE.ConsultaCadastro(SP,110042490114,1)");
+  EXPECT_EQ(Valor(por_inscricao, "cStat"), "111") << por_inscricao;
+  EXPECT_EQ(Valor(por_inscricao, "IE"), "110042490114") << por_inscricao;
+  const std::string documento = "ERRO: Parâmetro 2 (CNPJ ou CPF)";
+  const struct {
+    const char* comando;
+    std::string resposta;
+  } casos[] = {
+      // (the command before left its registration in the query client)
+      {"NFE.ConsultaCadastro(SP,)", documento + " não informado"},
+      {"NFE.ConsultaCadastro(SP, ,0)", documento + " não informado"},
+      {"NFE.ConsultaCadastro(SP,,1)", "ERRO: Parâmetro 2 (inscrição estadual) não informado"},
+      {"NFE.ConsultaCadastro(SP,abc)", documento + "=\"abc\": não é um CNPJ nem um CPF"},
+      {"NFE.ConsultaCadastro(SP,1234567890)", documento + "=\"1234567890\": não é um CNPJ nem um CPF"},
+      {"NFE.ConsultaCadastro(SP,112223330001810)", documento + "=\"112223330001810\": não é um CNPJ nem um CPF"},
+      {"NFE.ConsultaCadastro(SP,\"<IE>1</IE>\",1)",
+       "ERRO: Parâmetro 2 (inscrição estadual)=\"<IE>1</IE>\": não é uma inscrição estadual"},
+      {"NFE.ConsultaCadastro(XX,11222333000181)", "ERRO: Parâmetro 1 (UF)=\"XX\": não é a sigla de um estado"},
+      {"NFE.ConsultaCadastro(,11222333000181)", "ERRO: Parâmetro 1 (UF)=\"\": não é a sigla de um estado"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const std::string sobre = "ERRO: Resposta do serviço sobre outro contribuinte: ";
+  const struct {
+    const char* alteracao;
+    std::string resposta;
+  } outras[] = {
+      {"/NfeConsultaCadastro CNPJ 99888777000166", sobre + "CNPJ 99888777000166 de SP, enviado CNPJ 11222333000181 de SP"},
+      {"/NfeConsultaCadastro CNPJ ", sobre + "sem contribuinte, enviado CNPJ 11222333000181 de SP"},
+      {"/NfeConsultaCadastro UF RJ", sobre + "CNPJ 11222333000181 de RJ, enviado CNPJ 11222333000181 de SP"},
+  };
+  for (const auto& c : outras) {
+    WriteFileBytes(alteradas, std::string(c.alteracao) + "\n");
+    EXPECT_EQ(Executar("NFE.ConsultaCadastro(SP,11222333000181)"), c.resposta) << c.alteracao;
+  }
+  fs::remove(alteradas);
+  const std::string por_cnpj = Executar("NFE.ConsultaCadastro(SP,11222333000181)");
+  EXPECT_EQ(Valor(por_cnpj, "cStat"), "111") << por_cnpj;
+  EXPECT_EQ(Valor(por_cnpj, "CNPJ"), "11222333000181") << por_cnpj;
+}
+
 // Every file under the folder with its bytes, by its path under the folder.
 std::map<std::string, std::string> ArquivosDaPasta(const fs::path& pasta) {
   std::map<std::string, std::string> arquivos;

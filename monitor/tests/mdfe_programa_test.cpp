@@ -360,6 +360,11 @@ TEST_F(MDFePrograma, BatchFolders) {
   Iniciar();
   const std::string pasta = monitor.Folder().string() + "/Lotes/Lote7";
   EXPECT_EQ(Executar("MDFE.EnviarLoteMDFe(7)"), "ERRO: Diretório não encontrado:" + pasta);
+  // A batch is a number: a text that makes a path names no folder.
+  fs::create_directories(monitor.Folder() / "fora");
+  fs::copy_file(Criar(3), monitor.Folder() / "fora" / "c-mdfe.xml");
+  EXPECT_EQ(Executar("MDFE.EnviarLoteMDFe(\"7/../../fora\")"),
+            "ERRO: Parâmetro 1 (lote)=\"7/../../fora\": não é um número inteiro");
   fs::create_directories(pasta);
   WriteFileBytes(fs::path(pasta) / "outro.xml", "<x/>");
   EXPECT_EQ(Executar("MDFE.EnviarLoteMDFe(7)"), "ERRO: Não foi encontrada nenhuma nota para o Lote: 7");

@@ -4,9 +4,11 @@
 // certificate and the tax-service stand-in, reachable or not.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -280,6 +282,7 @@ TEST_F(EnvioPrograma, OfflineNFCeIssuedWhileTheServiceIsDownIsSentWhenItIsBack) 
 
   ServicoAutoriza();
   const size_t enviadas_antes = ChavesEnviadas().size();
+  std::filesystem::remove(monitor / "ENVIO_CONTINGENCIA.TXT");
   EXPECT_EQ(Executar("NFE.SetFormaEmissao(1)"), "OK: ");
   const std::string reenvios = Reenvios("CStat=100");
   EXPECT_NE(reenvios.find(" - envio_contingencia\r\nAutorizado o uso da NF-e\r\n[ENVIO]\r\n"), std::string::npos)
@@ -294,6 +297,95 @@ TEST_F(EnvioPrograma, OfflineNFCeIssuedWhileTheServiceIsDownIsSentWhenItIsBack) 
   EXPECT_EQ(Executar("NFE.Ativo"), "OK: Ativo");
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(ChavesEnviadas().size(), enviadas_antes + 1);
+}
+
+// An offline NFC-e the authority authorised on a resend whose reply never came back (a reply
+// about another document stands for it) is refused as a duplicate on the next pass: the query
+// of its key attaches the protocol to the stored document, the authorised file is written where
+// a clean resend writes it, and the resend's file gives the query's CStat=100 and protocol. One
+// whose number went to another document (539; the authority does not know its key) stays
+// queued, its signed file untouched and no authorised file made for it.
+TEST_F(EnvioPrograma, OfflineNFCeAuthorisedWhileItsReplyWasLostIsSavedAuthorisedOnTheNextPass) {
+  using orvo::nfe::teste::Protocolo;
+  using orvo::nfe::teste::RetConsSit;
+  using orvo::nfe::teste::RetEnviNFe;
+  ServicoForaDoAr();
+  Iniciar();
+  EXPECT_EQ(Executar("NFE.SetFormaEmissao(9)"), "OK: ");
+  const std::string r1 = Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioNFCe(811)) + ",1,1)");
+  const std::string r2 = Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioNFCe(812)) + ",1,1)");
+  const std::string perdida = Valor(r1, "ChNFe"), outra = Valor(r2, "ChNFe");
+  const std::string arquivo_perdida = Valor(r1, "Arquivo"), arquivo_outra = Valor(r2, "Arquivo");
+  ASSERT_EQ(perdida.size(), 44u) << r1;
+  ASSERT_EQ(outra.size(), 44u) << r2;
+  EXPECT_NE(Reenvios("NF-e " + outra + " não reenviada").find("NF-e " + outra + " não reenviada"), std::string::npos);
+  const std::string assinada_outra = ReadFileBytes(arquivo_outra);
+
+  // The first send of `perdida` is authorised, its reply lost; every later one is a duplicate.
+  auto envios_perdida = std::make_shared<std::atomic<int>>(0);
+  sefaz.ReplyScripted("/NfeAutorizacao", {[=](const RecordedRequest& r) {
+                        const orvo::nfe::teste::Documento d = orvo::nfe::teste::DoPedido(r);
+                        if (d.chave != perdida)
+                          return RetEnviSincrona(r, 539, "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso");
+                        if ((*envios_perdida)++ == 0)
+                          return RetEnviNFe(Protocolo({d.chave.substr(0, 43) + (d.chave[43] == '0' ? "1" : "0"), d.digest}, 100), 104);
+                        return RetEnviSincrona(r, 204, "Rejeição: Duplicidade de NF-e [nProt:135260000000001]");
+                      }});
+  sefaz.ReplyScripted("/NfeConsultaProtocolo", {[=](const RecordedRequest& r) {
+                        const std::string chave = orvo::nfe::teste::Trecho(r.body, "<chNFe>(\\d{44})</chNFe>");
+                        if (chave != perdida)
+                          return RetConsSit(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", chave, "");
+                        const std::string digest =
+                            orvo::nfe::teste::Trecho(ReadFileBytes(arquivo_perdida), "<DigestValue>([^<]*)</DigestValue>");
+                        return RetConsSit(100, "Autorizado o uso da NF-e", chave, Protocolo({chave, digest}, 100));
+                      }});
+  std::filesystem::remove(monitor / "ENVIO_CONTINGENCIA.TXT");
+  EXPECT_EQ(Executar("NFE.SetFormaEmissao(1)"), "OK: ");
+  const std::string primeira = Reenvios("CStat=217");
+  EXPECT_NE(primeira.find("NF-e " + perdida + " não reenviada: Resposta do serviço sobre outro documento"),
+            std::string::npos) << primeira;
+
+  std::filesystem::remove(monitor / "ENVIO_CONTINGENCIA.TXT");
+  EXPECT_EQ(Executar("NFE.SetFormaEmissao(1)"), "OK: ");
+  // The refused one is the pass's last entry.
+  const std::string reenvios = Reenvios("CStat=217");
+  const size_t entrada = reenvios.find("CStat=204\r\n");
+  ASSERT_NE(entrada, std::string::npos) << reenvios;
+  const std::string recuperada = reenvios.substr(entrada, reenvios.find(" - envio_contingencia", entrada) - entrada);
+  EXPECT_NE(recuperada.find("\r\nAutorizado o uso da NF-e\r\n[CONSULTA]\r\n"), std::string::npos) << recuperada;
+  for (const std::string& linha : std::vector<std::string>{"CStat=100", "ChNFe=" + perdida, "NProt=135260000000001"})
+    EXPECT_NE(recuperada.find("\r\n" + linha + "\r\n"), std::string::npos) << linha << "\n" << recuperada;
+
+  // The authorised NFC-e, with its protocol, where a clean resend puts it.
+  const auto salvo = [this](const std::string& chave) {
+    std::filesystem::path achado;
+    if (std::filesystem::exists(monitor / "NFs"))
+      for (const auto& e : std::filesystem::recursive_directory_iterator(monitor / "NFs"))
+        if (e.path().filename() == chave + "-nfe.xml") achado = e.path();
+    return achado;
+  };
+  const std::filesystem::path autorizado = salvo(perdida);
+  ASSERT_FALSE(autorizado.empty());
+  EXPECT_EQ(autorizado.parent_path().filename(), "NFCe") << autorizado;
+  const std::string xml = ReadFileBytes(autorizado);
+  EXPECT_NE(xml.find("<nfeProc"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<chNFe>" + perdida + "</chNFe>"), std::string::npos);
+  EXPECT_NE(xml.find("<nProt>135260000000001</nProt>"), std::string::npos);
+
+  // The document refused under another's number: its query's answer logged, nothing written.
+  const size_t refusada = reenvios.rfind("CStat=539\r\n");
+  ASSERT_NE(refusada, std::string::npos) << reenvios;
+  EXPECT_NE(reenvios.find("[CONSULTA]", refusada), std::string::npos) << reenvios;
+  EXPECT_NE(reenvios.find("CStat=217\r\n", refusada), std::string::npos) << reenvios;
+  EXPECT_EQ(ReadFileBytes(arquivo_outra), assinada_outra);
+  EXPECT_EQ(salvo(outra), std::filesystem::path());
+
+  // The recovered one left the queue; the refused one is sent again on the next pass.
+  sefaz.ClearRequests();
+  std::filesystem::remove(monitor / "ENVIO_CONTINGENCIA.TXT");
+  EXPECT_EQ(Executar("NFE.SetFormaEmissao(1)"), "OK: ");
+  EXPECT_NE(Reenvios("CStat=217").find("ChNFe=" + outra), std::string::npos);
+  EXPECT_EQ(ChavesEnviadas(), std::vector<std::string>{outra});
 }
 
 // An offline NFC-e made while the service is down prints its receipt, as a job, with the

@@ -625,7 +625,15 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   // The titles of the command before go first: a file refused below (a name outside the folder,
   // a cut section) leaves no title of another command for the PDF or remittance step to take.
   b.ListadeBoletos().Clear();
-  const TIniView ini(CaminhoNaPasta(d.Pasta, arquivo));
+  // A file that is not there, or holds no section, is named: read as an INI of nothing it would
+  // be answered for the empty list of titles, as if the file had been read.
+  const std::string caminho = CaminhoNaPasta(d.Pasta, arquivo);
+  std::error_code erro;
+  if (!fs::is_regular_file(caminho, erro))
+    throw orvo::foundation::EOrvoException("Arquivo " + arquivo + " não encontrado.");
+  const TIniView ini(caminho);
+  if (ini.SectionCount() == 0)
+    throw orvo::foundation::EOrvoException("Arquivo " + arquivo + ": o arquivo está vazio (nenhuma seção)");
   ExigirLinhasLegiveis(ini, arquivo);
   // The bank first: what the beneficiary's sections lack depends on whether it changed.
   const TOrvoTipoCobranca anterior = b.Banco().TipoCobranca();

@@ -675,8 +675,9 @@ TEST(ServicoDeImpressaoPrograma, APrintTypedOnTheConsoleNeverHoldsUpTheIntake) {
   EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
 }
 
-// A service that cuts its answer, or one that refuses the request, is named for what it did, not
-// taken for a queue it lacks.
+// A service that cuts its answer, refuses the request, answers a body that is no IPP message
+// (a web page, an empty or a cut one) or creates a job without its number is named for what it
+// did, not taken for a queue it lacks nor for a closed connection.
 TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
   LoopbackHttpServer servico;
   const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
@@ -685,13 +686,25 @@ TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
   CannedResponse recusada;
   recusada.status = 503;
   recusada.reason = "Service Unavailable";
+  const std::string ilegivel = "Resposta do serviço de impressão ilegível: ";
+  CannedResponse pagina = CannedResponse::Text("<html>oops</html>", "text/html");
+  CannedResponse vazia;
+  vazia.headers = {"Content-Type: application/ipp"};
+  CannedResponse poucos = vazia;
+  poucos.body = std::string("\x02\x00\x00", 3);
   struct {
     const char* nome;
-    CannedResponse resposta;
+    orvo::testing::RequestHandler resposta;
     std::string motivo;
   } casos[] = {
-      {"cut", cortada, "o serviço de impressão em " + endereco + " encerrou a conexão sem responder"},
-      {"refused", recusada, "o serviço de impressão recusou o pedido (HTTP 503)"},
+      {"cut", [cortada](const auto&) { return cortada; },
+       "o serviço de impressão em " + endereco + " encerrou a conexão sem responder"},
+      {"refused", [recusada](const auto&) { return recusada; }, "o serviço de impressão recusou o pedido (HTTP 503)"},
+      {"an HTML page", [pagina](const auto&) { return pagina; }, ilegivel + "não é uma mensagem IPP (text/html)"},
+      {"an empty body", [vazia](const auto&) { return vazia; }, ilegivel + "não é uma mensagem IPP (application/ipp)"},
+      {"three bytes", [poucos](const auto&) { return poucos; }, ilegivel + "não é uma mensagem IPP (application/ipp)"},
+      {"a job without its number", [](const auto& r) { return orvo::testing::RespostaIpp(r, 0); },
+       "o serviço de impressão respondeu sem o número do trabalho (job-id)"},
   };
   for (const auto& c : casos) {
     servico.Route("/*", c.resposta);

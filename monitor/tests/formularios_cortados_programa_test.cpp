@@ -34,6 +34,9 @@ std::string Diferencas(const std::map<std::string, uintmax_t>& antes, const std:
   return d;
 }
 
+// The message of a form whose line `onde` ("[pag001] \"v\"") is no key.
+std::string Cortado(const std::string& onde) { return onde + ": linha sem \"=\": o formulário está cortado ou malformado"; }
+
 class FormulariosCortados : public ProgramasNaHomologacao {};
 
 TEST_F(FormulariosCortados, AFormCutInsideAKeyIsRefusedInEveryFamilyAndNothingGoesOut) {
@@ -43,25 +46,25 @@ TEST_F(FormulariosCortados, AFormCutInsideAKeyIsRefusedInEveryFamilyAndNothingGo
     const char* chave;       // the key the cut falls in, after its first letters
     size_t letras;
     std::string comando;     // "<form>" stands for the form's quoted path
-    const char* resposta;
+    std::string resposta;
   } casos[] = {
       {"NFC-e", "nfce.ini", "vPag", 1, "NFE.CriarEnviarNFe(<form>,1)",
-       "ERRO: [pag001] \"v\": linha sem \"=\": o formulário está cortado ou malformado"},
+       "ERRO: " + Cortado("[pag001] \"v\"")},
       {"NF-e event", "cce.ini", "xCorrecao", 4, "NFE.CartaDeCorrecao(<form>)",
-       "ERRO: [EVENTO001] \"xCor\": linha sem \"=\": o formulário está cortado ou malformado"},
+       "ERRO: " + Cortado("[EVENTO001] \"xCor\"")},
       {"CT-e", "cte.ini", "chave", 2, "CTE.CriarEnviarCTe(<form>,1)",
-       "ERRO: [infNFe001] \"ch\": linha sem \"=\": o formulário está cortado ou malformado"},
+       "ERRO: " + Cortado("[infNFe001] \"ch\"")},
       {"CT-e event", "cce-cte.ini", "valorAlterado", 5, "CTE.CartaDeCorrecao(<form>)",
-       "ERRO: [DETEVENTO001] \"valor\": linha sem \"=\": o formulário está cortado ou malformado"},
+       "ERRO: " + Cortado("[DETEVENTO001] \"valor\"")},
       {"MDF-e", "mdfe.ini", "infCpl", 3, "MDFE.CriarEnviarMDFe(<form>,1)",
-       "ERRO: [infAdic] \"inf\": linha sem \"=\": o formulário está cortado ou malformado"},
+       "ERRO: " + Cortado("[infAdic] \"inf\"")},
       {"SAT sale", "venda-sat.ini", "vMP", 1, "SAT.CriarEnviar(venda-sat.ini)",
-       "ERRO: [Pagto001] \"v\": linha sem \"=\": o formulário está cortado ou malformado"},
-      // Cut before its titles: the slip form used to answer OK for the titles it lost.
+       "ERRO: " + Cortado("[Pagto001] \"v\"")},
+      // Cut before its titles: the slip form was read as one without titles, its cut unseen.
       {"COB slip", "boleto.ini", "Agencia", 2, "COB.boleto(boleto.ini)",
        "[Erro]\r\nMensagem=boleto.ini, linha 19: \"Ag\" em [Conta] não é chave=valor"},
       {"store receipt", "RECIBO.INI", "Hora", 1, "CPE.recibopdf(<pdf>)",
-       "Erro:[titulo] \"H\": linha sem \"=\": o formulário está cortado ou malformado"},
+       "Erro:" + Cortado("[titulo] \"H\"")},
   };
   const std::string pdf = Aspas((monitor / "recibo.pdf").string());
   for (const auto& c : casos) {

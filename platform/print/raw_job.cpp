@@ -142,13 +142,23 @@ class Conexao {
         return;
     }
     const auto restante = std::chrono::duration_cast<std::chrono::milliseconds>(prazo_ - Relogio::now()).count();
-    http_ = httpConnect2(cupsServer(), ippPort(), enderecos.get(), AF_UNSPEC, cupsEncryption(), 1,
+    // The encryption the service asks for is taken only once every wait has the deadline and the
+    // stop: negotiated inside the connect, its upgrade would wait on the library's own time-out.
+    http_ = httpConnect2(cupsServer(), ippPort(), enderecos.get(), AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
                          static_cast<int>(std::clamp<long long>(restante, 1, 600000)), nullptr);
     if (!http_) {
       erro_conexao_ = CausaDaFalhaDeConexao(enderecos.get());
       return;
     }
     httpSetTimeout(http_, kPassoDaEsperaSegundos, &Conexao::AindaEspera, this);
+    const http_encryption_t cifra = cupsEncryption();
+    if (cifra != HTTP_ENCRYPTION_IF_REQUESTED && httpEncryption(http_, cifra) != 0) {
+      // No request goes in the clear where encryption is required: the connection is given up.
+      const int erro = httpError(http_);
+      httpClose(http_);
+      http_ = nullptr;
+      if (!interrompida_ && !expirou_) erro_conexao_ = erro != 0 ? erro : EPROTO;
+    }
   }
   ~Conexao() {
     if (http_) httpClose(http_);

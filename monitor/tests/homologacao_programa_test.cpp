@@ -138,6 +138,38 @@ TEST_F(HomologacaoPrograma, TheGuidesCorrectionLetterOfAnUnknownKeyIsAnsweredAsT
       << "the guide shows the event's refusal as the program answers it: " << secao;
 }
 
+// An event goes by its own key whatever NF-e an earlier command loaded: after NF-e 2 is sent, a
+// correction letter and a cancellation of NF-e 1 are registered as on a fresh monitor; the
+// cancellation, without the issuer or the protocol in its form, takes the issuer from the key and
+// the protocol from the authority.
+TEST_F(HomologacaoPrograma, AnEventOfOneNFeIsSentAfterAnotherWasLoaded) {
+  const auto enviar = [&](int numero) {
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfe.ini"), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=" + std::to_string(numero) + "\r\n");
+    const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(form, "nfe.ini") + "," + std::to_string(numero) + ")");
+    EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
+    return Valor(resposta, "ChNFe");
+  };
+  const std::string primeira = enviar(1);
+  ASSERT_EQ(primeira.size(), 44u);
+  const std::string segunda = enviar(2);
+  ASSERT_EQ(segunda.size(), 44u);
+
+  const std::string carta = std::regex_replace(FormularioDoLeiame("cce.ini"), std::regex("chNFe=\\d+"), "chNFe=" + primeira);
+  const std::string correcao = Executar("NFE.CartaDeCorrecao(" + Formulario(carta, "cce.ini") + ")");
+  EXPECT_NE(correcao.find("\r\ncStat=135\r\n"), std::string::npos) << correcao;
+
+  // Printing the second loads it again.
+  const fs::path xml_segunda = Procurar(monitor.Folder(), segunda + "-nfe.xml");
+  ASSERT_FALSE(xml_segunda.empty());
+  ASSERT_TRUE(Executar("NFE.ImprimirDANFePDF(" + Aspas(xml_segunda.string()) + ")").starts_with("OK: "));
+  const std::string cancelamento = "[EVENTO]\r\nidLote=7\r\n[EVENTO001]\r\nchNFe=" + primeira +
+                                   "\r\ncOrgao=35\r\ntpEvento=110111\r\nxJust=Erro de digitacao no valor\r\n";
+  const std::string cancelada = Executar("NFE.EnviarEvento(" + Formulario(cancelamento, "cancelamento.ini") + ")");
+  EXPECT_NE(cancelada.find("\r\ncStat=135\r\n"), std::string::npos) << cancelada;
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + primeira + ")"), "CStat"), "101");
+}
+
 // The other services through the program: a batch sent for later processing and its receipt,
 // number voiding, the register query and the distribution of what the service holds.
 TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {

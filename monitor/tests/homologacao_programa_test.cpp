@@ -323,6 +323,52 @@ TEST_F(HomologacaoPrograma, DocumentDatesCarryTheHostZone) {
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
 }
 
+// The NFC-e receipt shows its authorisation on the clock its emission is shown on, whatever the
+// monitor's zone and the zone the authority answered in: the receipt printed with the send and
+// the one printed again from the file.
+TEST_F(HomologacaoPrograma, TheReceiptShowsTheAuthorisationOnTheEmissionsClock) {
+  EXPECT_EQ(monitor.Stop(), "");
+  const auto segundos = [](const std::string& texto, const std::string& antes) -> long {
+    std::smatch m;
+    if (!std::regex_search(texto, m, std::regex(antes + " *(\\d\\d)/(\\d\\d)/(\\d{4}) (\\d\\d):(\\d\\d):(\\d\\d)")))
+      return -1;
+    std::tm t{};
+    t.tm_mday = std::stoi(m.str(1));
+    t.tm_mon = std::stoi(m.str(2)) - 1;
+    t.tm_year = std::stoi(m.str(3)) - 1900;
+    t.tm_hour = std::stoi(m.str(4));
+    t.tm_min = std::stoi(m.str(5));
+    t.tm_sec = std::stoi(m.str(6));
+    return static_cast<long>(timegm(&t));
+  };
+  int numero = 200;
+  for (const char* zona : {"America/Noronha", "America/Manaus", "America/Sao_Paulo", "UTC"}) {
+    monitor.SetEnvironment("TZ", zona);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=" + std::to_string(++numero) + "\r\n");
+    const orvo::testing::CommandExchange envio = monitor.Command("NFE.CriarEnviarNFe(" + Formulario(form, "nfce.ini") + ",1,1)");
+    const std::string resposta = Texto(envio.Answer);
+    ASSERT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << zona << ": " << resposta;
+    const fs::path xml = Procurar(monitor.Folder(), Valor(resposta, "ChNFe") + "-nfe.xml");
+    ASSERT_FALSE(xml.empty()) << zona;
+    const std::string impresso = Executar("NFE.ImprimirDANFePDF(" + Aspas(xml.string()) + ")");
+    ASSERT_TRUE(impresso.starts_with("OK: Arquivo criado em: ")) << impresso;
+    ASSERT_EQ(envio.Jobs.size(), 1u) << zona;
+    for (const std::string& recibo : {TextoDoPdf(envio.Jobs[0].Pdf),
+                                      TextoDoPdf(ReadFileBytes(impresso.substr(std::string("OK: Arquivo criado em: ").size())))}) {
+      const long emissao = segundos(recibo, "rie \\d+");
+      const long autorizacao = segundos(recibo, "Data de Autoriza[^ ]*");
+      ASSERT_GT(emissao, 0) << zona << ": " << recibo;
+      ASSERT_GT(autorizacao, 0) << zona << ": " << recibo;
+      EXPECT_GE(autorizacao, emissao) << zona << ": authorised before it was issued";
+      EXPECT_LT(autorizacao - emissao, 120) << zona << ": " << recibo;
+    }
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+}
+
 // ---- Refusals -------------------------------------------------------------------------------
 
 // The service `make sefaz-teste CONFIGURAR=1` runs on the monitor's folder, reached by requests

@@ -364,6 +364,12 @@ TEST_F(HomologacaoPrograma, TheReceiptShowsTheAuthorisationOnTheEmissionsClock) 
       EXPECT_GE(autorizacao, emissao) << zona << ": authorised before it was issued";
       EXPECT_LT(autorizacao - emissao, 120) << zona << ": " << recibo;
     }
+    // The answer's document section tells the same moment.
+    const size_t secao = resposta.find("\r\n[NFE" + std::to_string(numero) + "]\r\n");
+    ASSERT_NE(secao, std::string::npos) << resposta;
+    EXPECT_EQ(segundos("DhRecbto=" + Valor(resposta.substr(secao), "DhRecbto"), "DhRecbto="),
+              segundos(TextoDoPdf(envio.Jobs[0].Pdf), "Data de Autoriza[^ ]*"))
+        << zona << ": " << resposta;
     EXPECT_EQ(monitor.Stop(), "");
   }
   ASSERT_TRUE(monitor.Start()) << monitor.Output();

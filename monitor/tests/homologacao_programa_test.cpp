@@ -323,6 +323,44 @@ TEST_F(HomologacaoPrograma, DocumentDatesCarryTheHostZone) {
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
 }
 
+// The EPEC road: the prior-issue event of an NF-e in EPEC emission is registered before the
+// authority holds the document (136, with its protocol), not twice, and the document sent later
+// is authorised.
+TEST_F(HomologacaoPrograma, AnEpecIsRegisteredBeforeItsNFeAndTheNFeIsAuthorisedLater) {
+  const std::string agora = orvo::rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", orvo::rtl::Now());
+  const std::string form = std::regex_replace(
+      FormularioDoLeiame("nfe.ini"), std::regex("\r\nNumero=1\r\n"),
+      "\r\nNumero=4\r\ntpEmis=4\r\ndhCont=" + agora + "\r\nxJust=Falha de comunicacao com a SEFAZ autorizadora\r\n");
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(form, "nfe4.ini") + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  std::string arquivo = criada.substr(4);
+  if (const size_t fim = arquivo.find("\r\n"); fim != std::string::npos) arquivo.resize(fim);
+  std::smatch m;
+  const std::string nome = fs::path(arquivo).filename().string();
+  ASSERT_TRUE(std::regex_search(nome, m, std::regex("(\\d{44})-nfe\\.xml"))) << criada;
+  const std::string chave = m.str(1);
+  ASSERT_EQ(chave[34], '4') << "the EPEC emission in the key";
+
+  const std::string epec = "[EVENTO]\r\nidLote=9\r\n[EVENTO001]\r\nchNFe=" + chave +
+                           "\r\ncOrgao=91\r\ncOrgaoAutor=35\r\ntpAutor=1\r\nverAplic=1.0\r\ntpEvento=110140\r\n"
+                           "tpNF=1\r\nIE=110042490114\r\nvNF=255.00\r\nvICMS=0\r\nvST=0\r\n"
+                           "[DEST]\r\nUF=SP\r\nCNPJCPF=99888777000166\r\n";
+  const std::string registrado = Executar("NFE.EnviarEvento(" + Formulario(epec, "epec.ini") + ")");
+  const size_t evento = registrado.find("\r\n[EVENTO001]\r\n");
+  ASSERT_NE(evento, std::string::npos) << registrado;
+  EXPECT_EQ(Valor(registrado.substr(evento), "cStat"), "136") << registrado;
+  const std::string kept = Valor(registrado.substr(evento), "Arquivo");
+  ASSERT_FALSE(kept.empty()) << registrado;
+  EXPECT_TRUE(std::regex_search(ReadFileBytes(monitor / kept), std::regex("<cStat>136</cStat>.*<nProt>\\d{15}</nProt>")))
+      << "the registered EPEC kept with its protocol";
+  const std::string de_novo = Executar("NFE.EnviarEvento(" + Formulario(epec, "epec.ini") + ")");
+  EXPECT_EQ(Valor(de_novo.substr(de_novo.find("\r\n[EVENTO001]\r\n")), "cStat"), "573") << de_novo;
+
+  const std::string enviada = Executar("NFE.EnviarNFe(" + Aspas(arquivo) + ",8)");
+  EXPECT_NE(enviada.find("\r\nCStat=100\r\n"), std::string::npos) << enviada;
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "CStat"), "100");
+}
+
 // The NFC-e receipt shows its authorisation on the clock its emission is shown on, whatever the
 // monitor's zone and the zone the authority answered in: the receipt printed with the send and
 // the one printed again from the file.

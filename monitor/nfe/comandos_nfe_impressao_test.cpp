@@ -4,6 +4,9 @@
 #include "monitor/nfe/comandos_nfe_impressao.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "foundation/net/mime_message.h"
+#include "foundation/net/smtp_send.h"
+#include "monitor/core/email_smtp.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
@@ -23,6 +28,7 @@
 #include "platform/rtl/string_list.h"
 #include "nfe/reports/danfce_fortes.h"
 #include "nfe/reports/danfe_rl.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/smtp_server.h"
 
 namespace orvo::monitor {
@@ -333,6 +339,53 @@ TEST_F(ImpressaoTest, RefusedRecipientFailsTheMail) {
   EXPECT_EQ(vazio, "ERRO: Erro ao enviar email\r\nSMTP ERROR: MailTo:Permanent Failure-Addressing Status-Bad "
                    "destination mailbox address syntax\r\n501 5.1.3 Bad recipient address syntax");
   EXPECT_TRUE(smtp.Messages().empty());
+}
+
+// A server that takes the connection and never says a word (the connection waits in its
+// backlog, never accepted).
+class ServidorMudo {
+ public:
+  ServidorMudo() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 4) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      ADD_FAILURE() << "cannot listen on the loopback";
+    porta_ = ntohs(a.sin_port);
+  }
+  ~ServidorMudo() {
+    if (fd_ >= 0) close(fd_);
+  }
+  ServidorMudo(const ServidorMudo&) = delete;
+  ServidorMudo& operator=(const ServidorMudo&) = delete;
+  uint16_t Porta() const { return porta_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t porta_ = 0;
+};
+
+// A server that never answers fails the step naming why: the wait it gave it, or the monitor's
+// stop that ended the wait, never the step's name alone.
+TEST_F(ImpressaoTest, ASilentServerFailsTheMailNamingTheWaitOrTheStop) {
+  ServidorMudo mudo;
+  orvo::foundation::TSMTPSend smtp;
+  smtp.TargetHost = "127.0.0.1";
+  smtp.TargetPort = std::to_string(mudo.Porta());
+  smtp.Timeout = 1000;
+  ASSERT_FALSE(smtp.Login());
+  EXPECT_EQ(DescricaoDaFalhaSMTP("Login", smtp), "SMTP ERROR: Login: o servidor não respondeu em 1 s");
+
+  monitor.Controles.edtSmtpHost = "127.0.0.1";
+  monitor.Controles.edtSmtpPort = std::to_string(mudo.Porta());
+  monitor.Controles.edtSmtpUser = "loja@orvo.test";
+  orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(300));
+  ASSERT_TRUE(parada.Valido());
+  EXPECT_EQ(Executar("NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(kNFe) + ")"),
+            "ERRO: Erro ao enviar email\r\nSMTP ERROR: Login: interrompido: o monitor está sendo encerrado");
 }
 
 // The event's subject is taken as it is: a blank one sends an empty subject.

@@ -4,9 +4,6 @@
 #include "monitor/nfe/comandos_nfe_impressao.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +20,7 @@
 #include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/nfe_web_services_test_support.h"
+#include "platform/net/tcp_socket.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/string_list.h"
@@ -341,46 +339,21 @@ TEST_F(ImpressaoTest, RefusedRecipientFailsTheMail) {
   EXPECT_TRUE(smtp.Messages().empty());
 }
 
-// A server that takes the connection and never says a word (the connection waits in its
-// backlog, never accepted).
-class ServidorMudo {
- public:
-  ServidorMudo() {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 4) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-      ADD_FAILURE() << "cannot listen on the loopback";
-    porta_ = ntohs(a.sin_port);
-  }
-  ~ServidorMudo() {
-    if (fd_ >= 0) close(fd_);
-  }
-  ServidorMudo(const ServidorMudo&) = delete;
-  ServidorMudo& operator=(const ServidorMudo&) = delete;
-  uint16_t Porta() const { return porta_; }
-
- private:
-  int fd_ = -1;
-  uint16_t porta_ = 0;
-};
-
 // A server that never answers fails the step naming why: the wait it gave it, or the monitor's
 // stop that ended the wait, never the step's name alone.
 TEST_F(ImpressaoTest, ASilentServerFailsTheMailNamingTheWaitOrTheStop) {
-  ServidorMudo mudo;
+  // It takes the connection and never says a word: the connection waits, never accepted.
+  orvo::net::TcpSocket mudo;
+  ASSERT_TRUE(mudo.Bind("127.0.0.1", 0)) << mudo.LastErrorDesc();
   orvo::foundation::TSMTPSend smtp;
   smtp.TargetHost = "127.0.0.1";
-  smtp.TargetPort = std::to_string(mudo.Porta());
+  smtp.TargetPort = std::to_string(mudo.LocalPort());
   smtp.Timeout = 1000;
   ASSERT_FALSE(smtp.Login());
   EXPECT_EQ(DescricaoDaFalhaSMTP("Login", smtp), "SMTP ERROR: Login: o servidor não respondeu em 1 s");
 
   monitor.Controles.edtSmtpHost = "127.0.0.1";
-  monitor.Controles.edtSmtpPort = std::to_string(mudo.Porta());
+  monitor.Controles.edtSmtpPort = std::to_string(mudo.LocalPort());
   monitor.Controles.edtSmtpUser = "loja@orvo.test";
   orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(300));
   ASSERT_TRUE(parada.Valido());

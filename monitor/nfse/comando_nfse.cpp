@@ -808,22 +808,11 @@ void EnviarEmailNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }  // namespace
 
 // The console's "Imprimir NFSe": the DANFSe of an NFS-e file of the server as PDF, shown by the
-// page. With "Usar Componente Novo?" on, through the multi-provider component (its list holding
-// that note alone), otherwise as NFSE.Imprimir prints it on the older component.
+// page, printed as NFSE.Imprimir prints it (ImprimirDANFSeAnterior): the same refusals, the same
+// component for each note, the multi-provider component's list left empty for the next command.
 TResultadoAcao ImprimirNFSeDoConsole(TfrmOrvoNfeMonitor& monitor, const std::vector<std::string>& respostas) {
-  const std::string& arquivo = respostas[0];
   TResultadoAcao resultado;
-  if (!monitor.Controles.UsarPadraoNac) {
-    resultado.ArquivoPDF = ImprimirDANFSeAnterior(monitor, arquivo);
-    return resultado;
-  }
-  TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
-  orvo::nfse::TNotasFiscais& notas = nfse.NotasFiscais();
-  notas.Clear();
-  if (!notas.LoadFromFile(arquivo) || notas.Count() == 0)
-    throw EOrvoException("Erro ao abrir o arquivo " + arquivo + ": nenhuma NFS-e no arquivo");
-  notas.ImprimirPDF();
-  if (nfse.DANFSE() != nullptr) resultado.ArquivoPDF = nfse.DANFSE()->ArquivoPDF();
+  resultado.ArquivoPDF = ImprimirDANFSeAnterior(monitor, respostas[0]);
   return resultado;
 }
 

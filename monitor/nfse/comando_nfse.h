@@ -66,7 +66,8 @@ bool RespostaDeNotaEmitidaNFSe(const std::string& resposta);
 void AcrescentarAvisosNFSe(TOrvoNFeCTeCmd& cmd, const std::vector<std::string>& avisos);
 
 // The console's "Imprimir NFSe": the DANFSe of an NFS-e file of the server as PDF, shown by the
-// page (respostas: the file).
+// page (respostas: the file), printed and refused as NFSE.Imprimir does; no note is left in the
+// component for the next command.
 TResultadoAcao ImprimirNFSeDoConsole(TfrmOrvoNfeMonitor& monitor, const std::vector<std::string>& respostas);
 
 // The family linked into the calling program, as the NFS-e library hands it to the monitor (the

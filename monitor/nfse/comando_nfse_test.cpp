@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -189,6 +190,22 @@ TEST(ComandoNFSe, PrintingOnPaperShowsTheWindowWhileItPrints) {
     EXPECT_TRUE(danfse.MostraPreview);
   }
   ComponenteNFSeX(monitor).SetDANFSE(nullptr);
+}
+
+// The console's "Imprimir NFSe" of a note the component saved prints it and, as NFSE.Imprimir,
+// leaves no note in the component for the next command.
+TEST(ComandoNFSe, TheConsolesPrintLeavesNoNoteInTheComponent) {
+  teste::MonitorNoNacional nacional;
+  const std::string resposta = nacional.CriarEnviar();
+  const size_t linha = resposta.find("Arquivo   = ");
+  ASSERT_NE(linha, std::string::npos) << resposta;
+  const std::string nome = resposta.substr(linha + 12, resposta.find("\r\n", linha) - linha - 12);
+  const std::filesystem::path arquivo =
+      std::filesystem::path(nome).is_absolute() ? std::filesystem::path(nome) : nacional.Programa.Pasta() / nome;
+  TfrmOrvoNfeMonitor& monitor = nacional.Programa.Monitor();
+  const TResultadoAcao resultado = ImprimirNFSeDoConsole(monitor, {arquivo.string()});
+  EXPECT_TRUE(std::filesystem::exists(resultado.ArquivoPDF)) << resultado.ArquivoPDF;
+  EXPECT_EQ(ComponenteNFSeX(monitor).NotasFiscais().Count(), 0);
 }
 
 // The component is configured before every command; the same security libraries are not set

@@ -3,7 +3,6 @@
 // the document it was given in what it shows, and a batch number that is no number is refused
 // naming its question before anything is sent.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <optional>
@@ -23,16 +22,6 @@ namespace {
 using orvo::testing::ConferenciaDFe;
 using orvo::testing::ReadFileBytes;
 
-// The answer pane after the action: what the action showed, its lines joined by CR LF.
-std::string Painel(const std::optional<std::string>& json) {
-  if (!json) return "(sem resposta)";
-  const nlohmann::json lido = nlohmann::json::parse(*json, nullptr, false);
-  if (lido.is_discarded() || !lido.contains("resposta")) return *json;
-  std::string texto = lido["resposta"].get<std::string>();
-  while (texto.ends_with("\r\n")) texto.resize(texto.size() - 2);
-  return texto;
-}
-
 class AcoesDoConsolePrograma : public ProgramasNaHomologacao {
  protected:
   void SetUp() override {
@@ -41,7 +30,7 @@ class AcoesDoConsolePrograma : public ProgramasNaHomologacao {
     ASSERT_TRUE(console->Aberta()) << monitor.Output();
   }
   std::string Pressionar(const std::string& acao, const std::vector<std::string>& respostas = {}) {
-    return Painel(console->Pressionar(acao, respostas, "pComandos"));
+    return PainelDoConsole(console->Pressionar(acao, respostas, "pComandos"));
   }
   std::unique_ptr<SessaoNoConsole> console;
 };

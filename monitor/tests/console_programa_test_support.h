@@ -3,6 +3,7 @@
 // page's questions would send.
 #pragma once
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -80,5 +81,16 @@ struct SessaoNoConsole {
   std::unique_ptr<httplib::Client> cli;
   httplib::Headers sessao;
 };
+
+// The answer pane after an action: what the action showed, its lines joined by CR LF, without the
+// final line break; the body as it came when it holds no answer.
+inline std::string PainelDoConsole(const std::optional<std::string>& json) {
+  if (!json) return "(sem resposta)";
+  const nlohmann::json lido = nlohmann::json::parse(*json, nullptr, false);
+  if (lido.is_discarded() || !lido.contains("resposta")) return *json;
+  std::string texto = lido["resposta"].get<std::string>();
+  while (texto.ends_with("\r\n")) texto.resize(texto.size() - 2);
+  return texto;
+}
 
 }  // namespace orvo::monitor::teste

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -29,6 +30,7 @@
 #include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
 #include "monitor/nfse/cidades_anteriores_test_support.h"
 #include "monitor/nfse/prefeitura_abrasf2_anterior_test_support.h"
+#include "monitor/tests/console_programa_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "tests/support/test_support.h"
 #include "monitor/tests/programa_test_support.h"
@@ -76,6 +78,18 @@ class NFSeAnteriorPrograma : public ::testing::Test {
   orvo::testing::CommandExchange CriarEnviar(const std::string& formulario, const std::string& lote) {
     orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
     return monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")");
+  }
+  // The example RPS issued by Palmas over WebISS 2.02 (`arquivo`: its note's file under NFs), then
+  // the monitor restarted on the multi-provider component with a Ginfes city configured (an ABRASF
+  // 1.00 layout).
+  void NotaDePalmasSobGinfes(std::string& arquivo) {
+    Iniciar();
+    arquivo = ArquivoDaNota(Texto(CriarEnviar(Rps(41), "7").Answer));
+    ASSERT_FALSE(arquivo.empty());
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.Set("NFSe", "UsarPadraoNac", "1");
+    monitor.Set("NFSe", "CodMunicipio", "3501905");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
   void TearDown() override { local.Parar(); }
 
@@ -248,6 +262,23 @@ TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
   EXPECT_NE(seguinte.find("Numero    = 1002\r\n"), std::string::npos) << seguinte;
 }
 
+// The DANFSe of the Palmas note of the example RPS: its number, its own taker, service and amount.
+void ConferirDanfseDaNotaDePalmas(const fs::path& pdf) {
+  const std::string texto = TextoDoPdf(orvo::testing::ReadFileBytes(pdf));
+  for (const char* dado : {"1001", "Cliente Teste", "Suporte tecnico", "100,00"})
+    EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  EXPECT_EQ(texto.find("Tomador N"), std::string::npos) << texto;
+}
+
+// The names of the PDF files written under that folder.
+std::vector<std::string> PdfsEscritos(const fs::path& pdfs) {
+  std::vector<std::string> nomes;
+  if (fs::exists(pdfs))
+    for (const auto& e : fs::recursive_directory_iterator(pdfs))
+      if (e.is_regular_file()) nomes.push_back(e.path().filename().string());
+  return nomes;
+}
+
 // A shop that moved to the multi-provider component (a Ginfes city configured, an ABRASF 1.00
 // layout) prints again a note Palmas issued over WebISS 2.02: the note names its municipality, so
 // it is read with that city's layout and prints its own taker and values under its own name. A
@@ -255,28 +286,14 @@ TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
 // puts them, is refused naming the file and the layout, on printing and on mailing, and nothing is
 // written: never a DANFSe of zeros.
 TEST_F(NFSeAnteriorPrograma, ANoteOfAnotherLayoutNeverPrintsAsAZeroValueDanfse) {
-  Iniciar();
-  const std::string arquivo = ArquivoDaNota(Texto(CriarEnviar(Rps(41), "7").Answer));
-  ASSERT_FALSE(arquivo.empty());
-  EXPECT_EQ(monitor.Stop(), "");
-  monitor.Set("NFSe", "UsarPadraoNac", "1");
-  monitor.Set("NFSe", "CodMunicipio", "3501905");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  std::string arquivo;
+  ASSERT_NO_FATAL_FAILURE(NotaDePalmasSobGinfes(arquivo));
 
   const fs::path pdfs = monitor / "NFs" / "PDF";
-  const auto escritos = [&pdfs]() {
-    std::vector<std::string> nomes;
-    if (fs::exists(pdfs))
-      for (const auto& e : fs::recursive_directory_iterator(pdfs))
-        if (e.is_regular_file()) nomes.push_back(e.path().filename().string());
-    return nomes;
-  };
+  const auto escritos = [&pdfs]() { return PdfsEscritos(pdfs); };
   EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
   ASSERT_EQ(escritos(), std::vector<std::string>{"1001A1-nfse.pdf"});
-  const std::string texto = TextoDoPdf(orvo::testing::ReadFileBytes(pdfs / "1001A1-nfse.pdf"));
-  for (const char* dado : {"1001", "Cliente Teste", "Suporte tecnico", "100,00"})
-    EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
-  EXPECT_EQ(texto.find("Tomador N"), std::string::npos) << texto;
+  ConferirDanfseDaNotaDePalmas(pdfs / "1001A1-nfse.pdf");
   fs::remove_all(pdfs);
 
   orvo::testing::WriteFileBytes(
@@ -288,6 +305,37 @@ TEST_F(NFSeAnteriorPrograma, ANoteOfAnotherLayoutNeverPrintsAsAZeroValueDanfse) 
   EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(outra.xml)").Answer), recusa);
   EXPECT_EQ(Texto(monitor.Command("NFSE.EnviarEmail(a@x.test,outra.xml)").Answer), recusa);
   EXPECT_EQ(escritos(), std::vector<std::string>{});
+}
+
+// The console's "Imprimir NFSe" prints as NFSE.Imprimir does under the same settings: the Palmas
+// note under a Ginfes configuration of the multi-provider component shows its own taker and values,
+// a copy naming the configured city whose values that reader does not find is refused with no PDF,
+// and the command that follows prints the note it was given.
+TEST_F(NFSeAnteriorPrograma, TheConsolesPrintOfANoteOfAnotherLayoutPrintsAsTheCommandDoes) {
+  std::string arquivo;
+  ASSERT_NO_FATAL_FAILURE(NotaDePalmasSobGinfes(arquivo));
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  const fs::path pdfs = monitor / "NFs" / "PDF";
+
+  const std::optional<std::string> json = console.Pressionar("Button2", {(monitor / arquivo).string()}, "pComandos");
+  ASSERT_TRUE(json);
+  EXPECT_TRUE(std::regex_search(*json, std::regex("\"pdf\":\"/pdf/[0-9]+\""))) << *json;
+  ASSERT_EQ(PdfsEscritos(pdfs), std::vector<std::string>{"1001A1-nfse.pdf"});
+  ConferirDanfseDaNotaDePalmas(pdfs / "1001A1-nfse.pdf");
+  fs::remove_all(pdfs);
+
+  const fs::path outra = monitor / "outra.xml";
+  orvo::testing::WriteFileBytes(
+      outra, std::regex_replace(orvo::testing::ReadFileBytes(monitor / arquivo), std::regex("1721000"), "3501905"));
+  EXPECT_EQ(PainelDoConsole(console.Pressionar("Button2", {outra.string()}, "pComandos")),
+            "Arquivo " + outra.string() +
+                ": a NFS-e não é do leiaute Ginfes do município configurado ([NFSe] CodMunicipio=3501905): o seu "
+                "leitor não acha nela os valores da nota; nenhum DANFSe foi impresso");
+  EXPECT_EQ(PdfsEscritos(pdfs), std::vector<std::string>{});
+
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
+  EXPECT_EQ(PdfsEscritos(pdfs), std::vector<std::string>{"1001A1-nfse.pdf"});
 }
 
 // The RPS files the component saved under the folder for that RPS number ("<n><série>-rps.xml" and

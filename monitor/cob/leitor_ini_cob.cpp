@@ -628,6 +628,10 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   b.ListadeBoletos().Clear();
   // A file that is not there, or holds no section, is named: read as an INI of nothing it would
   // be answered for the empty list of titles, as if the file had been read.
+  // INI text given where its file's name goes is not echoed: it may carry the bank's credentials.
+  if (arquivo.find_first_of("\r\n=") != std::string::npos)
+    throw orvo::foundation::EOrvoException(
+        "O parâmetro não é o nome de um arquivo INI: os comandos COB leem o INI de um arquivo.");
   const std::string caminho = CaminhoNaPasta(d.Pasta, arquivo);
   std::error_code erro;
   if (!fs::is_regular_file(caminho, erro))

@@ -345,9 +345,13 @@ std::vector<std::string> AplicarFormulario(const TPainelConsole& painel, const W
         }
         case TTipoCampo::Margem: {
           if (!presente) break;
-          // Blank is no margin given: the settings' own, as for a blank key of the file.
+          // Blank is no margin given: the settings' own, as for a blank key of the file. Any
+          // character but digits and the decimal separator makes it no number, never the digits
+          // around it ("1a5" is not 15).
           const std::string margem = MargemDigitada(valor);
           try {
+            if (orvo::rtl::Trim(valor).find_first_not_of("0123456789,.") != std::string::npos)
+              throw orvo::rtl::EConvertError("margem");
             if (!margem.empty()) DecimalDoCampo(margem);
             c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = margem;
           } catch (const orvo::rtl::EConvertError&) {

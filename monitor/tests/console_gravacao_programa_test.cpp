@@ -114,6 +114,8 @@ TEST_F(ConsoleGravacaoPrograma, AValueTheFieldCannotHoldIsRefusedNamingTheField)
       {"pEmail", "edtSmtpHost=127.0.0.1&edtSmtpPort=58a7", "[E-mail] Porta=\"58a7\": não é um número inteiro"},
       {"pImpressos", "edtNumCopia=1a2&edtProdPag=3", "[DANFE] Núm. Cópias=\"1a2\": não é um número inteiro"},
       {"pWebservices", "edtTentativas=3x&cbUF=SP", "[WebService] Tentativas=\"3x\": não é um número inteiro"},
+      {"pImpressos", "edtMargemInf=1a5&edtProdPag=3", "[DANFE] Inferior=\"1a5\": não é um número"},
+      {"pImpressos", "edtMargemSup=-0,8&edtProdPag=3", "[DANFE] Superior=\"-0,8\": não é um número"},
   };
   const std::string antes = Arquivo();
   for (const auto& caso : casos) {

@@ -716,12 +716,12 @@ Campos CamposEvento(TNFSe& n) {
   return campos;
 }
 
-Campos CamposInformacoesComplementares(TNFSe& n) {
+Campos CamposInformacoesComplementares(TNFSe& n, P& p) {
   auto& i = n.Servico.infoCompl;
   return {
       Texto("idDocTec", i.idDocTec, E),
       Texto("docRef", i.docRef, E),
-      Texto("xInfComp", i.xInfComp, E),
+      TextoComQuebras("xInfComp", i.xInfComp, p, E),
   };
 }
 

@@ -299,7 +299,7 @@ void TNFSeIniWriter::GravarAtividades(rtl::TMemIniFile& ini) {
     GravarSecao(ini, CamposEvento(n));
   if (SecaoOpcional(ini, "InformacoesComplementares", "de Informações Complementares.",
                     !s.infoCompl.idDocTec.empty() || !s.infoCompl.docRef.empty() || !s.infoCompl.xInfComp.empty()))
-    GravarSecao(ini, CamposInformacoesComplementares(n));
+    GravarSecao(ini, CamposInformacoesComplementares(n, Owner()));
   GravarLista(ini, kGItemPed, n.Servico.infoCompl.gItemPed, CamposGItemPed);
   GravarIBSCBS(ini);
 }

@@ -64,7 +64,7 @@ Campos CamposComercioExterior(TNFSe& n);
 Campos CamposLocacao(TNFSe& n);
 Campos CamposRodoviaria(TNFSe& n);
 Campos CamposEvento(TNFSe& n);
-Campos CamposInformacoesComplementares(TNFSe& n);
+Campos CamposInformacoesComplementares(TNFSe& n, IOrvoNFSeXProvider& p);
 Campos CamposGItemPed(TgItemPedCollectionItem& i);
 Campos CamposQuarto(TQuartoCollectionItem& q);
 Campos CamposDespesa(TDespesaCollectionItem& d);

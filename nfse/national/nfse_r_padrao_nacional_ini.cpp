@@ -202,8 +202,8 @@ Campos NacionalEvento(TNFSe& n) {
 
 Campos NacionalRodoviaria(TNFSe& n) { return Lidos(CamposRodoviaria(n)); }
 
-Campos NacionalInformacoesComplementares(TNFSe& n) {
-  Campos campos = Lidos(CamposInformacoesComplementares(n));
+Campos NacionalInformacoesComplementares(TNFSe& n, IOrvoNFSeXProvider& p) {
+  Campos campos = Lidos(CamposInformacoesComplementares(n, p));
   campos.push_back(Texto("xPed", n.Servico.infoCompl.xPed));
   return campos;
 }
@@ -359,7 +359,7 @@ void TNFSeR_PadraoNacional::LerSecoesDaDeclaracao(const rtl::TMemIniFile& AINIRe
   LerSecao(form, "ConstrucaoCivil", NacionalConstrucaoCivil(n));
   LerSecao(form, "Evento", NacionalEvento(n));
   LerSecao(form, "Rodoviaria", NacionalRodoviaria(n));
-  LerSecao(form, "InformacoesComplementares", NacionalInformacoesComplementares(n));
+  LerSecao(form, "InformacoesComplementares", NacionalInformacoesComplementares(n, p));
   if (!ANFSe) {
     for (int i = 1; i <= MaximoDaLista(kGItemPed); ++i) {
       const std::string secao = NomeSecao(kGItemPed.nome, i, kGItemPed.largura);

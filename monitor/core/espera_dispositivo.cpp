@@ -26,6 +26,13 @@ void TEsperaDeDispositivo::NoLaco(std::function<void()> f) {
   f();
 }
 
+void TEsperaDeDispositivo::AoTerminar(std::function<void()> f) {
+  if (Ocupado())
+    FAoTerminar.push_back(std::move(f));
+  else
+    f();
+}
+
 void TEsperaDeDispositivo::Descarregar() {
   std::vector<std::function<void()>> pendentes;
   {
@@ -68,6 +75,9 @@ void TEsperaDeDispositivo::Executar(TEventLoop& loop, const std::function<void()
     FThread = {};
   }
   Descarregar();
+  std::vector<std::function<void()>> ao_terminar;
+  ao_terminar.swap(FAoTerminar);
+  for (auto& f : ao_terminar) f();
   if (falha) std::rethrow_exception(falha);
 }
 

@@ -29,6 +29,9 @@ class TEsperaDeDispositivo {
   // Runs `f` on the loop thread: at once when called there (or when no action runs), else at the
   // loop's next pass.
   void NoLaco(std::function<void()> f);
+  // On the loop thread: runs `f` once the running device action is over, on the loop, before
+  // `Executar` returns (so before anything else the loop serves); at once when none runs.
+  void AoTerminar(std::function<void()> f);
 
  private:
   void Descarregar();
@@ -37,6 +40,7 @@ class TEsperaDeDispositivo {
   bool FOcupado = false;
   std::thread::id FThread;
   std::vector<std::function<void()>> FPendentes;
+  std::vector<std::function<void()>> FAoTerminar;  // loop thread only
 };
 
 }  // namespace orvo::monitor

@@ -25,32 +25,53 @@ bool TArquivoComprovante::TMenorSemCaixa::operator()(std::string_view a, std::st
   return rtl::CompareStringsLatin1(a, b, false) < 0;
 }
 
-TArquivoComprovante::TArquivoComprovante(const std::string& arquivo) {
+namespace {
+
+// The receipt file's text, decoded (empty when there is no such file).
+std::string TextoDoComprovante(const std::string& arquivo) {
   std::error_code ec;
-  if (arquivo.empty() || !std::filesystem::exists(arquivo, ec)) return;
+  if (arquivo.empty() || !std::filesystem::exists(arquivo, ec)) return {};
   rtl::TTextEncoding codificacao = rtl::TTextEncoding::Cp1252;
-  const std::string texto = rtl::DecodeTextFile(rtl::LoadFileBytes(arquivo), codificacao);
-  TSecao* atual = nullptr;
+  return rtl::DecodeTextFile(rtl::LoadFileBytes(arquivo), codificacao);
+}
+
+// Calls `f` with each line of the text, as written, and trimmed (CR LF, LF or CR ends one);
+// `f` returns false to stop.
+template <typename F>
+void ParaCadaLinha(std::string_view texto, F&& f) {
   size_t inicio = 0;
   while (inicio <= texto.size()) {
     size_t fim = texto.find_first_of("\r\n", inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    const std::string_view linha = std::string_view(texto).substr(inicio, fim - inicio);
-    inicio = fim + (texto.compare(fim, 2, "\r\n") == 0 ? 2 : 1);
-    const std::string_view aparada = rtl::TrimView(linha);
-    if (aparada.empty() || aparada.front() == ';') continue;
-    if (aparada.front() == '[' && aparada.back() == ']') {
+    if (fim == std::string_view::npos) fim = texto.size();
+    const std::string_view linha = texto.substr(inicio, fim - inicio);
+    inicio = fim + (texto.substr(fim, 2) == "\r\n" ? 2 : 1);
+    if (!f(linha, rtl::TrimView(linha))) return;
+  }
+}
+
+// Whether a trimmed line opens a section ("[name]").
+bool AbreSecao(std::string_view aparada) { return !aparada.empty() && aparada.front() == '[' && aparada.back() == ']'; }
+
+}  // namespace
+
+TArquivoComprovante::TArquivoComprovante(const std::string& arquivo) {
+  const std::string texto = TextoDoComprovante(arquivo);
+  TSecao* atual = nullptr;
+  ParaCadaLinha(texto, [&](std::string_view linha, std::string_view aparada) {
+    if (aparada.empty() || aparada.front() == ';') return true;
+    if (AbreSecao(aparada)) {
       FSecoes.push_back(TSecao{std::string(rtl::TrimView(aparada.substr(1, aparada.size() - 2))), {}});
       FIndice.try_emplace(FSecoes.back().nome, FSecoes.size() - 1);
       atual = &FSecoes.back();
-      continue;
+      return true;
     }
     const size_t igual = linha.find('=');
-    if (atual == nullptr) continue;
+    if (atual == nullptr) return true;
     if (igual == std::string_view::npos) foundation::ErroLinhaSemChave(atual->nome, aparada);
     // The value is kept as written: a sentinel with a blank before it is not the sentinel.
     atual->chaves.push_back(TChave{std::string(rtl::TrimView(linha.substr(0, igual))), std::string(linha.substr(igual + 1))});
-  }
+    return true;
+  });
 }
 
 const std::string* TArquivoComprovante::Procurar(std::string_view secao, std::string_view chave) const {
@@ -135,7 +156,13 @@ void ExigirArquivoDeComprovante(const std::string& caminho) {
   const bool comum = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
   if (!comum) throw foundation::EOrvoException("Erro de E/S ao abrir " + caminho + ": não é um arquivo comum");
-  if (TArquivoComprovante(caminho).Vazio())
+  // A section is all it takes: the form reads the file itself.
+  bool tem_secao = false;
+  ParaCadaLinha(TextoDoComprovante(caminho), [&tem_secao](std::string_view, std::string_view aparada) {
+    tem_secao = AbreSecao(aparada);
+    return !tem_secao;
+  });
+  if (!tem_secao)
     throw foundation::EOrvoException("Arquivo " + caminho + " vazio: nenhum comprovante foi impresso");
 }
 

@@ -123,7 +123,7 @@ void TfrmOS::TopoBeforePrint() {
   }
   double altura = kAlturaTopo;
   const TArquivoComprovante ini(Arquivo());
-  FTitulo->Caption = ini.LerTexto("compra", "tipo") == "S" ? "RECIBO DE SAIDA" : "RECIBO DE ENTRADA";
+  FTitulo->Caption = FReciboDeSaida ? "RECIBO DE SAIDA" : "RECIBO DE ENTRADA";
   for (const TCampo& c : FCampos) c.rotulo->Caption = ini.LerTexto(c.secao, c.chave);
   FCliente->Caption = CodigoENomeDoCliente(ini);
   FEndereco->Clear();
@@ -282,10 +282,9 @@ void TfrmOS::PreencherTotais() {
   const TArquivoComprovante ini(Arquivo());
   // The exit receipt prints the totals: its subtotal and total must be there. The entry
   // receipt (equipment left for service) has none yet.
-  const bool saida = ini.LerTexto("compra", "tipo") == "S";
-  const std::string subtotal = ini.LerNumeroFormatado("compra", "SubTotal", saida);
+  const std::string subtotal = ini.LerNumeroFormatado("compra", "SubTotal", FReciboDeSaida);
   const std::string desconto = ini.LerNumeroFormatado("compra", "Desconto");
-  const std::string total = ini.LerNumeroFormatado("compra", "Total", saida);
+  const std::string total = ini.LerNumeroFormatado("compra", "Total", FReciboDeSaida);
   FTotais[0]->Caption = subtotal;
   FTotais[1]->Caption = desconto;
   FTotais[2]->Caption = ini.LerTexto("compra", "Abatimento", "0,00");
@@ -302,10 +301,10 @@ void TfrmOS::FormCreate() {
     FLaudo[i]->Caption = ini.LerTexto("compra", "laudo" + std::to_string(i + 1));
   }
   RlbAss->Visible = true;
-  const bool saida = ini.LerTexto("compra", "tipo") == "S";
-  for (report::Label* l : FSaida) l->Visible = saida;
+  FReciboDeSaida = ini.LerTexto("compra", "tipo") == "S";
+  for (report::Label* l : FSaida) l->Visible = FReciboDeSaida;
   rlbObs->Visible = true;
-  for (report::Band* b : {rlbTotais, rlbLaudo, rlbTermo}) b->Visible = saida;
+  for (report::Band* b : {rlbTotais, rlbLaudo, rlbTermo}) b->Visible = FReciboDeSaida;
   fSeqProd = 1;
   // Last: a logo that cannot be read ends the creation here, the logo block hidden.
   AplicarCabecalho(TConfiguracaoCabecalho::Ler(Configuracao()), FAmbiente, {rlbEmpresa.Banda}, {rlbLogo});

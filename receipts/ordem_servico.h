@@ -53,6 +53,8 @@ class TfrmOS : public TfrmComprovante {
   void PreencherTotais();
   void ProdutosBeforePrint(bool& PrintIt);
 
+  // An exit receipt ("[compra] tipo=S"), as the form's creation read it; else an entry receipt.
+  bool FReciboDeSaida = false;
   // The exit date line, shown on exit receipts only.
   std::array<report::Label*, 3> FSaida{};
   std::array<report::Label*, 4> FObs{};

@@ -29,6 +29,13 @@ void TEsperaDeDispositivo::NoLaco(std::function<void()> f) {
   f();
 }
 
+void TEsperaDeDispositivo::AoTerminar(std::function<void()> f) {
+  if (Ocupado())
+    FAoTerminar.push_back(std::move(f));
+  else
+    f();
+}
+
 void TEsperaDeDispositivo::Descarregar() {
   std::vector<std::function<void()>> pendentes;
   {
@@ -95,6 +102,8 @@ void TEsperaDeDispositivo::Executar(TEventLoop& loop, const std::function<void()
       FThread = {};
       FPendentes.clear();
     }
+    // Nor is anything run as if the device were free: the thread may still work it.
+    FAoTerminar.clear();
     throw std::runtime_error(kMsgDispositivoInterrompido);
   }
   executor.join();
@@ -104,6 +113,9 @@ void TEsperaDeDispositivo::Executar(TEventLoop& loop, const std::function<void()
     FThread = {};
   }
   Descarregar();
+  std::vector<std::function<void()>> ao_terminar;
+  ao_terminar.swap(FAoTerminar);
+  for (auto& f : ao_terminar) f();
   if (estado->falha) std::rethrow_exception(estado->falha);
 }
 

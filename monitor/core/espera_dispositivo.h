@@ -44,6 +44,9 @@ class TEsperaDeDispositivo {
   // Runs `f` on the loop thread: at once when called there (or when no action runs), else at the
   // loop's next pass.
   void NoLaco(std::function<void()> f);
+  // On the loop thread: runs `f` once the running device action is over, on the loop, before
+  // `Executar` returns (so before anything else the loop serves); at once when none runs.
+  void AoTerminar(std::function<void()> f);
 
  private:
   void Descarregar();
@@ -53,6 +56,7 @@ class TEsperaDeDispositivo {
   std::thread::id FThread;
   std::thread::id FAbandonado;  // the thread of a work left behind at the end of the run
   std::vector<std::function<void()>> FPendentes;
+  std::vector<std::function<void()>> FAoTerminar;  // loop thread only
 };
 
 }  // namespace orvo::monitor

@@ -1,11 +1,11 @@
 // monitor/ecf/componente_ecf.cpp — the main window's fiscal printer.
 #include "monitor/ecf/componente_ecf.h"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/ecf_class.h"
@@ -32,8 +32,6 @@ bool NomeDePortaMapeavel(const std::string& nome) {
   return false;
 }
 
-constexpr std::chrono::milliseconds kEsperaDoMapaPendente{200};
-
 // Gives the printer's device the map; a printer open on a path its port no longer stands for is
 // closed, to be opened on the new one.
 void TrocarMapaPortas(ecf::TOrvoECF& ecf, std::map<std::string, std::string> mapa) {
@@ -43,12 +41,10 @@ void TrocarMapaPortas(ecf::TOrvoECF& ecf, std::map<std::string, std::string> map
   if (ecf.Ativo() && device.CaminhoDaPorta() != caminho) ecf.Desativar();
 }
 
-// The map of the settings' text; each pair left out, and each mapped path that does not exist, is
-// told through `avisar`.
-std::map<std::string, std::string> LerMapaPortasAvisando(const std::string& texto,
-                                                         const std::function<void(const std::string&)>& avisar) {
-  std::vector<std::string> recusados;
-  std::map<std::string, std::string> mapa = LerMapaPortasECF(texto, &recusados);
+// Tells through `avisar` each pair of the settings' map left out and each mapped path that does
+// not exist.
+void AvisarDoMapaPortas(const std::map<std::string, std::string>& mapa, const std::vector<std::string>& recusados,
+                        const std::function<void(const std::string&)>& avisar) {
   for (const std::string& par : recusados)
     avisar("[ECF] MapaPortas: \"" + par + "\" ignorado (use COMn=/dev/... ou LPTn=/dev/...)");
   std::error_code ec;
@@ -56,7 +52,6 @@ std::map<std::string, std::string> LerMapaPortasAvisando(const std::string& text
     if (!std::filesystem::exists(caminho, ec))
       avisar("[ECF] MapaPortas: a porta " + nome + " está mapeada para " + caminho +
              ", que não existe; ela não aparece entre as portas");
-  return mapa;
 }
 
 }  // namespace
@@ -196,19 +191,8 @@ bool TComponenteECF::TemFormaPagamento(const std::string& CodFormaPagto) {
 }
 
 void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
-  std::map<std::string, std::string> mapa;
-  const std::string arquivo = PastaDoPrograma() + kArquivoConfiguracao;
-  std::error_code ec;
-  if (std::filesystem::exists(arquivo, ec)) {
-    rtl::TMemIniFile ini(arquivo);
-    // Told on the answer pane and the program's console (the settings, the log among them, are
-    // not read yet).
-    mapa = LerMapaPortasAvisando(ini.ReadString("ECF", kChaveMapaPortasECF, ""), [&monitor](const std::string& aviso) {
-      monitor.mResp.Add(aviso);
-      if (monitor.OnPainel) monitor.OnPainel(aviso);
-    });
-  }
-  auto componente = std::make_unique<TComponenteECF>(std::move(mapa), PastaDoPrograma());
+  // The map comes with the first load of the settings, before anything opens the printer.
+  auto componente = std::make_unique<TComponenteECF>(std::map<std::string, std::string>{}, PastaDoPrograma());
   TComponenteECF* ecf = componente.get();
   // The port choice: the serial ports that open, up to "COM64", through the map in force, looked
   // for when first needed and again after the map changes. The search has a device of its own: a
@@ -222,25 +206,21 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
     for (int i = 0; i < portas.Count(); ++i) nomes.push_back(portas[i]);
     return nomes;
   };
-  // A map given while a device action runs is taken once the action is over (then the printer
-  // is not worked by another thread), looked at every 200 ms until then; the printer's next
-  // opening takes it too, whichever comes first.
-  auto relogio = std::make_shared<TEventLoop::TimerId>();
-  *relogio = monitor.Loop().AddTimer([ecf, &monitor, relogio] {
-    if (monitor.EsperaDispositivo.Ocupado())
-      monitor.Loop().ArmTimer(*relogio, kEsperaDoMapaPendente);
-    else
-      ecf->AplicarMapaPendente();
-  });
-  // Each load of the settings takes the map it reads; a changed one is told as at the start, on
-  // the pane and in the log.
-  monitor.TomarMapaPortas = [ecf, &monitor, relogio](const rtl::TMemIniFile& ini) {
-    const std::string texto = ini.ReadString("ECF", kChaveMapaPortasECF, "");
-    if (LerMapaPortasECF(texto) == ecf->MapaPortas()) return false;
+  // Each load of the settings takes the map it reads; the first one and a changed one are told,
+  // on the pane and in the log. A map given while a device action runs is taken the moment the
+  // action is over (then the printer is not worked by another thread), before the loop serves
+  // anything else; the printer's next opening takes it too, whichever comes first.
+  monitor.TomarMapaPortas = [ecf, &monitor, lido = false](const rtl::TMemIniFile& ini) mutable {
+    std::vector<std::string> recusados;
+    std::map<std::string, std::string> mapa = LerMapaPortasECF(ini.ReadString("ECF", kChaveMapaPortasECF, ""), &recusados);
+    const bool primeiro = !std::exchange(lido, true);
+    const bool mudou = mapa != ecf->MapaPortas();
+    if (primeiro || mudou)
+      AvisarDoMapaPortas(mapa, recusados, [&monitor](const std::string& aviso) { monitor.RegistrarAviso(aviso); });
+    if (!mudou) return false;
     const bool livre = !monitor.EsperaDispositivo.Ocupado();
-    ecf->SetMapaPortas(LerMapaPortasAvisando(texto, [&monitor](const std::string& aviso) { monitor.RegistrarAviso(aviso); }),
-                       livre);
-    if (!livre) monitor.Loop().ArmTimer(*relogio, kEsperaDoMapaPendente);
+    ecf->SetMapaPortas(std::move(mapa), livre);
+    if (!livre) monitor.EsperaDispositivo.AoTerminar([ecf] { ecf->AplicarMapaPendente(); });
     return true;
   };
   monitor.OrvoECF1 = std::move(componente);

@@ -67,9 +67,9 @@ class TComponenteECF final : public IECF {
   // The port map in force: the last one given.
   const std::map<std::string, std::string>& MapaPortas() const { return FMapaPortas; }
   // Another port map, on the main loop. `livre`: no device action works the printer, which takes
-  // the map at once; otherwise the map waits for the printer's next opening. Either way a printer
-  // open on a path its port no longer stands for is closed before it is used again, so no frame
-  // goes to the old path.
+  // the map at once; otherwise the map waits for the action's end (AplicarMapaPendente) or the
+  // printer's next opening, whichever comes first. Either way a printer open on a path its port
+  // no longer stands for is closed before it is used again, so no frame goes to the old path.
   void SetMapaPortas(std::map<std::string, std::string> mapa, bool livre);
   // On the main loop once no device action works the printer: a map that waits is taken now.
   void AplicarMapaPendente();

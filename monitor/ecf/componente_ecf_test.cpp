@@ -46,19 +46,31 @@ TEST(MapaPortasECF, APairLeftOutAndAMissingDeviceAreTold) {
   LerMapaPortasECF("COM1=/dev/pts/7;TCP=/dev/x; ;COM5", &recusados);
   EXPECT_EQ(recusados, (std::vector<std::string>{"TCP=/dev/x", "COM5"}));
 
+  // Told once, by the first load of the settings (again only when a load changes the map); a map
+  // of pairs all left out is told too.
   TempDir pasta;
   DefinirPastaDoPrograma(pasta.path().string());
-  orvo::testing::WriteFileBytes(pasta / tools::kArquivoDeConfiguracao,
-                                "[ECF]\r\nMapaPortas=COM2=/dev/nao-existe-porta-ecf;LPT9=/home/x\r\n");
-  TEventLoop laco;
-  TfrmOrvoNfeMonitor monitor{laco};
-  std::vector<std::string> painel;
-  monitor.OnPainel = [&](const std::string& linha) { painel.push_back(linha); };
-  RegistrarComponenteECF(monitor);
-  EXPECT_EQ(painel, (std::vector<std::string>{
-                        "[ECF] MapaPortas: \"LPT9=/home/x\" ignorado (use COMn=/dev/... ou LPTn=/dev/...)",
-                        "[ECF] MapaPortas: a porta COM2 está mapeada para /dev/nao-existe-porta-ecf, que não existe; "
-                        "ela não aparece entre as portas"}));
+  const auto avisos_da_partida = [&pasta](const std::string& mapa, int cargas) {
+    orvo::testing::WriteFileBytes(pasta / tools::kArquivoDeConfiguracao,
+                                  tools::ConfiguracaoInicial() + "[ECF]\r\nMapaPortas=" + mapa + "\r\n");
+    TEventLoop laco;
+    TfrmOrvoNfeMonitor monitor{laco};
+    std::vector<std::string> painel;
+    monitor.OnPainel = [&](const std::string& linha) {
+      if (linha.find("MapaPortas") != std::string::npos) painel.push_back(linha);
+    };
+    RegistrarComponenteECF(monitor);
+    EXPECT_TRUE(painel.empty());
+    monitor.OrvoNFeMonitorINI = (pasta / tools::kArquivoDeConfiguracao).string();
+    for (int i = 0; i < cargas; ++i) monitor.LerIni();
+    return painel;
+  };
+  const std::string ignorado = "[ECF] MapaPortas: \"LPT9=/home/x\" ignorado (use COMn=/dev/... ou LPTn=/dev/...)";
+  EXPECT_EQ(avisos_da_partida("COM2=/dev/nao-existe-porta-ecf;LPT9=/home/x", 2),
+            (std::vector<std::string>{ignorado,
+                                      "[ECF] MapaPortas: a porta COM2 está mapeada para /dev/nao-existe-porta-ecf, que "
+                                      "não existe; ela não aparece entre as portas"}));
+  EXPECT_EQ(avisos_da_partida("LPT9=/home/x", 2), (std::vector<std::string>{ignorado}));
 }
 
 // The window with its configuration file in a new program folder, the fiscal printer installed.
@@ -181,15 +193,17 @@ TEST_F(DuasImpressorasMapeadas, APrinterOpenOnAPathTheNewMapNoLongerNamesIsOpene
 }
 
 // A map read while a device action works the printer (the console's actions let commands run
-// meanwhile) leaves the action the printer it opened; once the action is over, a printer it left
-// open on the old path is closed, and its next opening is on the new one.
+// meanwhile) leaves the action the printer it opened; the moment the action is over, before the
+// loop serves anything else, a printer it left open on the old path is closed, so the next use
+// (a card-payment receipt opens the printer only when it is closed) goes to the new path.
 TEST_F(DuasImpressorasMapeadas, AMapReadWhileADeviceActionRunsIsTakenWhenTheActionEnds) {
   TfrmOrvoNfeMonitor& monitor = Monitor();
   TComponenteECF& componente = Componente();
   TEventLoop& laco = monitor.Loop();
   std::atomic<bool> lido{false};
-  bool aberta_durante = false;
-  std::string mapa_durante;
+  bool aberta_durante = false, aberta_depois = true;
+  std::string mapa_durante, mapa_depois;
+  size_t antigo_depois = 0;
   laco.Post([&] {
     monitor.EsperaDispositivo.Executar(laco, [&] {
       componente.Ativar();
@@ -203,18 +217,23 @@ TEST_F(DuasImpressorasMapeadas, AMapReadWhileADeviceActionRunsIsTakenWhenTheActi
       mapa_durante = componente.ECF().Device().MapaPortas.at("COM1");
       // Ends leaving the printer open, as a failed action does.
     });
+    aberta_depois = componente.Ativo();
+    mapa_depois = componente.ECF().Device().MapaPortas.at("COM1");
+    antigo_depois = impressoras[0].Transcript().size();
+    if (!componente.Ativo()) componente.Ativar();
+    componente.Subtotal();
+    laco.Terminate();
   });
   const auto fim = laco.AddTimer([&] { laco.Terminate(); });
-  laco.ArmTimer(fim, std::chrono::milliseconds(1000));
+  laco.ArmTimer(fim, std::chrono::milliseconds(3000));
   laco.Run();
   ASSERT_TRUE(lido);
   EXPECT_TRUE(aberta_durante);
   EXPECT_EQ(mapa_durante, impressoras[0].SlavePath());
-  EXPECT_FALSE(componente.Ativo()) << "left open on the old path";
-  EXPECT_EQ(componente.ECF().Device().MapaPortas.at("COM1"), impressoras[1].SlavePath());
-  EXPECT_FALSE(AbriuEm(1));
-  componente.Ativar();
+  EXPECT_FALSE(aberta_depois) << "left open on the old path";
+  EXPECT_EQ(mapa_depois, impressoras[1].SlavePath());
   EXPECT_TRUE(AbriuEm(1)) << impressoras[1].Transcript();
+  EXPECT_EQ(impressoras[0].Transcript().size(), antigo_depois) << impressoras[0].Transcript();
   componente.ECF().Desativar();
 }
 

@@ -124,7 +124,7 @@ void TerminamNoPrazo(MonitorProgram& monitor, const std::vector<Impressao>& caso
 }
 
 // What the service of the next test does with a job's document.
-enum class Documento { Silencio, Corte, Aceito };
+enum class Documento { Silencio, Corte, Aceito, OutroTrabalho, SemNumero };
 
 // A service that looks the queue up, creates each job (number 42) and answers its cancelling, and
 // does with the job's document what `documento` says; its address.
@@ -138,6 +138,8 @@ std::string CriaOsTrabalhos(LoopbackHttpServer& servico, const std::atomic<Docum
       case orvo::testing::kIppSendDocument: {
         CannedResponse falha;
         if (documento == Documento::Aceito) return orvo::testing::RespostaIpp(r, 0, 42);
+        if (documento == Documento::OutroTrabalho) return orvo::testing::RespostaIpp(r, 0, 43);
+        if (documento == Documento::SemNumero) return orvo::testing::RespostaIpp(r, 0);
         (documento == Documento::Silencio ? falha.silent : falha.drop) = true;
         return falha;
       }
@@ -158,8 +160,9 @@ size_t PedidosDe(LoopbackHttpServer& servico, int operacao, size_t antes = 0) {
 
 // A job the service created but whose document it never confirmed is no print: a label and a
 // receipt whose document goes unanswered end at the deadline naming the service, one whose
-// connection is closed on the document says so, and the job is cancelled; a document the service
-// answers is the only print answered as done. SIGTERM while the document waits for its answer
+// connection is closed on the document says so, one answered about another job or about no job
+// names it, and the job is cancelled; a document the service answers naming its job is the only
+// print answered as done. SIGTERM while the document waits for its answer
 // ends the monitor at once with the print answered as interrupted.
 TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPrint) {
   LoopbackHttpServer servico;
@@ -171,6 +174,8 @@ TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPri
 
   const std::string sem_resposta = "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazo) + " s";
   const std::string cortada = "o serviço de impressão em " + endereco + " encerrou a conexão sem responder";
+  const std::string outro = "o serviço de impressão respondeu ao documento do trabalho 42 com o trabalho 43";
+  const std::string sem_numero = "o serviço de impressão respondeu ao documento do trabalho 42 sem o número do trabalho (job-id)";
   const struct {
     Documento documento;
     const char* comando;
@@ -180,6 +185,9 @@ TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPri
       {Documento::Silencio, "CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + sem_resposta},
       {Documento::Corte, "ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + cortada},
       {Documento::Corte, "CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + cortada},
+      {Documento::OutroTrabalho, "ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + outro},
+      {Documento::OutroTrabalho, "CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + outro},
+      {Documento::SemNumero, "ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_numero},
       {Documento::Aceito, "ETQ.Imprime", "OK: OK!"},
       {Documento::Aceito, "CPE.recibo", "OK!"},
   };

@@ -20,6 +20,7 @@
 #include <memory>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace orvo::print {
 namespace {
@@ -357,16 +358,28 @@ RawJobResult Submeter(const std::string& queue, std::string_view bytes, const st
   for (size_t at = 0; at < bytes.size(); at += kChunk) {
     const std::string_view part = bytes.substr(at, kChunk);
     if (cupsWriteRequestData(http, part.data(), part.size()) != HTTP_STATUS_CONTINUE) {
+      // A service that stops the upload has most often said why (a refusal by HTTP or IPP): its
+      // answer is the cause; the socket's error only when it gave none, or an acceptance.
       const int erro = errno;
-      conexao.Guardar(erro);
-      ippDelete(cupsGetResponse(http, recurso.c_str()));
+      if (ipp_t* resposta = conexao.Resposta(recurso.c_str())) {
+        ippDelete(resposta);
+        conexao.Guardar(erro, true);
+      }
       return cancelado(erro);
     }
   }
-  // The job is the service's only once it answers the document it was sent.
+  // The job is the service's only once it answers the document it was sent, naming the job.
   ipp_t* fim = conexao.Resposta(recurso.c_str());
   if (!fim) return cancelado(errno);
+  ipp_attribute_t* id = ippFindAttribute(fim, "job-id", IPP_TAG_INTEGER);
+  const int respondido = id ? ippGetInteger(id, 0) : 0;
   ippDelete(fim);
+  if (respondido != job) {
+    cancelado(0);
+    const std::string sobre = "o serviço de impressão respondeu ao documento do trabalho " + std::to_string(job);
+    return Failed(queue, conexao,
+                  id ? sobre + " com o trabalho " + std::to_string(respondido) : sobre + " sem o número do trabalho (job-id)");
+  }
   RawJobResult r;
   r.job = job;
   return r;

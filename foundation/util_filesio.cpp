@@ -451,6 +451,17 @@ void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFi
   } else {
     ini.SetText(LerTextoDoArquivoIni(arquivoOuTexto));
   }
+  RecusarLinhaSemChave(ini);
+}
+
+void ErroLinhaSemChave(std::string_view secao, std::string_view linha) {
+  throw EOrvoException("[" + std::string(secao) + "] \"" + std::string(linha) +
+                       "\": linha sem \"=\": o formulário está cortado ou malformado");
+}
+
+void RecusarLinhaSemChave(const rtl::TMemIniFile& ini) {
+  if (const std::optional<rtl::TMemIniFile::TTextLine> solta = ini.FirstTextLine())
+    ErroLinhaSemChave(solta->section, solta->text);
 }
 
 // ---- Recognising content ---------------------------------------------------------------

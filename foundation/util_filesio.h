@@ -142,7 +142,16 @@ std::string LerTextoDoArquivoIni(std::string_view arquivo);
 // back into bytes) or with the lines of the named file. Raises "String INI informada não
 // é válida." for text that is neither INI nor a file name, and "Arquivo: <name> não
 // encontrado." for a missing file.
+// A form holding a line that is neither a key, a comment nor a section's name is refused:
+// that is what a file cut in the middle of a key leaves ("v" of "vPag=15"), and read as
+// whole, the keys never written would go out as their defaults.
 void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini);
+// Raises "[pag001] "v": linha sem "=": o formulário está cortado ou malformado": the line `linha`
+// of the caller's form, in section `secao` (its name without the brackets), is no key.
+[[noreturn]] void ErroLinhaSemChave(std::string_view secao, std::string_view linha);
+// ErroLinhaSemChave for the first line of a section of `ini` that is neither a key, a comment
+// nor a section's name (rtl::TMemIniFile::FirstTextLine); nothing when every line reads.
+void RecusarLinhaSemChave(const rtl::TMemIniFile& ini);
 // An integer key of a document's INI form: `padrao` when absent or blank; a value that is no
 // integer in decimal digits (rtl::TryStrToIntDecimal: "0x1F" and "$10" are none) raises the error
 // of ErroInteiroDoIni, never a 0 or a hexadecimal reading in its place.

@@ -352,6 +352,40 @@ TEST(LerArquivos, WholeFileContentOrFileAndIni) {
             "Arquivo: " + (dir / "falta.ini").string() + " não encontrado.");
 }
 
+// A form whose writer stopped in the middle of a key ends with a line that is no key: refused naming
+// its section and the line, given as text or as a file, never read with the key's default. Lines
+// that are something (comments, blank lines, a key without a name, what stands before the first
+// section and belongs to none) still read.
+TEST(ArquivosIni, AFormCutInsideAKeyIsRefusedNamingTheSectionAndTheLine) {
+  TempDir dir;
+  const std::string arquivo = (dir / "form.ini").string();
+  const struct {
+    const char* nome;
+    const char* texto;
+    const char* erro;  // empty where the form reads
+  } casos[] = {
+      {"cut inside a key", "[ide]\r\nnNF=1\r\n[pag001]\r\ntPag=01\r\nv",
+       "[pag001] \"v\": linha sem \"=\": o formulário está cortado ou malformado"},
+      {"cut inside a section's name", "[ide]\r\nnNF=1\r\n[emi", "[ide] \"[emi\": linha sem \"=\": o formulário está cortado ou malformado"},
+      {"the first such line, blanks around it dropped", "[ide]\r\n  nNF 1  \r\n[pag001]\r\ntPag=01\r\nv\r\n",
+       "[ide] \"nNF 1\": linha sem \"=\": o formulário está cortado ou malformado"},
+      {"comments, blank lines and an empty name", "; topo\r\n[ide]\r\n\r\n;nNF\r\n=sem nome\r\nnNF=1\r\n", ""},
+      {"a line before the first section", "lixo\r\n[ide]\r\nnNF=1", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    WriteFileBytes(arquivo, c.texto);
+    for (const std::string& dado : {std::string(c.texto), arquivo}) {
+      orvo::rtl::TMemIniFile ini;
+      const std::string erro = ExceptionMessage([&] { CarregarIniDeArquivoOuTexto(dado, ini); });
+      EXPECT_EQ(erro, c.erro) << dado;
+      if (*c.erro == '\0') {
+        EXPECT_EQ(ini.ReadString("ide", "nNF", ""), "1");
+      }
+    }
+  }
+}
+
 // A form's file is read in its coding; one whose byte order mark says UTF-8 (or UTF-16) but whose
 // bytes are not (a Windows-1252 file someone marked) is refused naming the line, never read with
 // its accents turned into replacement characters.

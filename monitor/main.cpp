@@ -172,7 +172,7 @@ std::string MotivoDaRecusa(const std::string& caminho) {
 
 // How long a mail still being sent in the background when the monitor ends may take to finish
 // before its waits on the server are ended.
-constexpr std::chrono::seconds kTempoDoEnvioDeEmailNaParada{5};
+constexpr std::chrono::seconds kTempoDoEnvioDeEmailNaParada = orvo::monitor::kTempoDeGracaNaParada;
 
 // The last console lines are given a moment to reach a console that reads slowly; one nobody
 // reads never holds the end of the monitor.
@@ -350,11 +350,12 @@ int main(int argc, char** argv) {
     // The last lines are given a moment to reach a console that reads slowly; one nobody reads
     // never holds the end.
     EsvaziarConsole();
-    // A SAT call or load that never returned is still inside its library: once the monitor's own
-    // end is done, it leaves without running the library's end code under it (exit() would, and
-    // would wait for the loader such a load holds).
+    // A SAT call or load that never returned is still inside its library, and a print or device
+    // action left behind at the end is still inside its call: once the monitor's own end is done,
+    // it leaves without running the end code under them (exit() would, and would wait for the
+    // loader such a load holds).
     const auto encerrar = [](int codigo) {
-      if (orvo::sat::BibliotecaDoSATPresa()) {
+      if (orvo::sat::BibliotecaDoSATPresa() || TrabalhoPreso()) {
         std::fflush(nullptr);
         ::_exit(codigo);
       }

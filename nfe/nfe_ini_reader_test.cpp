@@ -94,8 +94,6 @@ TEST(NFeIniReader, LineRules) {
        [](const TNFe& n) { EXPECT_EQ(n.Ide.natOp, ""); }},
       {"the older name is read when the first is absent", "[Identificacao]\nNaturezaOperacao=VENDA\n",
        [](const TNFe& n) { EXPECT_EQ(n.Ide.natOp, "VENDA"); }},
-      {"a key line without = is absent", "[Identificacao]\nnatOp\nNaturezaOperacao=VENDA\n",
-       [](const TNFe& n) { EXPECT_EQ(n.Ide.natOp, "VENDA"); }},
       {"names are compared without regard to case", "[IDENTIFICACAO]\nNATOP=VENDA\n[emitente]\nxnome=LOJA\n",
        [](const TNFe& n) {
          EXPECT_EQ(n.Ide.natOp, "VENDA");
@@ -113,6 +111,11 @@ TEST(NFeIniReader, LineRules) {
          EXPECT_EQ(n.Ide.nNF, 3);
        }},
   });
+  // A line without "=" is what a form cut in the middle of a key ends with: refused, never read as
+  // the key absent.
+  TNFe nfe;
+  EXPECT_EQ(FalhaAoLer(nfe, "[Identificacao]\nnatOp\nNaturezaOperacao=VENDA\n"),
+            "[Identificacao] \"natOp\": linha sem \"=\": o formulário está cortado ou malformado");
 }
 
 TEST(NFeIniReader, TextOrFile) {

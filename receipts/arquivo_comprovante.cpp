@@ -46,7 +46,8 @@ TArquivoComprovante::TArquivoComprovante(const std::string& arquivo) {
       continue;
     }
     const size_t igual = linha.find('=');
-    if (atual == nullptr || igual == std::string_view::npos) continue;
+    if (atual == nullptr) continue;
+    if (igual == std::string_view::npos) foundation::ErroLinhaSemChave(atual->nome, aparada);
     // The value is kept as written: a sentinel with a blank before it is not the sentinel.
     atual->chaves.push_back(TChave{std::string(rtl::TrimView(linha.substr(0, igual))), std::string(linha.substr(igual + 1))});
   }

@@ -9,9 +9,10 @@
 // Reading rules: "[section]" lines, then "key=value" lines; section and key names compare
 // without regard to case; a value is the text after the first "=" of its line, exactly as
 // written; of two sections or two keys with one name the first is read; lines starting with
-// ";" are comments. Coding: a byte order mark is honoured, well-formed UTF-8 is read as UTF-8,
-// anything else as Windows-1252. A missing section or key reads as the default; a missing file
-// reads as empty here, and the command that prints a receipt refuses it first
+// ";" are comments; a line of a section that is none of these (what a file cut inside a key
+// leaves) refuses the file. Coding: a byte order mark is honoured, well-formed UTF-8 is read as
+// UTF-8, anything else as Windows-1252. A missing section or key reads as the default; a missing
+// file reads as empty here, and the command that prints a receipt refuses it first
 // (ExigirArquivoDeComprovante).
 #pragma once
 #include <cstdint>
@@ -41,7 +42,8 @@ inline constexpr int kUltimaSecaoNumerada = 999;
 class TArquivoComprovante {
  public:
   // Reads the file now; a missing file reads as empty. A file that exists but cannot be read
-  // raises rtl::EFOpenError.
+  // raises rtl::EFOpenError; a line of a section that is no key raises the error of
+  // foundation::ErroLinhaSemChave ("[pag] "v": linha sem "=": o formulário está cortado...").
   explicit TArquivoComprovante(const std::string& arquivo);
 
   // The value exactly as written after the "=", or the default.

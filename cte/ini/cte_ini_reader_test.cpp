@@ -277,8 +277,6 @@ TEST(CTeIniReader, SyntaxAndValueForms) {
       {"a second section of one name is ignored whole, names in any case",
        "[IDE]\nCCT=5\nmod=99\n[ide]\ncCT=7\nnCT=9\n", [](const TCTe& c) { return std::to_string(c.ide.cCT) + " " + std::to_string(c.ide.nCT); },
        "5 0"},
-      {"a line without \"=\" is an absent key", "[ide]\nmod=99\nserie\nnatOp\n",
-       [](const TCTe& c) { return std::to_string(c.ide.serie) + "[" + c.ide.natOp + "]"; }, "1[]"},
       {"date with \"-\"", Texto(99, "dhEmi=25-12-2024\n"), [](const TCTe& c) { return Dia(c.ide.dhEmi); }, "25/12/2024 00:00:00"},
       {"date with \".\"", Texto(99, "dhEmi=25.12.2024\n"), [](const TCTe& c) { return Dia(c.ide.dhEmi); }, "25/12/2024 00:00:00"},
       {"date and time", Texto(99, "dhEmi=25/12/2024 10:30:00\n"), [](const TCTe& c) { return Dia(c.ide.dhEmi); },
@@ -472,6 +470,9 @@ TEST(CTeIniReader, FailuresEndTheReadingWithTheirMessages) {
       {"a CST outside its table", Texto(57, "[ICMS00]\nCST=07\n"), "[ICMS00] CST=\"07\": não é um código da tabela"},
       {"a paper invoice model outside its table", Texto(57, "[infNF001]\nmod=55\n"),
        "[infNF001] mod=\"55\": não é um código da tabela"},
+      // What a form cut in the middle of a key ends with: never read as the key absent.
+      {"a line without \"=\"", "[ide]\nmod=99\nserie\nnatOp\n",
+       "[ide] \"serie\": linha sem \"=\": o formulário está cortado ou malformado"},
   };
   for (const auto& c : casos) {
     TCTe cte;

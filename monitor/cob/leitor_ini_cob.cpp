@@ -539,14 +539,15 @@ std::string LinhaMostrada(std::string_view linha) {
 
 // A file cut or broken inside a section's name ("[Titulo2" without its "]") would put the keys
 // after it in the section before, where the first of each name wins: that title would drop out of
-// the answer, the remittance and the PDF unseen. A line of a title that is no key is a value lost
+// the answer, the remittance and the PDF unseen. A line of a section that is no key ("Venc" of a
+// file cut inside "Vencimento=...", in a title, the beneficiary or the account) is a value lost
 // the same way. Either refuses the file, naming it and the line, before anything of it is read.
 void ExigirLinhasLegiveis(const TIniView& ini, const std::string& arquivo) {
   for (const TIniView::LooseLine& l : ini.LooseLines()) {
     const std::string onde = arquivo + ", linha " + std::to_string(l.number) + ": \"" + LinhaMostrada(l.text) + "\" ";
     if (l.text.front() == '[')
       throw orvo::foundation::EOrvoException(onde + "não é um nome de seção (falta o \"]\" no fim)");
-    if (SecaoDeTitulo(l.section))
+    if (!l.section.empty())
       throw orvo::foundation::EOrvoException(onde + "em [" + std::string(l.section) + "] não é chave=valor");
   }
 }
@@ -625,7 +626,15 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   // The titles of the command before go first: a file refused below (a name outside the folder,
   // a cut section) leaves no title of another command for the PDF or remittance step to take.
   b.ListadeBoletos().Clear();
-  const TIniView ini(CaminhoNaPasta(d.Pasta, arquivo));
+  // A file that is not there, or holds no section, is named: read as an INI of nothing it would
+  // be answered for the empty list of titles, as if the file had been read.
+  const std::string caminho = CaminhoNaPasta(d.Pasta, arquivo);
+  std::error_code erro;
+  if (!fs::is_regular_file(caminho, erro))
+    throw orvo::foundation::EOrvoException("Arquivo " + arquivo + " não encontrado.");
+  const TIniView ini(caminho);
+  if (ini.SectionCount() == 0)
+    throw orvo::foundation::EOrvoException("Arquivo " + arquivo + ": o arquivo está vazio (nenhuma seção)");
   ExigirLinhasLegiveis(ini, arquivo);
   // The bank first: what the beneficiary's sections lack depends on whether it changed.
   const TOrvoTipoCobranca anterior = b.Banco().TipoCobranca();

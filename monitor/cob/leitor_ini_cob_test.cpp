@@ -334,8 +334,8 @@ TEST_F(LeitorIniCob, LinesNoRuleReadsRefuseTheFile) {
        "b.ini, linha 18: \"SacadoNome\" em [TITULO] n\xC3\xA3o \xC3\xA9 chave=valor"},
       {"well formed, with comments and blank lines", kBB + "; titulos\n\n[Titulo1]\n" + kTitulo + "\n[Titulo2]\n" + kTitulo, "",
        "[Titulo1][Titulo2]"},
-      // Outside the titles a line that is no key is passed over, as the INI rules read it.
-      {"a loose line outside the titles", kBB + "linha solta\n[Titulo1]\n" + kTitulo, "", "[Titulo1]"},
+      {"a line without = outside the titles", kBB + "linha solta\n[Titulo1]\n" + kTitulo,
+       "b.ini, linha 12: \"linha solta\" em [Conta] n\xC3\xA3o \xC3\xA9 chave=valor"},
   };
   for (const auto& c : casos) {
     boleto.Cedente().Nome = "Antes";

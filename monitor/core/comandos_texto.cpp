@@ -119,6 +119,7 @@ void CarregarFormulario(std::string_view parametro, orvo::rtl::TMemIniFile& ini)
     RecusarArquivoAusente(parametro);
     ini.SetText(ConverterEscapesHex(parametro));
   }
+  orvo::foundation::RecusarLinhaSemChave(ini);
 }
 
 void ConferirSecaoDoFormulario(std::string_view parametro, const orvo::rtl::TMemIniFile& ini,

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -825,7 +826,11 @@ void TfrmOrvoNfeMonitor::AdiarResposta(const std::string& comando, const std::st
     TEventLoop::BlockTerminationSignals();
     orvo::rtl::ScopeExit restaurar([&mascara]() noexcept { pthread_sigmask(SIG_SETMASK, &mascara, nullptr); });
     r->executor = std::thread([this, r] {
-      r->resultado = r->trabalhos.Executar();
+      auto resultado = r->trabalhos.Executar();
+      std::lock_guard trava(r->trava);
+      // Given up at the end of the run: the monitor is gone or going, nothing of it is touched.
+      if (r->abandonada) return;
+      r->resultado = std::move(resultado);
       r->terminou = true;
       // The intake writes the answer at once rather than at its next look.
       FLoop.Post([this] {
@@ -840,8 +845,18 @@ void TfrmOrvoNfeMonitor::AdiarResposta(const std::string& comando, const std::st
 
 void TfrmOrvoNfeMonitor::EntregarRespostasAdiadas(bool todas) {
   if (FRespostasAdiadas.empty()) return;
-  // At the end of the run a print still waiting ends now, answered as interrupted.
-  if (todas) orvo::net::InterruptWaits();
+  // At the end of the run a print still waiting ends now, answered as interrupted. A print held
+  // in a call that does not hear the stop is given a grace time, then answered as interrupted and
+  // left behind (its jobs carry copies of what they need): the end never waits on it.
+  if (todas) {
+    orvo::net::InterruptWaits();
+    const auto limite = std::chrono::steady_clock::now() + kTempoDeGracaNaParada;
+    const auto terminaram = [this] {
+      return std::all_of(FRespostasAdiadas.begin(), FRespostasAdiadas.end(), [](const auto& a) { return a->terminou.load(); });
+    };
+    while (!terminaram() && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const std::string sai = ArqSaiTXT, tmp = ArqSaiTMP, em_processamento = FArqEmProcessamento;
   const bool confirmado = FComandoConfirmado;
   for (auto it = FRespostasAdiadas.begin(); it != FRespostasAdiadas.end();) {
@@ -849,11 +864,26 @@ void TfrmOrvoNfeMonitor::EntregarRespostasAdiadas(bool todas) {
       ++it;
       continue;
     }
-    const std::unique_ptr<TRespostaAdiada> a = std::move(*it);
+    std::unique_ptr<TRespostaAdiada> a = std::move(*it);
     it = FRespostasAdiadas.erase(it);
-    a->executor.join();
+    bool abandonada = false;
+    {
+      std::lock_guard trava(a->trava);
+      abandonada = a->abandonada = !a->terminou;
+    }
+    if (abandonada) {
+      MarcarTrabalhoPreso();
+      a->executor.detach();
+    } else {
+      a->executor.join();
+    }
     std::string resposta;
-    if (!a->falha_das_descargas.empty())
+    if (abandonada && !a->erro && a->falha_das_descargas.empty()) {
+      const std::string falha = kImpressaoInterrompida;
+      resposta = a->trabalhos.SoDeGrupos()       ? a->resposta + a->trabalhos.AcrescimoSemConclusao(falha)
+                 : a->trabalhos.FormaDaFalha ? a->prefixo + a->trabalhos.FormaDaFalha(falha)
+                                             : RespostaDeErro(falha);
+    } else if (!a->falha_das_descargas.empty())
       resposta = "ERRO: " + a->falha_das_descargas;
     else if (a->erro)
       resposta = a->resposta;
@@ -883,6 +913,8 @@ void TfrmOrvoNfeMonitor::EntregarRespostasAdiadas(bool todas) {
       FComandoConfirmado = false;
       TratarExcecao(e);
     }
+    // Its thread may still come back to it: what it holds stays for the rest of the run.
+    if (abandonada) (void)a.release();
   }
   ArqSaiTXT = sai;
   ArqSaiTMP = tmp;

@@ -306,7 +306,7 @@ const std::vector<TChaveNumericaConfiguracao>& ChavesNumericasDaConfiguracao() {
       {"DANFE", "MargemDir", D},
       {"DANFE", "MargemEsq", D},
       {"DANFE", "DecimaisQTD", I, -1, kItensDecimaisQtd - 1},
-      {"DANFE", "DecimaisValor", I},
+      {"DANFE", "DecimaisValor", I, 1, 6},  // the unit value's decimals: a mask for each
       {"DANFE", "ExibeResumo", L},
       {"DANFE", "ImprimirTributosItem", L},
       {"DANFE", "ImprimirValLiq", L},

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -64,6 +67,44 @@ TEST(TEsperaDeDispositivo, TheLoopKeepsServingWhileTheDeviceWorks) {
   EXPECT_NE(std::find(feito.begin(), feito.end(), "mensagem"), feito.end());
   EXPECT_NE(std::find(feito.begin(), feito.end(), kMsgDispositivoOcupado), feito.end());
   EXPECT_FALSE(espera.Ocupado());
+}
+
+// A device call that does not hear the stop (here a read on a pipe nobody writes to) is waited for
+// the grace time once the monitor is ending, then left behind: the action fails as interrupted and
+// the program knows a work is still inside its call (run apart: the stop is the whole process's).
+TEST(TEsperaDeDispositivoDeathTest, AWorkThatIgnoresTheStopIsLeftBehindAfterTheGraceTime) {
+  EXPECT_EXIT(
+      {
+        int tubo[2];
+        if (pipe(tubo) != 0) std::_Exit(2);
+        TEventLoop loop;
+        TEsperaDeDispositivo espera;
+        std::string falha;
+        std::chrono::steady_clock::duration tempo{};
+        loop.Post([&] {
+          std::thread parar([&loop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            loop.Terminate();
+          });
+          const auto inicio = std::chrono::steady_clock::now();
+          try {
+            espera.Executar(loop, [&] {
+              char c;
+              (void)!read(tubo[0], &c, 1);
+            });
+          } catch (const std::exception& e) {
+            falha = e.what();
+          }
+          tempo = std::chrono::steady_clock::now() - inicio;
+          parar.join();
+        });
+        loop.Run();
+        if (falha != kMsgDispositivoInterrompido) std::_Exit(3);
+        if (!TrabalhoPreso() || espera.Ocupado()) std::_Exit(4);
+        if (tempo < kTempoDeGracaNaParada || tempo > kTempoDeGracaNaParada + std::chrono::seconds(3)) std::_Exit(5);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ std::string RespostaAguardandoDe(const std::string& arquivo_retido);
 // What such an answer adds for its prints when the monitor stopped before they ended.
 inline constexpr const char* kImpressaoSemConclusao =
     "a impressão foi interrompida: o monitor parou antes do fim da impressão";
+// A print left behind at the end of the run, still inside a call that does not hear the stop.
+inline constexpr const char* kImpressaoInterrompida = "a impressão foi interrompida: o monitor está sendo encerrado";
 // Largest command file taken; a larger one is answered with an error and not read.
 inline constexpr size_t kLimiteArquivoComando = 16u * 1024u * 1024u;
 
@@ -574,6 +576,8 @@ class TfrmOrvoNfeMonitor {
     orvo::rtl::TTrabalhosAdiados trabalhos;
     orvo::rtl::TTrabalhosAdiados::TResultado resultado;
     std::atomic<bool> terminou{false};
+    std::mutex trava;  // guards abandonada, and the result set with terminou
+    bool abandonada = false;  // given up at the end of the run, its thread still in a call
     std::thread executor;
   };
   std::deque<std::unique_ptr<TRespostaAdiada>> FRespostasAdiadas;

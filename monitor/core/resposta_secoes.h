@@ -105,6 +105,13 @@ TRespostaSecoes& CamposRetornoRecibo(TRespostaSecoes& resposta, const TRetorno& 
       .Campo("CUF", ret.cUF);
 }
 
+// The event code of a reply as the answers print it: empty when the reply named none (or a type
+// newer than the table, whose code stays in the reply's XML), never the table's code for
+// an unmapped event.
+inline std::string CodigoDoEventoRespondido(orvo::dfe::TOrvoTipoEvento tipo) {
+  return tipo == orvo::dfe::TOrvoTipoEvento::teNaoMapeado ? std::string() : orvo::dfe::TipoEventoParaCodigo(tipo);
+}
+
 // The lines of an event result in a cancellation or closing answer, from "Versao=" to "XML=":
 // the result's situation, the body as "CUF=", the document's key under the family's name
 // (`nome_chave`, `chave`), the registration time as "DhRecbto=", the protocol and the event.
@@ -116,7 +123,7 @@ TRespostaSecoes& CamposRetornoEvento(TRespostaSecoes& resposta, const TRetInfEve
       .Campo(nome_chave, chave)
       .Campo("DhRecbto", DataHoraDaResposta(ev.dhRegEvento))
       .Campo("NProt", ev.nProt)
-      .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(ev.tpEvento))
+      .Campo("tpEvento", CodigoDoEventoRespondido(ev.tpEvento))
       .Campo("xEvento", ev.xEvento)
       .Campo("nSeqEvento", ev.nSeqEvento)
       .Campo("CNPJDest", ev.CNPJDest)
@@ -147,7 +154,7 @@ TRespostaSecoes& CamposEventoRegistrado(TRespostaSecoes& resposta, const TRetInf
       .Campo("cStat", ev.cStat)
       .Campo("xMotivo", ev.xMotivo)
       .Campo(nome_chave, chave)
-      .Campo("tpEvento", orvo::dfe::TipoEventoParaCodigo(ev.tpEvento))
+      .Campo("tpEvento", CodigoDoEventoRespondido(ev.tpEvento))
       .Campo("xEvento", ev.xEvento)
       .Campo("nSeqEvento", ev.nSeqEvento)
       .Campo("CNPJDest", ev.CNPJDest)

@@ -164,6 +164,7 @@ std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto) 
   } catch (const std::exception& e) {
     throw orvo::foundation::EOrvoException(std::string("Erro ao carregar arquivo\r\n") + e.what());
   }
+  orvo::foundation::RecusarLinhaSemChave(*ini);
   return ini;
 }
 

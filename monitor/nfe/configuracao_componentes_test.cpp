@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dfe/qzd_conversao.h"
@@ -456,8 +457,7 @@ TEST_F(ConfiguracaoComponentesFixture, DanfeDecimalsFromTheTwoChoices) {
   } casos[] = {
       {"0", "3", ",0.00", 2, ",0.000"},    {"1", "1", ",0.000", 3, ",0.0"},
       {"2", "6", ",0.0000", 4, ",0.000000"}, {nullptr, "2", ",0.0000", 4, ",0.00"},
-      {"-1", "7", ",0.00", 2, "antes"},      // nothing selected: two decimals; 7 leaves the mask
-      {"2", "0", ",0.0000", 4, "antes"},     // 0 leaves the mask
+      {"-1", "4", ",0.00", 2, ",0.0000"},    // nothing selected: two decimals
   };
   for (const auto& caso : casos) {
     Chaves chaves;
@@ -473,10 +473,16 @@ TEST_F(ConfiguracaoComponentesFixture, DanfeDecimalsFromTheTwoChoices) {
       EXPECT_EQ(casas->MaskvUnCom, caso.mascara_valor) << caso.valor;
     }
   }
-  // A choice the radio group has no item for is refused, never taken for its last item.
-  EXPECT_EQ(LerErro({{"DANFE", {{"DecimaisQTD", "5"}}}}),
-            "Configuração não lida (Vestrel_DFe.ini): [DANFE] DecimaisQTD=\"5\": fora de -1 a 2. A configuração em "
-            "vigor não mudou.");
+  // A choice the radio group has no item for is refused, never taken for its last item; unit
+  // decimals the forms have no mask for are refused, never printed with the mask of before.
+  for (const auto& [chave, valor, faixa] : {std::tuple{"DecimaisQTD", "5", "-1 a 2"}, {"DecimaisValor", "0", "1 a 6"},
+                                            {"DecimaisValor", "7", "1 a 6"}, {"DecimaisValor", "-1", "1 a 6"}}) {
+    danfe().CasasDecimais().MaskvUnCom = "antes";
+    EXPECT_EQ(LerErro({{"DANFE", {{chave, valor}}}}),
+              std::string("Configuração não lida (Vestrel_DFe.ini): [DANFE] ") + chave + "=\"" + valor + "\": fora de " +
+                  faixa + ". A configuração em vigor não mudou.");
+    EXPECT_EQ(danfe().CasasDecimais().MaskvUnCom, "antes") << chave << "=" << valor;
+  }
 }
 
 // The settings' margins are centimetres, the forms' millimetres. A margin of 0 leaves the

@@ -73,7 +73,7 @@ class LerIniNFeTest : public ::testing::Test {
 
 TEST_F(LerIniNFeTest, LineEndsBlanksCaseAndFirstOccurrence) {
   const std::string linhas[] = {
-      "[ EMITENTE ]", "  Razao = ACME  ", "CNPJ\t=\t11222333000181", "Razao=SEGUNDA", "Fantasia",
+      "[ EMITENTE ]", "  Razao = ACME  ", "CNPJ\t=\t11222333000181", "Razao=SEGUNDA",
       "; Fantasia=COMENTARIO", "[Emitente]", "IE=999", "[identificacao]", "numero = 77",
   };
   for (const char* fim : {"\n", "\r", "\r\n"}) {
@@ -82,7 +82,7 @@ TEST_F(LerIniNFeTest, LineEndsBlanksCaseAndFirstOccurrence) {
     TNFe& nfe = Ler(texto);
     EXPECT_EQ(nfe.Emit.xNome, "ACME") << fim;
     EXPECT_EQ(nfe.Emit.CNPJCPF, "11222333000181");
-    EXPECT_EQ(nfe.Emit.xFant, "");  // a line without "=" and a comment are no keys
+    EXPECT_EQ(nfe.Emit.xFant, "");  // a comment is no key
     EXPECT_EQ(nfe.Emit.IE, "");     // the second Emitente header is ignored with its keys
     EXPECT_EQ(nfe.Ide.nNF, 77);
   }
@@ -177,6 +177,8 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
     const char* mensagem;
   } casos[] = {
       {"[Identificacao]\nModelo=55\nEmissao=31/02/2024", "[Identificacao] Emissao=\"31/02/2024\": não é uma data válida"},
+      // A line without "=" is what a form cut in the middle of a key ends with.
+      {"[Emitente]\nRazao=ACME\nFantasia", "[Emitente] \"Fantasia\": linha sem \"=\": o formulário está cortado ou malformado"},
       {"[Identificacao]\nModelo=65\ndhCont=ontem", "[Identificacao] dhCont=\"ontem\": não é uma data válida"},
       // An NFC-e takes the moment of reading, but a moment given that does not read is refused.
       {"[Identificacao]\nModelo=65\nEmissao=31/02/2024", "[Identificacao] Emissao=\"31/02/2024\": não é uma data válida"},

@@ -42,22 +42,7 @@ double FormularioIniNFSe::Decimal(std::string_view secao, std::string_view chave
   return orvo::foundation::DecimalDoTextoDoIni(secao, chave, orvo::rtl::Trim(Texto(secao, chave)), padrao);
 }
 
-void FormularioIniNFSe::RecusarLinhaSemChave() const {
-  orvo::rtl::TStringList linhas;
-  FIni.GetStrings(linhas);
-  std::string secao;
-  for (const std::string& bruta : linhas) {
-    const std::string linha = orvo::rtl::Trim(bruta);
-    if (linha.empty() || linha.front() == ';') continue;
-    if (linha.front() == '[' && linha.back() == ']') {
-      secao = linha;
-      continue;
-    }
-    if (linha.find('=') == std::string::npos)
-      throw orvo::foundation::EOrvoException(secao + " \"" + linha +
-                                             "\": linha sem \"=\": o formulário está cortado ou malformado");
-  }
-}
+void FormularioIniNFSe::RecusarLinhaSemChave() const { orvo::foundation::RecusarLinhaSemChave(FIni); }
 
 void FormularioIniNFSe::RecusarFormularioSemRps() const {
   orvo::rtl::TStringList secoes;

@@ -129,6 +129,7 @@ std::unique_ptr<TMemIniFile> AbrirIniDaVenda(const std::string& pasta_programa, 
   const std::string arquivo = CaminhoDaVenda(pasta_programa, nome);
   orvo::rtl::TTextEncoding achada;
   ini->SetText(orvo::rtl::DecodeTextFile(orvo::rtl::LoadFileBytes(arquivo), achada));
+  orvo::foundation::RecusarLinhaSemChave(*ini);
   orvo::rtl::TStringList secoes;
   ini->ReadSections(secoes);
   if (secoes.Count() == 0) throw orvo::foundation::EOrvoException("Arquivo de venda vazio ou sem seções: " + nome);

@@ -444,6 +444,28 @@ TEST_F(CobPrograma, ASectionNameCutIsRefusedNamingTheLineAndNothingIsWritten) {
   EXPECT_EQ(Secoes(Executar("COB.remessa(cortado.ini)").Answer, {"Titulo1", "Titulo2"}).size(), 2u);
 }
 
+// An INI that is not there, or holds no section, is refused naming the file, never answered as an
+// empty list of titles; nothing is written.
+TEST_F(CobPrograma, AMissingOrEmptyIniIsRefusedNamingTheFile) {
+  Iniciar();
+  Ini("vazio.ini", "");
+  Ini("embranco.ini", "\r\n  \r\n; nada\r\n");
+  const struct {
+    const char* nome;
+    std::string mensagem;
+  } casos[] = {
+      {"naoexiste.ini", "Arquivo naoexiste.ini n\xE3o encontrado."},
+      {"vazio.ini", "Arquivo vazio.ini: o arquivo est\xE1 vazio (nenhuma se\xE7\xE3o)"},
+      {"embranco.ini", "Arquivo embranco.ini: o arquivo est\xE1 vazio (nenhuma se\xE7\xE3o)"},
+  };
+  for (const auto& c : casos)
+    for (const char* metodo : {"remessa", "pdf", "boleto", "boletofaturamento"}) {
+      const std::string comando = std::string("COB.") + metodo + "(" + c.nome + ")";
+      EXPECT_EQ(Executar(comando).Answer, "[Erro]\r\nMensagem=" + c.mensagem + "\r\n") << comando;
+    }
+  EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas"));
+}
+
 // A beneficiary who is a person (TipoPessoa=0, a CPF) is one in the CNAB 240 header (inscription
 // kind 1 at position 18, as the Febraban CNAB 240 layout codes a CPF) and on the slip.
 TEST_F(CobPrograma, PersonBeneficiaryKeepsItsCpf) {

@@ -884,6 +884,31 @@ TEST_F(HomologacaoPrograma, AnAuthorisationWithoutTheDigestSentIsNotTaken) {
   }
 }
 
+// An event the service refuses without naming its type (a second cancellation, a second
+// manifestation: 573) is answered with an empty tpEvento, never with a code of the program's own.
+TEST_F(HomologacaoPrograma, AnEventRefusedWithoutItsTypeAnswersNoType) {
+  const std::string enviada = Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ",2)");
+  const std::string chave = Valor(enviada, "ChNFe");
+  ASSERT_EQ(Valor(enviada, "CStat"), "100") << enviada;
+  const struct {
+    const char* comando;
+    std::string tipo;
+  } eventos[] = {
+      {"NFE.ManifestarNFe(11222333000181,", "210210"},
+      {"NFE.CancelarNFe(", "110111"},
+  };
+  for (const auto& e : eventos) {
+    const std::string comando =
+        e.comando + chave + (e.tipo == "110111" ? ",\"Erro de digitacao no valor\")" : ",1)");
+    const std::string primeira = Executar(comando);
+    EXPECT_NE(primeira.find("\r\ntpEvento=" + e.tipo + "\r\n"), std::string::npos) << comando << ": " << primeira;
+    const std::string segunda = Executar(comando);
+    EXPECT_NE(segunda.find("=573\r\n"), std::string::npos) << comando << ": " << segunda;
+    EXPECT_NE(segunda.find("\r\ntpEvento=\r\n"), std::string::npos) << comando << ": " << segunda;
+    EXPECT_EQ(segunda.find("-99999"), std::string::npos) << comando << ": " << segunda;
+  }
+}
+
 // An event reply that reads only partway is a failure naming the field, with no reason of the batch
 // before it (the authority did register the cancellation: a query finds the note cancelled); the
 // next cancellation is answered with its own reply alone.

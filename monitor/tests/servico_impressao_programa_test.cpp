@@ -4,10 +4,13 @@
 // own failure, and SIGTERM ends a print still waiting.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -314,6 +317,56 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, "ETQ.Imprime", true), interrompida);
   EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE_9.TXT")), "OK: ");
+}
+
+// A print service that must be reached encrypted (CUPS_ENCRYPTION=Required), on a port that takes
+// the connection and never says a word: the upgrade to TLS waits under the print's deadline, so
+// the label is answered at it, and SIGTERM while it waits ends the monitor at once with the label
+// answered as interrupted.
+TEST(ServicoDeImpressaoPrograma, AnEncryptedConnectionThatNeverAnswersEndsAtTheDeadlineAndTheStop) {
+  const int escuta = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(escuta, 0);
+  sockaddr_in endereco_local{};
+  endereco_local.sin_family = AF_INET;
+  endereco_local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco_local;
+  ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&endereco_local), sizeof endereco_local), 0);
+  ASSERT_EQ(listen(escuta, 16), 0);
+  ASSERT_EQ(getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco_local), &tamanho), 0);
+  const std::string endereco = "127.0.0.1:" + std::to_string(ntohs(endereco_local.sin_port));
+  std::vector<int> aceitas;
+  // Takes the connections come so far (never read nor answered); how many there are.
+  auto aceitar = [&](int espera_ms) {
+    pollfd p{escuta, POLLIN, 0};
+    while (poll(&p, 1, espera_ms) > 0) {
+      const int c = accept4(escuta, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) break;
+      aceitas.push_back(c);
+      espera_ms = 0;
+    }
+    return aceitas.size();
+  };
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  monitor.SetEnvironment("CUPS_ENCRYPTION", "Required");
+  monitor.Set("Geral", "Impressora", "");  // the start asks the service for no queue
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  TerminamNoPrazo(monitor, {{"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": o serviço de impressão em " + endereco +
+                                                " não respondeu em " + std::to_string(kPrazo) + " s"}});
+  EXPECT_GE(aceitar(0), 1u) << "the label never reached the service";
+
+  monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  monitor.WriteSettings();
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  const size_t antes = aceitar(0);
+  monitor.Send("ETQ.Imprime");
+  EXPECT_GT(aceitar(10000), antes) << "the label never reached the service";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the upgrade's request is sent
+  EXPECT_EQ(Encerrar(monitor),
+            "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
+  for (const int c : aceitas) close(c);
+  close(escuta);
 }
 
 // A print service named by a host whose look-up never ends (a DNS server that takes the question
@@ -675,8 +728,9 @@ TEST(ServicoDeImpressaoPrograma, APrintTypedOnTheConsoleNeverHoldsUpTheIntake) {
   EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
 }
 
-// A service that cuts its answer, or one that refuses the request, is named for what it did, not
-// taken for a queue it lacks.
+// A service that cuts its answer, refuses the request, answers a body that is no IPP message
+// (a web page, an empty or a cut one) or creates a job without its number is named for what it
+// did, not taken for a queue it lacks nor for a closed connection.
 TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
   LoopbackHttpServer servico;
   const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
@@ -685,13 +739,25 @@ TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
   CannedResponse recusada;
   recusada.status = 503;
   recusada.reason = "Service Unavailable";
+  const std::string ilegivel = "Resposta do serviço de impressão ilegível: ";
+  CannedResponse pagina = CannedResponse::Text("<html>oops</html>", "text/html");
+  CannedResponse vazia;
+  vazia.headers = {"Content-Type: application/ipp"};
+  CannedResponse poucos = vazia;
+  poucos.body = std::string("\x02\x00\x00", 3);
   struct {
     const char* nome;
-    CannedResponse resposta;
+    orvo::testing::RequestHandler resposta;
     std::string motivo;
   } casos[] = {
-      {"cut", cortada, "o serviço de impressão em " + endereco + " encerrou a conexão sem responder"},
-      {"refused", recusada, "o serviço de impressão recusou o pedido (HTTP 503)"},
+      {"cut", [cortada](const auto&) { return cortada; },
+       "o serviço de impressão em " + endereco + " encerrou a conexão sem responder"},
+      {"refused", [recusada](const auto&) { return recusada; }, "o serviço de impressão recusou o pedido (HTTP 503)"},
+      {"an HTML page", [pagina](const auto&) { return pagina; }, ilegivel + "não é uma mensagem IPP (text/html)"},
+      {"an empty body", [vazia](const auto&) { return vazia; }, ilegivel + "não é uma mensagem IPP (application/ipp)"},
+      {"three bytes", [poucos](const auto&) { return poucos; }, ilegivel + "não é uma mensagem IPP (application/ipp)"},
+      {"a job without its number", [](const auto& r) { return orvo::testing::RespostaIpp(r, 0); },
+       "o serviço de impressão respondeu sem o número do trabalho (job-id)"},
   };
   for (const auto& c : casos) {
     servico.Route("/*", c.resposta);

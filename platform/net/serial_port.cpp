@@ -78,12 +78,37 @@ bool SerialPort::Open(const std::string& path, const SerialSettings& settings) {
   return true;
 }
 
+int SerialPort::OutputQueued() {
+  if (OutputQueueOverride) return OutputQueueOverride();
+  int n = 0;
+  return ioctl(fd_, TIOCOUTQ, &n) == 0 ? n : 0;
+}
+
+// The line is given the send's time-out to take what is still queued; what it did not take by
+// then (a device holding its hand-shake line low), after a send that timed out already or once
+// the program is stopping, is given up: close() would otherwise drain it for the port's closing
+// wait, which nothing ends.
+void SerialPort::GiveUpStuckOutput() {
+  const long long deadline = send_stuck_ ? NowMs() : DeadlineOf(DeadlockTimeout);
+  while (OutputQueued() > 0) {
+    if (WaitsInterrupted() || Expired(deadline)) {
+      tcflush(fd_, TCOFLUSH);
+      return;
+    }
+    std::vector<pollfd> p = WaitInterruptPollFds();
+    const int left = Left(deadline);
+    poll(p.data(), p.size(), left < 0 || left > 10 ? 10 : left);
+  }
+}
+
 void SerialPort::Close() {
   if (fd_ >= 0) {
+    GiveUpStuckOutput();
     ioctl(fd_, TIOCNXCL);
     ::close(fd_);
   }
   fd_ = -1;
+  send_stuck_ = false;
   buffer_.clear();
 }
 
@@ -113,6 +138,7 @@ bool SerialPort::SendString(std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return Fail(errno, "send");
+    send_stuck_ = true;  // until the line takes the rest
     if (WaitsInterrupted()) return Fail(ECANCELED, "send");
     if (Expired(deadline)) return Fail(ETIMEDOUT, "send");
     std::vector<pollfd> p = WaitInterruptPollFds();
@@ -123,6 +149,7 @@ bool SerialPort::SendString(std::string_view bytes) {
     if (r > 0 && (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p[0].revents & POLLOUT))
       return Fail(EIO, "send");
   }
+  send_stuck_ = false;
   Succeed();
   return true;
 }

@@ -90,6 +90,9 @@ class SerialPort {
   // Stands for the modem status lines (TIOCM_* bits) when set, as a device on the other side
   // would drive them; tests put a device off line with it.
   std::function<int()> ModemStatusOverride;
+  // Stands for the number of bytes still in the output queue when set, as a port whose device
+  // holds its hand-shake line low reports them (a pseudo-terminal reports none).
+  std::function<int()> OutputQueueOverride;
   // Called with the line (TIOCM_DTR or TIOCM_RTS) and its new state on every write of a modem
   // line, before the port takes it; tests record the pulses a device is sent with it.
   std::function<void(int line, bool on)> ModemLineWriteHook;
@@ -110,8 +113,11 @@ class SerialPort {
   // The TIOCM_* bits, or -1 for a port without modem lines.
   int ModemBits();
   void SetModemBit(int bit, bool on);
+  int OutputQueued();
+  void GiveUpStuckOutput();
 
   int fd_ = -1;
+  bool send_stuck_ = false;  // the last send gave up with bytes the line did not take
   std::string path_;
   SerialSettings settings_;
   std::string buffer_;  // received, not yet handed out

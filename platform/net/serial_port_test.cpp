@@ -163,6 +163,70 @@ TEST(SerialPort, ADeviceThatKeepsSendingIsCutOffAtTheDeadline) {
   }
 }
 
+// What a close does with bytes the line has not taken yet: a queue that empties within the send's
+// time-out is waited for and every byte reaches the device; one a device holding its hand-shake
+// line low never lets go is given up at that time-out, and at once after a send that timed out
+// already, so the close never drains for the port's closing wait. (A pseudo-terminal reports no
+// queue of its own: the port's report of one stands in for it, and the bytes a flush gives up are
+// those the other side had not read.)
+TEST(SerialPort, CloseGivesUpOutputTheLineDoesNotTake) {
+  enum class Fila { Vazia, EsvaziaLogo, Presa, PresaAposEnvioExpirado };
+  struct Caso {
+    const char* nome;
+    Fila fila;
+    bool entregue;  // "abc" reaches the other side
+    std::chrono::milliseconds ate;
+  };
+  const Caso casos[] = {
+      {"nothing queued", Fila::Vazia, true, std::chrono::milliseconds(500)},
+      {"queue empties within the time-out", Fila::EsvaziaLogo, true, std::chrono::milliseconds(800)},
+      {"device holds its hand-shake line low", Fila::Presa, false, std::chrono::milliseconds(1500)},
+      {"after a send that timed out", Fila::PresaAposEnvioExpirado, false, std::chrono::milliseconds(500)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ParDeTerminais par;
+    ASSERT_FALSE(par.caminho.empty());
+    ASSERT_EQ(fcntl(par.mestre, F_SETFL, fcntl(par.mestre, F_GETFL) | O_NONBLOCK), 0);
+    SerialPort porta;
+    ASSERT_TRUE(porta.Open(par.caminho, {})) << porta.LastErrorDesc();
+    size_t na_linha = 0;
+    if (c.fila == Fila::PresaAposEnvioExpirado) {
+      // The other side reads nothing: the line's buffers fill and the send gives up.
+      ASSERT_EQ(fcntl(par.escravo, F_SETFL, fcntl(par.escravo, F_GETFL) | O_NONBLOCK), 0);
+      const std::string bloco(4096, 'x');
+      for (ssize_t n; (n = write(par.escravo, bloco.data(), bloco.size())) > 0;) na_linha += static_cast<size_t>(n);
+      porta.DeadlockTimeout = 100;
+      EXPECT_FALSE(porta.SendString(std::string(1 << 16, 'x')));
+      EXPECT_EQ(porta.LastError(), ETIMEDOUT);
+    } else {
+      porta.DeadlockTimeout = 600;
+      ASSERT_TRUE(porta.SendString("abc")) << porta.LastErrorDesc();
+    }
+    int consultas = 0;
+    if (c.fila != Fila::Vazia)
+      porta.OutputQueueOverride = [&c, &consultas] { return c.fila == Fila::EsvaziaLogo && ++consultas > 5 ? 0 : 3; };
+    if (c.fila == Fila::PresaAposEnvioExpirado) porta.DeadlockTimeout = 600000;
+    const auto inicio = std::chrono::steady_clock::now();
+    porta.Close();
+    const auto tempo = std::chrono::steady_clock::now() - inicio;
+    EXPECT_LT(tempo, c.ate);
+    if (c.fila == Fila::Presa) {
+      EXPECT_GE(tempo, std::chrono::milliseconds(500));
+    }
+    std::string lido;
+    char bloco[4096];
+    for (ssize_t n; (n = read(par.mestre, bloco, sizeof bloco)) > 0;) lido.append(bloco, static_cast<size_t>(n));
+    if (c.entregue) {
+      EXPECT_EQ(lido, "abc");
+    }
+    // What the other side had not read yet is given up (the part already in its read buffer is its own).
+    if (c.fila == Fila::PresaAposEnvioExpirado) {
+      EXPECT_LT(lido.size(), na_linha);
+    }
+  }
+}
+
 // Once the program is asked to stop, a read waiting on a silent device ends at once, and so does
 // every later one (run apart: the request is for the whole process).
 TEST(SerialPortDeathTest, TheProgramsStopEndsAWaitingRead) {

@@ -142,13 +142,23 @@ class Conexao {
         return;
     }
     const auto restante = std::chrono::duration_cast<std::chrono::milliseconds>(prazo_ - Relogio::now()).count();
-    http_ = httpConnect2(cupsServer(), ippPort(), enderecos.get(), AF_UNSPEC, cupsEncryption(), 1,
+    // The encryption the service asks for is taken only once every wait has the deadline and the
+    // stop: negotiated inside the connect, its upgrade would wait on the library's own time-out.
+    http_ = httpConnect2(cupsServer(), ippPort(), enderecos.get(), AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
                          static_cast<int>(std::clamp<long long>(restante, 1, 600000)), nullptr);
     if (!http_) {
       erro_conexao_ = CausaDaFalhaDeConexao(enderecos.get());
       return;
     }
     httpSetTimeout(http_, kPassoDaEsperaSegundos, &Conexao::AindaEspera, this);
+    const http_encryption_t cifra = cupsEncryption();
+    if (cifra != HTTP_ENCRYPTION_IF_REQUESTED && httpEncryption(http_, cifra) != 0) {
+      // No request goes in the clear where encryption is required: the connection is given up.
+      const int erro = httpError(http_);
+      httpClose(http_);
+      http_ = nullptr;
+      if (!interrompida_ && !expirou_) erro_conexao_ = erro != 0 ? erro : EPROTO;
+    }
   }
   ~Conexao() {
     if (http_) httpClose(http_);
@@ -180,6 +190,8 @@ class Conexao {
     status_ipp_ = cupsLastError();
     status_http_ = http_ ? httpGetStatus(http_) : HTTP_STATUS_ERROR;
     erro_do_sistema_ = http_ && httpError(http_) ? httpError(http_) : erro_do_sistema;
+    // (the kind of body the service answered, empty when no answer came)
+    if (const char* tipo = http_ ? httpGetField(http_, HTTP_FIELD_CONTENT_TYPE) : nullptr) tipo_da_resposta_ = tipo;
     if (sem_resposta && status_http_ < HTTP_STATUS_BAD_REQUEST) {
       status_http_ = HTTP_STATUS_ERROR;
       status_ipp_ = IPP_STATUS_OK;
@@ -214,6 +226,12 @@ class Conexao {
         return "o serviço de impressão recusou o trabalho a este usuário";
       default:
         break;
+    }
+    if (status_http_ == HTTP_STATUS_ERROR && erro_do_sistema_ == EINVAL) {
+      // An answer came whose body does not read as an IPP message (a web page, an empty or
+      // cut body): the service answered, but not what a print service answers.
+      return "Resposta do serviço de impressão ilegível: não é uma mensagem IPP" +
+             (tipo_da_resposta_.empty() ? std::string() : " (" + tipo_da_resposta_ + ")");
     }
     if (status_http_ == HTTP_STATUS_ERROR) {
       // The connection ended before the service's whole answer came.
@@ -262,6 +280,7 @@ class Conexao {
   ipp_status_t status_ipp_ = IPP_STATUS_OK;
   http_status_t status_http_ = HTTP_STATUS_OK;
   int erro_do_sistema_ = 0;
+  std::string tipo_da_resposta_;
 };
 
 Relogio::time_point PrazoDeAgora() { return Relogio::now() + std::chrono::milliseconds(g_tempo_limite_ms.load()); }
@@ -286,9 +305,11 @@ ipp_t* PedidoDoNome(ipp_op_t operacao) {
   return pedido;
 }
 
-RawJobResult Failed(const std::string& queue, const Conexao& conexao) {
+// The job's failure: the connection's reason, or `motivo` when the service answered but the
+// answer does not serve.
+RawJobResult Failed(const std::string& queue, const Conexao& conexao, std::string motivo = {}) {
   RawJobResult r;
-  r.motivo = conexao.Motivo();
+  r.motivo = motivo.empty() ? conexao.Motivo() : std::move(motivo);
   r.sem_servico = conexao.SemServico();
   r.error = "Fila de impressão \"" + queue + "\": " + r.motivo;
   return r;
@@ -312,10 +333,15 @@ RawJobResult Submeter(const std::string& queue, std::string_view bytes, const st
     ippAddString(pedido, IPP_TAG_JOB, IPP_TAG_KEYWORD, "sides", nullptr, "one-sided");
   }
   int job = 0;
+  bool respondeu = false;
   if (ipp_t* resposta = conexao.Pedir(pedido, recurso.c_str())) {
+    respondeu = true;
     if (ipp_attribute_t* id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER)) job = ippGetInteger(id, 0);
     ippDelete(resposta);
   }
+  // A job created with no number is none the document can be sent to.
+  if (job <= 0 && respondeu)
+    return Failed(queue, conexao, "o serviço de impressão respondeu sem o número do trabalho (job-id)");
   if (job <= 0) return Failed(queue, conexao);
   http_t* http = conexao.http();
   auto cancelado = [&](int erro_do_sistema) {

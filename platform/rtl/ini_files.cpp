@@ -490,6 +490,13 @@ void TMemIniFile::Clear() {
   Changed();
 }
 
+std::optional<TMemIniFile::TTextLine> TMemIniFile::FirstTextLine() const {
+  for (const Section& s : FSections)
+    for (const Line& line : s.lines)
+      if (line.kind == Line::Text) return TTextLine{s.name, line.name};
+  return std::nullopt;
+}
+
 void TMemIniFile::GetStrings(TStringList& list) const {
   for (const auto& comment : FLeadingComments) list.Add(comment);
   for (const auto& s : FSections) {

@@ -179,6 +179,14 @@ class TMemIniFile {
   void DeleteKey(std::string_view section, std::string_view ident);
   void Clear();
 
+  // The first line of a section that is neither a key, a comment nor a section's name ("v" of a
+  // form whose writer stopped inside "vPag=15"), with the name of its section; nothing when every
+  // line reads. Valid until the next change.
+  struct TTextLine {
+    std::string_view section, text;
+  };
+  std::optional<TTextLine> FirstTextLine() const;
+
   // Adds the file's lines to the list (each section followed by an empty line).
   void GetStrings(TStringList& list) const;
   // Replaces the content with INI text given as lines.

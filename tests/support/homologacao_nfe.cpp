@@ -24,15 +24,19 @@ constexpr long kToleranciaDeEmissaoFutura = 300;
 // The most an item's vProd may differ from qCom × vUnCom.
 constexpr double kToleranciaDoValorDoProduto = 0.01;
 
-// The items of the document, each with its prod.
-std::vector<std::string> Produtos(const std::string& nfe) {
-  std::vector<std::string> produtos;
+// For each element `grupo` of the document, its first element `parte` (the element itself when
+// they are the same name).
+std::vector<std::string> Partes(const std::string& nfe, const char* grupo, const char* parte) {
+  std::vector<std::string> partes;
   std::string prefixo;
-  for (size_t de = TaxServiceStandIn::FindOpening(nfe, "det", 0, prefixo); de != std::string::npos;
-       de = TaxServiceStandIn::FindOpening(nfe, "det", de + 1, prefixo))
-    produtos.push_back(Elemento(nfe.substr(de), "prod"));
-  return produtos;
+  for (size_t de = TaxServiceStandIn::FindOpening(nfe, grupo, 0, prefixo); de != std::string::npos;
+       de = TaxServiceStandIn::FindOpening(nfe, grupo, de + 1, prefixo))
+    partes.push_back(Elemento(nfe.substr(de), parte));
+  return partes;
 }
+
+// The items of the document, each with its prod.
+std::vector<std::string> Produtos(const std::string& nfe) { return Partes(nfe, "det", "prod"); }
 
 // Whether some item's vProd differs from its qCom × vUnCom by more than the rounding allows; only
 // for a note where CampoIlegivel found every one of them readable.
@@ -46,14 +50,7 @@ bool ValorDeProdutoDiverge(const std::string& nfe) {
 }
 
 // The payments of the document (each detPag).
-std::vector<std::string> Pagamentos(const std::string& nfe) {
-  std::vector<std::string> pagamentos;
-  std::string prefixo;
-  for (size_t de = TaxServiceStandIn::FindOpening(nfe, "detPag", 0, prefixo); de != std::string::npos;
-       de = TaxServiceStandIn::FindOpening(nfe, "detPag", de + 1, prefixo))
-    pagamentos.push_back(Elemento(nfe.substr(de), "detPag"));
-  return pagamentos;
-}
+std::vector<std::string> Pagamentos(const std::string& nfe) { return Partes(nfe, "detPag", "detPag"); }
 
 // Whether an NFC-e's payments, less its change, differ from its total (the authority's 767); a note
 // "sem pagamento" (tPag 90) has none to add up. Only for a note where CampoIlegivel found every

@@ -555,9 +555,6 @@ void ComandoMDFe::ImprimirDAMDFe() {
   if (previa) monitor.Ocultar1Click();
 }
 
-// The DAMDFE's PDF of the loaded MDF-e: its path (PathPDF + key + "-mdfe.pdf"). A manifest the
-// form refuses (an observation longer than its box) answers the refusal itself; whatever else
-// fails becomes "Erro ao criar o arquivo PDF", the cause logged.
 std::vector<std::string> ComandoMDFe::PastasDoEvento(const TMDFe& m, TOrvoTipoEvento tipo) {
   TArquivosConfMDFe& arquivos = Conf().Arquivos();
   const std::string emitente = orvo::dfe::CNPJCPFDaChave(orvo::foundation::FiltrarDigitos(m.infMDFe.Id));
@@ -587,6 +584,9 @@ std::string ComandoMDFe::ImprimirComEventos(const std::function<void()>& imprimi
          AvisosDosEventosIlegiveis(monitor, encerramento, documento);
 }
 
+// The DAMDFE's PDF of the loaded MDF-e: its path (PathPDF + key + "-mdfe.pdf"). A manifest the
+// form refuses (an observation longer than its box) answers the refusal itself; whatever else
+// fails becomes "Erro ao criar o arquivo PDF", the cause logged.
 std::string ComandoMDFe::GerarPDF(std::string& avisos) {
   try {
     avisos = ImprimirComEventos([&] { lista.ImprimirPDF(); });

@@ -57,20 +57,26 @@ void MembrosNoCaminhoREST(const JsonREST& j, std::string_view caminho, std::vect
   else MembrosNoCaminhoREST(*it, caminho.substr(ponto + 1), achados);
 }
 
-// Whether the reply has the member at a place of the key (places split by '|', each as
-// MembrosNoCaminhoREST takes it) with a value: not null, not an empty or blank text, not an empty
-// object or list. A member of that name elsewhere (a payer's, a discount's, an error's) is not it.
-bool TemChaveREST(const JsonREST& j, std::string_view chave) {
+// The members at every place of the key (places split by '|', each as MembrosNoCaminhoREST takes
+// it), place by place.
+std::vector<const JsonREST*> MembrosDaChaveREST(const JsonREST& j, std::string_view chave) {
+  std::vector<const JsonREST*> achados;
   for (size_t i = 0; i <= chave.size();) {
     const size_t fim = std::min(chave.find('|', i), chave.size());
-    std::vector<const JsonREST*> achados;
     MembrosNoCaminhoREST(j, chave.substr(i, fim - i), achados);
-    for (const JsonREST* v : achados) {
-      const bool vazio = v->is_null() || ((v->is_string() || v->is_object() || v->is_array()) && v->empty()) ||
-                         (v->is_string() && AparadoREST(v->get<std::string>()).empty());
-      if (!vazio) return true;
-    }
     i = fim + 1;
+  }
+  return achados;
+}
+
+// Whether the reply has a member at a place of the key with a value: not null, not an empty or
+// blank text, not an empty object or list. A member of that name elsewhere (a payer's, a
+// discount's, an error's) is not it.
+bool TemChaveREST(const JsonREST& j, std::string_view chave) {
+  for (const JsonREST* v : MembrosDaChaveREST(j, chave)) {
+    const bool vazio = v->is_null() || ((v->is_string() || v->is_object() || v->is_array()) && v->empty()) ||
+                       (v->is_string() && AparadoREST(v->get<std::string>()).empty());
+    if (!vazio) return true;
   }
   return false;
 }
@@ -535,20 +541,14 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   std::string invalido;
   const auto devolvidosEm = [&](const std::string& chave) {
     std::vector<std::string> valores;
-    for (size_t i = 0; i <= chave.size();) {
-      const size_t fim = std::min(chave.find('|', i), chave.size());
-      std::vector<const JsonREST*> achados;
-      MembrosNoCaminhoREST(json, std::string_view(chave).substr(i, fim - i), achados);
-      for (const JsonREST* m : achados) {
-        if (m->is_string()) {
-          if (!m->get_ref<const std::string&>().empty()) valores.push_back(m->get<std::string>());
-        } else if (m->is_number()) {
-          valores.push_back(m->dump());
-        } else if (!m->is_null()) {
-          invalido = NomeDoMembroREST(chave);
-        }
+    for (const JsonREST* m : MembrosDaChaveREST(json, chave)) {
+      if (m->is_string()) {
+        if (!m->get_ref<const std::string&>().empty()) valores.push_back(m->get<std::string>());
+      } else if (m->is_number()) {
+        valores.push_back(m->dump());
+      } else if (!m->is_null()) {
+        invalido = NomeDoMembroREST(chave);
       }
-      i = fim + 1;
     }
     return valores;
   };

@@ -750,13 +750,16 @@ std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::
 std::string TArquivosConf::GetPathDownloadEvento(TOrvoTipoEvento tipoEvento, const std::string& xNome,
                                                  const std::string& CNPJ, const std::string& IE,
                                                  rtl::TDateTime Data) {
-  std::string dir = GetPath(BasePathDownload(xNome), "Evento", CNPJ, IE, Data, "");
-  if (AdicionarLiteral) {
-    dir = foundation::PastaComBarra(dir) + TipoEventoParaNome(tipoEvento);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-  }
-  return dir;
+  return PastaDoEvento(GetPath(BasePathDownload(xNome), "Evento", CNPJ, IE, Data, ""), tipoEvento);
+}
+
+std::string TArquivosConf::PastaDoEvento(const std::string& dir, TOrvoTipoEvento tipoEvento) const {
+  if (!AdicionarLiteral) return dir;
+  const std::string pasta = foundation::PastaComBarra(dir) + TipoEventoParaNome(tipoEvento);
+  if (TPastasSemCriar::Ativo()) return pasta;
+  std::error_code ec;
+  std::filesystem::create_directories(pasta, ec);
+  return pasta;
 }
 
 // ---- TRespTecConf ------------------------------------------------------------------------------

@@ -297,6 +297,10 @@ class TArquivosConf : public foundation::TOrvoComponent {
   TDownloadConf DownloadDFe;
 
  protected:
+  // An event folder: the folder GetPath gave, followed by the event's name with
+  // AdicionarLiteral; made when missing unless a TPastasSemCriar lives.
+  std::string PastaDoEvento(const std::string& dir, TOrvoTipoEvento tipoEvento) const;
+
   TConfiguracoes* FConfiguracoes;
 
  private:

@@ -405,6 +405,16 @@ bool AnoMesValido(std::string_view anoMes) {
 
 bool ItemListaServicoValido(int item) { return Contem(kItensListaServico, item); }
 
+std::string DigitosDoItemDeServico(std::string_view digitos) {
+  if (digitos.empty() || digitos.size() > 18 || !foundation::ContemSoDigitos(digitos)) return {};
+  int64_t n = 0;
+  std::from_chars(digitos.data(), digitos.data() + digitos.size(), n);
+  if (n < 100) n = n * 100 + 1;
+  std::string c = std::to_string(n);
+  if (c.size() < 4) c.insert(0, 4 - c.size(), '0');
+  return c;
+}
+
 bool ModeloNFReferenciadaValido(int modelo, double versao) {
   return versao < 4.0 ? modelo == 1 : (modelo == 1 || modelo == 2);
 }

@@ -98,6 +98,11 @@ std::string CompletarCodigoMunicipio(std::string_view codigo);
 int CodigoPaisValido(int codigo);
 bool AnoMesValido(std::string_view anoMes);  // "YYMM"
 bool ItemListaServicoValido(int item);  // 1401 for item 14.01
+// The service item of an item number's digits as "ggss" (four digits at least, group then
+// sub-item): a bare item, below 100, gets its first sub-item ("14" is "1401", "702" is "0702").
+// Empty when `digitos` is empty, holds anything but digits or more than 18 of them; how long a
+// number can still be an item is the caller's to say.
+std::string DigitosDoItemDeServico(std::string_view digitos);
 bool ModeloNFReferenciadaValido(int modelo, double versao);
 bool InscricaoSuframaValida(std::string_view inscricao);
 // With `completar`, an address number of one or two digits gets zeros in front ("7" -> "007").

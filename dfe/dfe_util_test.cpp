@@ -238,6 +238,20 @@ TEST(CodigosERegistros, StatesCitiesCountriesAndItems) {
   EXPECT_FALSE(CNPJouCPFValido("11222333000180"));
 }
 
+// Every reader of a service item writes it from these digits: a bare item gets its first
+// sub-item, a number with its sub-item stays, and what is no number gives none.
+TEST(DFeUtil, ServiceItemDigitsGiveTheGroupAndSubItem) {
+  const struct {
+    const char* digitos;
+    const char* item;
+  } casos[] = {
+      {"14", "1401"},  {"7", "0701"},   {"0", "0001"},      {"702", "0702"},
+      {"1401", "1401"}, {"010701", "10701"}, {"", ""},     {"7a", ""},
+      {"1234567890123456789", ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(DigitosDoItemDeServico(c.digitos), c.item) << c.digitos;
+}
+
 TEST(XmlEHash, SignatureUriNamespaceGroupAndCsrtHash) {
   EXPECT_TRUE(XmlContemAssinatura("<NFe><Signature xmlns=\"x\"/></NFe>"));
   EXPECT_TRUE(XmlContemAssinatura("<SIGNATURE>"));

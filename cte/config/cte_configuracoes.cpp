@@ -1,8 +1,5 @@
 #include "cte/config/cte_configuracoes.h"
 
-#include <filesystem>
-
-#include "dfe/dfe_pastas_sem_criar.h"
 #include "dfe/dfe.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_filesio.h"
@@ -131,12 +128,7 @@ std::string TArquivosConfCTe::GetPathInu(rtl::TDateTime Data, const std::string&
 
 std::string TArquivosConfCTe::GetPathEvento(dfe::TOrvoTipoEvento tipoEvento, const std::string& CNPJ,
                                             const std::string& IE, rtl::TDateTime Data) {
-  std::string dir = GetPath(PathEvento, "Evento", CNPJ, IE, Data, "");
-  if (AdicionarLiteral) dir = foundation::PastaComBarra(dir) + dfe::TipoEventoParaNome(tipoEvento);
-  if (dfe::TPastasSemCriar::Ativo()) return dir;
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return dir;
+  return PastaDoEvento(GetPath(PathEvento, "Evento", CNPJ, IE, Data, ""), tipoEvento);
 }
 
 // ---- TConfiguracoesCTe -----------------------------------------------------------------

@@ -1,9 +1,6 @@
 // mdfe/config/mdfe_configuracoes.cpp
 #include "mdfe/config/mdfe_configuracoes.h"
 
-#include <filesystem>
-
-#include "dfe/dfe_pastas_sem_criar.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_filesio.h"
 
@@ -89,12 +86,7 @@ std::string TArquivosConfMDFe::GetPathMDFe(rtl::TDateTime Data, const std::strin
 
 std::string TArquivosConfMDFe::GetPathEvento(dfe::TOrvoTipoEvento tipoEvento, const std::string& CNPJ,
                                              const std::string& IE, rtl::TDateTime Data) {
-  std::string dir = GetPath(PathEvento, "Evento", CNPJ, IE, Data, kModeloMDFe);
-  if (AdicionarLiteral) dir = foundation::PastaComBarra(dir) + dfe::TipoEventoParaNome(tipoEvento);
-  if (dfe::TPastasSemCriar::Ativo()) return dir;
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return dir;
+  return PastaDoEvento(GetPath(PathEvento, "Evento", CNPJ, IE, Data, kModeloMDFe), tipoEvento);
 }
 
 // ---- TConfiguracoesMDFe -----------------------------------------------------------------

@@ -38,8 +38,10 @@ std::string LoteDoParametro(const std::string& parametro, std::string_view posic
 }
 
 std::string PastaDoLote(const std::string& parametro, std::string_view posicao) {
-  return PastaDoPrograma() + "Lotes/Lote" + LoteDoParametro(parametro, posicao);
+  return PastaDoNumeroDoLote(LoteDoParametro(parametro, posicao));
 }
+
+std::string PastaDoNumeroDoLote(const std::string& lote) { return PastaDoPrograma() + "Lotes/Lote" + lote; }
 
 std::vector<std::string> ArquivosDoLote(const std::string& pasta, std::string_view sufixo) {
   std::vector<std::string> arquivos;

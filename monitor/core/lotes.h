@@ -17,6 +17,8 @@ std::string LoteDoParametro(const std::string& parametro, std::string_view posic
 // The folder of the batch a parameter names (LoteDoParametro, refused as it refuses): always
 // "<program folder>/Lotes/Lote<digits>", never a path the text makes.
 std::string PastaDoLote(const std::string& parametro, std::string_view posicao);
+// The folder of a batch number LoteDoParametro gave.
+std::string PastaDoNumeroDoLote(const std::string& lote);
 // Every regular file of the batch folder whose name ends with `sufixo` (in any letter case,
 // "-nfe.xml" for the NF-e), by name.
 std::vector<std::string> ArquivosDoLote(const std::string& pasta, std::string_view sufixo);

@@ -147,13 +147,14 @@ void RecusarArquivoAusente(std::string_view parametro) {
     throw orvo::foundation::EOrvoException("Arquivo " + std::string(parametro) + " não encontrado.");
 }
 
-void CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini) {
+bool CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini) {
   if (texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(texto)) {
     ini.SetText(orvo::foundation::LerTextoDoArquivoIni(texto));
-  } else {
-    RecusarArquivoAusente(texto);
-    ini.SetText(ConverterEscapesHex(texto));
+    return true;
   }
+  RecusarArquivoAusente(texto);
+  ini.SetText(ConverterEscapesHex(texto));
+  return false;
 }
 
 std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto) {

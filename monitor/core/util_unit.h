@@ -59,8 +59,9 @@ void MigrarINI();
 // error's message.
 std::unique_ptr<orvo::rtl::TMemIniFile> LerConverterIni(std::string_view texto);
 // The same loading into `ini` (its lines replaced), a failure raised as it came: the file's
-// error, or the conversion error of a malformed escape.
-void CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini);
+// error, or the conversion error of a malformed escape. Whether it read a file (else the text
+// itself).
+bool CarregarIniDoTexto(std::string_view texto, orvo::rtl::TMemIniFile& ini);
 
 // A parameter of one line without any section is the name of a file, never a form: called when
 // no such file exists, it raises EOrvoException "Arquivo <name> não encontrado." (a name with a

@@ -309,16 +309,16 @@ void ComandoCTe::ImprimirDACTe() {
   // Printed for the screen: the preview forced on, then set back from the settings however the
   // print ends; the window shown while it prints.
   AjustarCopiasDoDACTE();
-  TOrvoCTeDACTEClass* dacte = cte.DACTE();
+  if (cte.DACTE() == nullptr) throw EOrvoException("Componente DACTE não associado.");
+  TOrvoCTeDACTEClass& dacte = *cte.DACTE();
   // A CT-e cancelled through the monitor prints as cancelled from its authorised file too.
   const orvo::dfe::TEventoSalvo cancelamento = CancelamentoSalvo(lista.Items(0)->CTe());
-  bool sem_dacte = false;
-  const TMarcaDaImpressao marca(dacte != nullptr ? dacte->Cancelada : sem_dacte, cancelamento.Registrado);
+  const TMarcaDaImpressao marca(dacte.Cancelada, cancelamento.Registrado);
   monitor.Restaurar1Click();
-  if (dacte != nullptr) dacte->MostraPreview = true;
+  dacte.MostraPreview = true;
   {
     const orvo::rtl::ScopeExit depois([&]() noexcept {
-      if (dacte != nullptr) dacte->MostraPreview = monitor.Controles.cbxMostrarPreview;
+      dacte.MostraPreview = monitor.Controles.cbxMostrarPreview;
       monitor.Ocultar1Click();
     });
     lista.Imprimir();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_util.h"
 #include "dfe/eventos_salvos.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
@@ -18,6 +19,7 @@
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "mdfe/manifestos.h"
 #include "mdfe/mdfe_exceptions.h"
 #include "mdfe/mdfe_damdfe_class.h"
@@ -105,7 +107,7 @@ class ComandoMDFe {
   void Recibo();
   void Criar(bool responder_xml, bool enviar);
   void EnviarLote();
-  void EnviarCriados(const std::string& parametro_lote, const char* posicao_lote, const std::string& imprimir);
+  void EnviarCriados(const std::string& lote, const std::string& imprimir);
   void AjustarImpressora(const std::string& impressora);
 
   void CancelarPorChave();
@@ -114,11 +116,9 @@ class ComandoMDFe {
   void EnviarEvento(int64_t lote, const std::string& secao, bool validar);
   void ImprimirDAMDFe();
   void ImprimirDAMDFePDF();
-  // The registered event `tpEvento` (of statuses `situacoes`) the monitor kept for the manifest
-  // among its events, in the folders the settings keep that event in from the manifest's
-  // authorisation (else issue) to today.
-  orvo::dfe::TEventoSalvo EventoSalvo(const TMDFe& m, TOrvoTipoEvento tipo, std::string_view tpEvento,
-                                      const std::vector<std::string_view>& situacoes);
+  // The folders the settings keep the manifest's events of kind `tipo` in, from its
+  // authorisation (else issue) to today, under its issuer (PastasDosEventos).
+  std::vector<std::string> PastasDoEvento(const TMDFe& m, TOrvoTipoEvento tipo);
   // Runs the print of the loaded manifest with the marks its kept events give the DAMDFE, for this
   // print alone: cancelled by a registered cancellation, closed by a registered closing. The
   // warnings of the kept events that did not read.
@@ -378,28 +378,28 @@ void ComandoMDFe::Criar(bool responder_xml, bool enviar) {
     for (int i = 0; i < linhas.Count(); ++i) resposta += linhas[i] + "\r\n";
   }
   Responder(resposta);
-  if (enviar) EnviarCriados(P(1), "2", P(2));
+  if (enviar) EnviarCriados(LoteDoParametro(P(1), "2"), P(2));
 }
 
 void ComandoMDFe::EnviarLote() {
-  const std::string lote = P(0);
-  const std::string pasta = PastaDoLote(lote, "1");
+  const std::string lote = LoteDoParametro(P(0), "1");
+  const std::string pasta = PastaDoNumeroDoLote(lote);
   if (!fs::is_directory(pasta)) throw EOrvoException("Diretório não encontrado:" + pasta);
   lista.Clear();
   // By name: the same batch always loads in the same order.
   const std::vector<std::string> arquivos = ArquivosDoLote(pasta, "-mdfe.xml");
-  if (arquivos.empty()) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + lote);
+  if (arquivos.empty()) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + P(0));
   for (const std::string& arquivo : arquivos) lista.LoadFromFile(arquivo, false);
   lista.GerarMDFe();
-  EnviarCriados(lote, "1", P(2));
+  EnviarCriados(lote, P(2));
 }
 
-// The send of the created or batched MDF-e: signed, validated and sent synchronously by the
-// component, then answered by the send service and the first MDF-e's protocol.
-void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const char* posicao_lote,
-                                const std::string& imprimir) {
+// The send of the created or batched MDF-e in the batch `lote` (as LoteDoParametro read it):
+// signed, validated and sent synchronously by the component, then answered by the send service
+// and the first MDF-e's protocol.
+void ComandoMDFe::EnviarCriados(const std::string& lote, const std::string& imprimir) {
   TMDFeRecepcao& envio = mdfe.WebServices().Enviar();
-  envio.SetLote(LoteDoParametro(parametro_lote, posicao_lote));
+  envio.SetLote(lote);
   mdfe.Enviar(envio.Lote(), false, true);
 
   TManifesto& d = *lista.Items(0);
@@ -555,22 +555,24 @@ void ComandoMDFe::ImprimirDAMDFe() {
   if (previa) monitor.Ocultar1Click();
 }
 
-// The DAMDFE's PDF of the loaded MDF-e: its path (PathPDF + key + "-mdfe.pdf"). A manifest the
-// form refuses (an observation longer than its box) answers the refusal itself; whatever else
-// fails becomes "Erro ao criar o arquivo PDF", the cause logged.
-orvo::dfe::TEventoSalvo ComandoMDFe::EventoSalvo(const TMDFe& m, TOrvoTipoEvento tipo, std::string_view tpEvento,
-                                                 const std::vector<std::string_view>& situacoes) {
+std::vector<std::string> ComandoMDFe::PastasDoEvento(const TMDFe& m, TOrvoTipoEvento tipo) {
   TArquivosConfMDFe& arquivos = Conf().Arquivos();
-  return orvo::dfe::EventoSalvoDoDocumento(
-      m.infMDFe.Id, m.procMDFe.dhRecbto > 0 ? m.procMDFe.dhRecbto : m.Ide.dhEmi,
-      [&](const std::string& emitente, orvo::rtl::TDateTime dia) { return arquivos.GetPathEvento(tipo, emitente, "", dia); },
-      {"-procEventoMDFe.xml", "retEventoMDFe", "chMDFe"}, tpEvento, situacoes);
+  const std::string emitente = orvo::dfe::CNPJCPFDaChave(orvo::foundation::FiltrarDigitos(m.infMDFe.Id));
+  return orvo::dfe::PastasDosEventos(
+      m.procMDFe.dhRecbto > 0 ? m.procMDFe.dhRecbto : m.Ide.dhEmi,
+      [&](orvo::rtl::TDateTime dia) { return arquivos.GetPathEvento(tipo, emitente, "", dia); });
 }
 
 std::string ComandoMDFe::ImprimirComEventos(const std::function<void()>& imprimir) {
   const TMDFe& m = lista.Items(0)->MDFe();
-  const orvo::dfe::TEventoSalvo cancelamento = EventoSalvo(m, TOrvoTipoEvento::teCancelamento, "110111", {"135", "155"});
-  const orvo::dfe::TEventoSalvo encerramento = EventoSalvo(m, TOrvoTipoEvento::teEncerramento, "110112", {"135"});
+  const std::string chave = orvo::foundation::FiltrarDigitos(m.infMDFe.Id);
+  const orvo::dfe::TArquivoDeEvento arquivo{"-procEventoMDFe.xml", "retEventoMDFe", "chMDFe"};
+  const std::vector<std::string> pastas = PastasDoEvento(m, TOrvoTipoEvento::teCancelamento);
+  const orvo::dfe::TEventoSalvo cancelamento = orvo::dfe::EventoSalvo(pastas, chave, arquivo, "110111", {"135", "155"});
+  // Without the event's name in the folder, the closing lies in the cancellation's folders.
+  const orvo::dfe::TEventoSalvo encerramento = orvo::dfe::EventoSalvo(
+      Conf().Arquivos().AdicionarLiteral ? PastasDoEvento(m, TOrvoTipoEvento::teEncerramento) : pastas, chave, arquivo,
+      "110112", {"135"});
   TOrvoMDFeDAMDFeClass& damdfe = DAMDFE();
   {
     const TMarcaDaImpressao cancelada(damdfe.Cancelada, cancelamento.Registrado);
@@ -582,6 +584,9 @@ std::string ComandoMDFe::ImprimirComEventos(const std::function<void()>& imprimi
          AvisosDosEventosIlegiveis(monitor, encerramento, documento);
 }
 
+// The DAMDFE's PDF of the loaded MDF-e: its path (PathPDF + key + "-mdfe.pdf"). A manifest the
+// form refuses (an observation longer than its box) answers the refusal itself; whatever else
+// fails becomes "Erro ao criar o arquivo PDF", the cause logged.
 std::string ComandoMDFe::GerarPDF(std::string& avisos) {
   try {
     avisos = ImprimirComEventos([&] { lista.ImprimirPDF(); });

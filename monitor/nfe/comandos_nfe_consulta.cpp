@@ -9,6 +9,7 @@
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "foundation/base.h"
+#include "foundation/documents/validador.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
@@ -52,16 +53,14 @@ std::string SemPontuacao(const std::string& texto) {
   return limpo;
 }
 
-// The CNPJ or CPF of a command's parameter (its `nome`, "2 (CNPJ ou CPF)"), its marks dropped: 11
-// digits a CPF; 14 characters, letters (taken in upper case) and digits ending with two digits, a
-// CNPJ. Anything else is refused naming the parameter, never cut or filled into another one.
+// The CNPJ or CPF of a command's parameter (its `nome`, "2 (CNPJ ou CPF)"), its marks dropped and
+// its letters in upper case: a CPF or a CNPJ (alphanumeric included) whose check digits hold.
+// Anything else is refused naming the parameter, never cut or filled into another one.
 std::string CNPJouCPFDoParametro(const std::string& valor, std::string_view nome) {
-  const std::string limpo = SemPontuacao(valor);
-  const std::string documento = orvo::foundation::AlfanumericoMaiusculo(limpo);
   if (orvo::rtl::Trim(valor).empty()) throw EOrvoException("Parâmetro " + std::string(nome) + " não informado");
-  const bool cpf = documento.size() == 11 && orvo::dfe::ConferirSoDigitos(documento);
-  const bool cnpj = documento.size() == 14 && orvo::dfe::ConferirSoDigitos(documento.substr(12));
-  if (documento.size() != limpo.size() || (!cpf && !cnpj))
+  const std::string limpo = SemPontuacao(valor);
+  const std::string documento = orvo::foundation::DocumentoValidoOuVazio(orvo::foundation::AlfanumericoMaiusculo(limpo));
+  if (documento.empty() || documento.size() != limpo.size())
     throw EOrvoException("Parâmetro " + std::string(nome) + "=\"" + valor + "\": não é um CNPJ nem um CPF");
   return documento;
 }

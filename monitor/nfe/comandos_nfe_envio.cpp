@@ -201,18 +201,16 @@ std::string XMLDaTentativa(orvo::nfe::TOrvoNFe& componente, NotaFiscal& nota, co
   return std::string();
 }
 
-// The send of the loaded list, synchronously, in the batch of `parametro_lote`, and its answer.
-// `arquivo` is where the first document lies signed.
-void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& parametro_lote,
-                 const char* posicao_lote, const std::string& arquivo) {
+// The send of the loaded list, synchronously, in the batch `lote` (as LoteDoParametro read it), and
+// its answer. `arquivo` is where the first document lies signed.
+void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& lote,
+                 const std::string& arquivo) {
   orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
   NotaFiscal& primeira = *notas.Items(0);
   const TNumeroNFe n = NumeroDa(primeira);
   const std::string chave = primeira.NumID();
   const bool contingencia = EmitidaEmContingencia(primeira);
-  // A batch that is no number is refused before the document is registered as going out.
-  const std::string lote = LoteDoParametro(parametro_lote, posicao_lote);
   RegistrarNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo, n.id);
 
   orvo::nfe::TNFeRecepcao& envio = componente.WebServices().Enviar();
@@ -342,11 +340,12 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
 
-  // The batch folder is known, or the batch refused, before any form is read, document signed
-  // and written or folder made.
-  const std::string pasta_do_lote =
-      adicionar ? PastaDoLote(cmd.Params(1), "2") : lote ? PastaDoLote(cmd.Params(0), "1") : std::string();
-  if (criar_enviar) LoteDoParametro(cmd.Params(1), "2");
+  // The batch is known, or refused, before any form is read, document signed and written,
+  // folder made or document registered as going out.
+  const std::string numero_do_lote = adicionar || criar_enviar ? LoteDoParametro(cmd.Params(1), "2")
+                                     : lote                    ? LoteDoParametro(cmd.Params(0), "1")
+                                                               : std::string();
+  const std::string pasta_do_lote = adicionar || lote ? PastaDoNumeroDoLote(numero_do_lote) : std::string();
 
   ParteNFe(monitor).ConfiguraDANFe();
   if (!lote) {
@@ -413,7 +412,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
       return true;
     }
   }
-  EnviarNotas(cmd, monitor, criar_enviar ? cmd.Params(1) : cmd.Params(0), criar_enviar ? "2" : "1", caminho);
+  EnviarNotas(cmd, monitor, numero_do_lote, caminho);
   return true;
 }
 
@@ -479,7 +478,7 @@ bool ExecutarReciboNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TNFeRecibo& recibo = componente.WebServices().Recibo();
   // A receipt is the service's number: anything else is refused before it is asked about.
   const std::string numero = orvo::rtl::Trim(cmd.Params(0));
-  if (numero.empty() || numero.find_first_not_of("0123456789") != std::string::npos)
+  if (!orvo::foundation::ContemSoDigitos(numero))
     throw EOrvoException("Parâmetro 1 (recibo)=\"" + cmd.Params(0) + "\": não é um número inteiro");
   recibo.SetRecibo(numero);
   if (!recibo.Executar()) throw EOrvoException(recibo.xMotivo);

@@ -436,9 +436,12 @@ bool ComandoVerNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 bool ComandoEnviarEmail(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const std::string xml = CarregarNFe(cmd.Params(1), monitor);
   ParteNFe(monitor).ConfiguraDANFe();
-  const std::string pdf = cmd.Params(2) == "1" ? GerarPDFDaNFe(monitor) : std::string();
+  std::string avisos;
+  const std::string pdf = cmd.Params(2) == "1" ? GerarPDFDaNFe(monitor, {}, {}, &avisos) : std::string();
   const std::string assunto = EmBranco(cmd.Params(3)) ? monitor.Controles.edtEmailAssunto : cmd.Params(3);
   EnviarEmail(monitor, cmd.Params(0), assunto, xml, pdf, cmd.Params(4));
+  // The PDF mailed shows no kept event that did not read: the answer says so.
+  if (!avisos.empty()) cmd.SetResposta(avisos);
   return true;
 }
 

@@ -19,9 +19,7 @@
 namespace orvo::monitor {
 
 FormularioIniNFSe::FormularioIniNFSe(std::string_view Texto) {
-  CarregarIniDoTexto(Texto, FIni);
-  if (Texto.find('\n') == std::string_view::npos && orvo::foundation::ExisteArquivoNaMascara(Texto))
-    FArquivo = std::string(Texto);
+  if (CarregarIniDoTexto(Texto, FIni)) FArquivo = std::string(Texto);
 }
 
 std::string FormularioIniNFSe::Texto(std::string_view secao, std::string_view chave, std::string_view padrao) const {
@@ -47,13 +45,14 @@ double FormularioIniNFSe::Decimal(std::string_view secao, std::string_view chave
 void FormularioIniNFSe::RecusarLinhaSemChave() const { orvo::foundation::RecusarLinhaSemChave(FIni); }
 
 void FormularioIniNFSe::RecusarFormularioSemRps() const {
+  orvo::rtl::TStringList secoes;
+  FIni.ReadSections(secoes);
+  if (secoes.Count() > 0) return;
+  // Without a section only the message is left to choose: nothing at all, or lines outside one.
   orvo::rtl::TStringList linhas;
   FIni.GetStrings(linhas);
   const bool vazio = std::all_of(linhas.begin(), linhas.end(),
                                  [](const std::string& linha) { return orvo::rtl::Trim(linha).empty(); });
-  orvo::rtl::TStringList secoes;
-  FIni.ReadSections(secoes);
-  if (!vazio && secoes.Count() > 0) return;
   const std::string motivo = !vazio           ? "o formulário não traz nenhum RPS (nenhuma seção)"
                              : FArquivo.empty() ? "o formulário está vazio"
                                                 : "o arquivo está vazio";

@@ -649,8 +649,8 @@ TEST(MargensPrograma, TheSettingsMarginsAreCentimetres) {
 // The XML and the DANFE PDF mailed over STARTTLS with the server checked; the sender is the
 // SMTP user; the copies go in the envelope only: the parameter's two, then the two configured
 // ones. Nothing is printed, and the password is in neither the answer nor the log.
-TEST_F(ImpressaoPrograma, EmailOfAnNFeWithItsPDFAndCopies) {
-  orvo::testing::SmtpTestServer smtp({.starttls = true, .user = "loja@orvo.test", .password = "s3nh@-da-loja"});
+// The settings of the mail server stand-in `smtp` (STARTTLS, the user "loja@orvo.test").
+void UsarServidorDeEmail(MonitorProgram& monitor, const orvo::testing::SmtpTestServer& smtp) {
   rtl::TMemIniFile senha("");  // the password as the settings keep it: scrambled
   GravarIniEmbaralhado(senha, "Email", "Pass", kChaveEmbaralhamentoPadrao, "s3nh@-da-loja");
   monitor.Set("Email", "Host", "127.0.0.1");
@@ -659,6 +659,11 @@ TEST_F(ImpressaoPrograma, EmailOfAnNFeWithItsPDFAndCopies) {
   monitor.Set("Email", "Pass", senha.ReadString("Email", "Pass", ""));
   monitor.Set("Email", "TLS", "1");
   monitor.Set("Email", "ArquivoCA", (TestPkiDir() / "ca.pem").string());
+}
+
+TEST_F(ImpressaoPrograma, EmailOfAnNFeWithItsPDFAndCopies) {
+  orvo::testing::SmtpTestServer smtp({.starttls = true, .user = "loja@orvo.test", .password = "s3nh@-da-loja"});
+  UsarServidorDeEmail(monitor, smtp);
   monitor.Set("Email", "Copia1", "copia1@orvo.test");
   monitor.Set("Email", "Copia2", "copia2@orvo.test");
   Iniciar();
@@ -720,6 +725,44 @@ TEST_F(ImpressaoPrograma, AServerThatHangsUpIsAFailureOnlyBeforeItTookTheMessage
               c.mensagens > 0)
         << c.quando << Texto(monitor.Log());
   }
+}
+
+// A print from a saved file looks for a kept cancellation in every month's event folder since
+// the authorisation and makes none of them. A kept cancellation of its key that does not read
+// leaves the DANFE valid, and each command that answers with the PDF says which file it was: the
+// PDF and the e-mail alike.
+TEST_F(ImpressaoPrograma, APrintFromAFileMakesNoEventFolderAndTellsAnUnreadableKeptEvent) {
+  orvo::testing::SmtpTestServer smtp({.starttls = true, .user = "loja@orvo.test", .password = "s3nh@-da-loja"});
+  UsarServidorDeEmail(monitor, smtp);
+  Iniciar();
+  const auto pastasDeEventos = [&] {
+    std::vector<std::string> pastas;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(monitor / "NFs"))
+      if (e.is_directory() && e.path().filename() == "Cancelamento") pastas.push_back(e.path().string());
+    return pastas;
+  };
+  const std::string pdf = Texto(Executar("NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")").Answer);
+  ASSERT_TRUE(pdf.starts_with("OK: Arquivo criado em: ")) << pdf;
+  EXPECT_EQ(pastasDeEventos(), std::vector<std::string>{});
+
+  const std::filesystem::path ilegivel =
+      monitor / "NFs" / "201809" / "Evento" / "Cancelamento" / ("110111" + kChaveNFe + "001-procEventoNFe.xml");
+  std::filesystem::create_directories(ilegivel.parent_path());
+  WriteFileBytes(ilegivel, "<procEventoNFe><retEvento><infEvento><tpEvento>110111");
+  const std::string aviso = "\r\nAviso: Evento salvo do documento " + kChaveNFe +
+                            " ilegível, a situação impressa não o considera: " + ilegivel.string() + ": ";
+  const struct {
+    std::string comando;
+    std::string resposta;  // before the warning
+  } casos[] = {
+      {"NFE.ImprimirDANFePDF(" + Aspas(kNFe) + ")", pdf},
+      {"NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(kNFe) + ",\"1\")", "OK: "},
+  };
+  for (const auto& c : casos) {
+    const std::string resposta = Texto(Executar(c.comando).Answer);
+    EXPECT_TRUE(resposta.starts_with(c.resposta + aviso)) << c.comando << "\n" << resposta;
+  }
+  ASSERT_EQ(smtp.WaitForMessages(1).size(), 1u);
 }
 
 // ---- Each document on its model's form, whatever ran before -------------------------------------

@@ -1,8 +1,6 @@
 // nfe/config/nfe_configuracoes.cpp
 #include "nfe/config/nfe_configuracoes.h"
 
-#include <filesystem>
-
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
@@ -165,13 +163,7 @@ std::string TArquivosConfNFe::GetPathNFe(rtl::TDateTime Data, const std::string&
 
 std::string TArquivosConfNFe::GetPathEvento(dfe::TOrvoTipoEvento tipoEvento, const std::string& CNPJ,
                                             const std::string& IE, rtl::TDateTime Data) {
-  std::string dir = GetPath(PathEvento, "Evento", CNPJ, IE, Data, "");
-  if (AdicionarLiteral) {
-    dir = foundation::PastaComBarra(dir) + dfe::TipoEventoParaNome(tipoEvento);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-  }
-  return dir;
+  return PastaDoEvento(GetPath(PathEvento, "Evento", CNPJ, IE, Data, ""), tipoEvento);
 }
 
 std::string TArquivosConfNFe::GetPathInu(const std::string& CNPJ, const std::string& IE,

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_pastas_sem_criar.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -212,6 +213,24 @@ TEST_F(PastasNFe, EventFoldersEndInTheLiteralAndTheEventName) {
   EXPECT_EQ(pasta, Base("eventos") + "/Evento/CCe");
   EXPECT_TRUE(std::filesystem::is_directory(pasta));
   EXPECT_EQ(a.GetPathEvento(TOrvoTipoEvento::teCancelamento), Base("eventos") + "/Evento/Cancelamento");
+  // Looked for without making it, as a print looks for a kept event month by month: neither
+  // the dated folder nor the event's one is left behind empty.
+  {
+    TConfiguracoesNFe mes(&dono);
+    auto& m = mes.Arquivos();
+    m.PathEvento = Base("meses");
+    m.DownloadDFe.PathDownload = Base("baixados");
+    m.AdicionarLiteral = true;
+    m.SetSepararPorMes(true);
+    const dfe::TPastasSemCriar semCriar;
+    const std::string antiga = m.GetPathEvento(TOrvoTipoEvento::teCancelamento, "", "", rtl::EncodeDate(2020, 3, 1));
+    EXPECT_EQ(antiga, Base("meses") + "/202003/Evento/Cancelamento");
+    const std::string baixada = m.GetPathDownloadEvento(TOrvoTipoEvento::teCancelamento, "", "", "",
+                                                        rtl::EncodeDate(2020, 4, 1));
+    EXPECT_EQ(baixada, Base("baixados") + "/202004/Evento/Cancelamento");
+    EXPECT_FALSE(std::filesystem::exists(Base("meses")));
+    EXPECT_FALSE(std::filesystem::exists(Base("baixados")));
+  }
 
   TConfiguracoesNFe sem(&dono);
   sem.Arquivos().PathEvento = Base("eventos2");

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/xml_base.h"
@@ -150,15 +151,11 @@ std::string TNFSeRClass::CompletarCodigoServico(std::string_view ACodigo) {
 
 std::string TNFSeRClass::PadronizarItemServico(std::string_view ACodigo) {
   if (ACodigo.size() > 5) return std::string(ACodigo);
-  std::string digitos = foundation::FiltrarDigitos(ACodigo);
+  const std::string curto = dfe::DigitosDoItemDeServico(foundation::FiltrarDigitos(ACodigo));
   // No item number at all: nothing is made up (an empty item stays empty, a text without digits
   // stays as it was written).
-  if (digitos.empty()) return rtl::Trim(std::string(ACodigo));
-  long numero = std::stol(digitos);
-  if (numero < 100) numero = numero * 100 + 1;
-  std::string curto = std::to_string(numero);
-  if (curto.size() < 4) curto.insert(0, 4 - curto.size(), '0');
-  std::string longo = std::to_string(numero);
+  if (curto.empty()) return rtl::Trim(std::string(ACodigo));
+  std::string longo = curto;
   if (longo.size() < 6) longo.insert(0, 6 - longo.size(), '0');
   longo = longo.substr(0, 2) + "." + longo.substr(2, 2) + "." + longo.substr(4, 2);
   if (!BuscarDescricaoServico(longo).empty()) return longo;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/dfe_util.h"
 #include "foundation/base.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -398,16 +399,13 @@ void TNFSeR::AjustarItemListaServico() {
   }
   if (item.empty() || item.size() > 9) leitura::CampoInvalidoDaLeitura(l, tag, texto);
   // A bare item number gets its first sub-item (14 is 14.01).
-  int64_t n = std::stoll(item);
-  if (n < 100) n = n * 100 + 1;
-  std::string c = std::to_string(n);
-  if (c.size() < 4) c.insert(0, 4 - c.size(), '0');
+  const std::string c = dfe::DigitosDoItemDeServico(item);
   const std::string grupo = c.substr(0, 2);
   const std::string subitem = c.substr(2, 2);
 
   std::string codigo;
   if (Provedor == proAbaco) {
-    codigo = std::to_string(n);
+    codigo = std::to_string(std::stoll(c));  // without the zeros in front
   } else if (Provedor == proRJ || Provedor == proSisPMJP) {
     codigo = c;
   } else if (Provedor == proBHISS || Provedor == ProTecnos) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dfe/dfe_conversao.h"
+#include "dfe/dfe_util.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/codes/pnfs_item_lista_servico.h"
@@ -77,12 +78,9 @@ TnfseTipoRPS CodigoAgiliParaTipoRPS(const TCamposAgili& c, const char* tag) {
 // number, or with more digits than one has, is kept as written: no item is made up.
 std::string ItemLei116RpsAgili(const std::string& codigo) {
   const std::string digitos = foundation::FiltrarDigitos(codigo);
-  if (digitos.empty() || digitos.size() > 10) return codigo;
-  int64_t n = std::stoll(digitos);
-  if (n < 100) n = n * 100 + 1;
-  std::string c = std::to_string(n);
-  if (c.size() < 4) c.insert(0, 4 - c.size(), '0');
-  return c.substr(0, 2) + "." + c.substr(2, 2);
+  if (digitos.size() > 10) return codigo;
+  const std::string c = dfe::DigitosDoItemDeServico(digitos);
+  return c.empty() ? codigo : c.substr(0, 2) + "." + c.substr(2, 2);
 }
 
 // "mm/yyyy" of a date (date zero is December 1899).

@@ -296,7 +296,7 @@ std::string TOrvoNFeDANFEClass::ManterProtocolo(const TNFe& aNFE) {
   if (tpEmis != TOrvoTipoEmissao::teContingencia && tpEmis != TOrvoTipoEmissao::teFSDA) return "";
   if (aNFE.procNFe.cStat != 100) return "";
   return "PROTOCOLO DE AUTORIZAÇÃO DE USO: " + aNFE.procNFe.nProt + " " +
-         foundation::DataHoraParaTexto(aNFE.procNFe.dhRecbto, "DD/MM/YYYY hh:nn:ss") + CaractereQuebraDeLinha();
+         foundation::DataHoraParaTexto(AutorizacaoNoFusoDaEmissao(aNFE), "DD/MM/YYYY hh:nn:ss") + CaractereQuebraDeLinha();
 }
 
 std::string TOrvoNFeDANFEClass::ManterSuframa(const TNFe& aNFE) {

@@ -83,6 +83,8 @@ void TNFeWebService::AplicarProtocoloAoDocumento(NotaFiscal& nota, const TProtoc
   p.verAplic = prot.verAplic;
   p.chNFe = prot.chNFe;
   p.dhRecbto = prot.dhRecbto;
+  // The zone the authority wrote the moment in, as reading the processed file gives it.
+  p.dhRecbtoFuso = foundation::FusoHorarioDoTexto(foundation::ConteudoDaTagXmlComPrefixo(prot.XML_prot, "dhRecbto"));
   p.nProt = prot.nProt;
   p.digVal = prot.digVal;
   p.cStat = prot.cStat;
@@ -861,6 +863,7 @@ bool TNFeConsulta::TratarResposta() {
   p.verAplic = ret.protNFe.verAplic;
   p.chNFe = ret.protNFe.chNFe;
   p.dhRecbto = ret.protNFe.dhRecbto;
+  p.dhRecbtoFuso = ret.protNFe.dhRecbtoFuso;
   p.nProt = ret.protNFe.nProt;
   p.digVal = ret.protNFe.digVal;
   p.cStat = ret.protNFe.cStat;
@@ -962,6 +965,7 @@ void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& re
     p.verAplic = prot.verAplic;
     p.chNFe = prot.chNFe;
     p.dhRecbto = prot.dhRecbto;
+    p.dhRecbtoFuso = prot.dhRecbtoFuso;
     p.nProt = prot.nProt;
     p.digVal = prot.digVal;
     p.cStat = prot.cStat;

@@ -230,33 +230,35 @@ bool TOrvoNFe::EnviarEvento(int64_t idLote) {
     TInfEvento& evento = item->InfEvento;
     if (evento.nSeqEvento == 0) evento.nSeqEvento = 1;
     evento.tpAmb = Configuracoes().WebServices().Ambiente;
-    if (FNotasFiscais->Count() == 0) continue;
-
-    const std::string chave = foundation::FiltrarDigitos(evento.chNFe);
+    // What the event leaves out comes from the NF-e loaded for its key, when there is one.
     NotaFiscal* nota = nullptr;
-    if (chave.empty()) {
+    if (FNotasFiscais->Count() > 0) {
+      const std::string chave = foundation::FiltrarDigitos(evento.chNFe);
       nota = FNotasFiscais->Items(0);
-    } else {
-      for (int i = 0; i < FNotasFiscais->Count() && !nota; ++i)
-        if (FNotasFiscais->Items(i)->NumID() == chave) nota = FNotasFiscais->Items(i);
-      if (!nota) GerarException("Não existe NFe com a chave [" + chave + "] carregada");
+      if (!chave.empty()) {
+        nota = nullptr;
+        for (int i = 0; i < FNotasFiscais->Count() && !nota; ++i)
+          if (FNotasFiscais->Items(i)->NumID() == chave) nota = FNotasFiscais->Items(i);
+        if (!nota) GerarException("Não existe NFe com a chave [" + chave + "] carregada");
+        if (!nota) continue;  // a handled failure: the event goes as it is
+      }
+      if (rtl::Trim(evento.CNPJ).empty()) evento.CNPJ = nota->NFe().Emit.CNPJCPF;
+      if (chave.empty()) evento.chNFe = nota->NumID();
     }
-    if (!nota) continue;  // a handled failure: the event goes as it is
-    if (rtl::Trim(evento.CNPJ).empty()) evento.CNPJ = nota->NFe().Emit.CNPJCPF;
-    if (chave.empty()) evento.chNFe = nota->NumID();
+    // Else from the key itself: its issuer (a CNPJ or a CPF) and, for a cancellation, the
+    // protocol the authority holds for it.
+    if (rtl::Trim(evento.CNPJ).empty() && !evento.chNFe.empty()) evento.CNPJ = dfe::CNPJCPFDaChave(evento.chNFe);
 
     const bool cancelamento = evento.tpEvento == dfe::TOrvoTipoEvento::teCancelamento ||
                               evento.tpEvento == dfe::TOrvoTipoEvento::teCancSubst;
     if (cancelamento && rtl::Trim(evento.detEvento.nProt).empty()) {
-      evento.detEvento.nProt = nota->NFe().procNFe.nProt;
-      if (rtl::Trim(evento.detEvento.nProt).empty()) {
+      if (nota) evento.detEvento.nProt = nota->NFe().procNFe.nProt;
+      if (rtl::Trim(evento.detEvento.nProt).empty() && !evento.chNFe.empty()) {
         // The document carries no protocol: the authority tells it.
         TNFeConsulta& consulta = FWebServices->Consulta();
         consulta.SetNFeChave(evento.chNFe);
-        if (consulta.Executar())
-          evento.detEvento.nProt = consulta.Protocolo();
-        else
-          GerarException(consulta.Msg());
+        if (!consulta.Executar()) GerarException(consulta.Msg());
+        evento.detEvento.nProt = consulta.Protocolo();
       }
     }
   }

@@ -67,6 +67,8 @@ class TSMTPSend {
   // carries no such code.
   std::string EnhCodeString() const;
   net::TcpSocket& Sock() { return FSock; }
+  // Milliseconds each reply is waited for: Timeout, 60000 when not above 0.
+  int32_t ReplyTimeout() const { return Timeout > 0 ? Timeout : 60000; }
 
  private:
   // Reads one (possibly multi-line) reply, all of it within the reply time-out; false when the
@@ -77,7 +79,6 @@ class TSMTPSend {
   bool Command(const std::string& line, int expected);
   bool Authenticate();
   bool Ehlo();
-  int32_t ReplyTimeout() const { return Timeout > 0 ? Timeout : 60000; }
 
   net::TcpSocket FSock;
   std::vector<std::string> FCaps;

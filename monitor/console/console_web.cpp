@@ -330,9 +330,9 @@ std::vector<std::string> AplicarFormulario(const TPainelConsole& painel, const W
             erros.push_back(ErroDoCampo(g, campo, valor, "não é um item da lista"));
           break;
         }
+        // The page drops other keys as they are typed; what arrives is judged here all the same:
+        // "58a7" is no port, and never becomes 587.
         case TTipoCampo::Digitos:
-          if (presente) c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = ApenasDigitos(valor);
-          break;
         case TTipoCampo::Numero: {
           if (!presente) break;
           // Blank is left to the save, which knows whether its key may be.

@@ -155,7 +155,7 @@ TEST_F(ConsoleFixture, PanelsShowTheFileAndCloseSavesAndReloads) {
 // The rules of the pages, as the server applies them to what a page sends.
 TEST_F(ConsoleFixture, InputRulesOnSave) {
   Iniciar();
-  Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"edEntTXT", ""}, {"edSaiTXT", ""}, {"edPortaTCP", "34a4"},
+  Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"edEntTXT", ""}, {"edSaiTXT", ""}, {"edPortaTCP", "344"},
                                   {"cbMonitorarPasta", "1"}, {"cbLog", "1"}, {"edLogArq", ""}});
   EXPECT_EQ(Chave("VestrelNFe", "TXT_Entrada"), "COMANDO.TXT");
   EXPECT_EQ(Chave("VestrelNFe", "TXT_Saida"), "RETORNO.TXT");
@@ -164,6 +164,9 @@ TEST_F(ConsoleFixture, InputRulesOnSave) {
   EXPECT_EQ(Chave("VestrelNFe", "MonitorarPasta"), "0");
   EXPECT_EQ(Chave("VestrelNFe", "Arquivo_Log"), "LOG.TXT");
   EXPECT_FALSE(monitor.Encerrando());
+  // A port with a letter in it is refused, never cut to its digits.
+  Post("/painel/pConfig/fechar", {{"modo", "txt"}, {"edPortaTCP", "34a4"}, {"cbLog", "1"}});
+  EXPECT_EQ(Chave("VestrelNFe", "TCP_Porta"), "344");
 
   Post("/painel/pWebservices/fechar", {{"cbCidades", "Americana/3501608/SP"}, {"edtCodCidade", "9999999"}});
   EXPECT_EQ(Chave("NFSe", "Municipio"), "Americana/3501608/SP");

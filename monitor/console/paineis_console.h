@@ -12,7 +12,7 @@ namespace orvo::monitor {
 
 enum class TTipoCampo {
   Texto,
-  Digitos,   // digits only: other keys are dropped as typed
+  Digitos,   // digits only: other keys are dropped as typed; the save refuses anything else
   Numero,    // a whole number kept as text: digits only, anything else refused (never cut to its digits)
   Margem,    // digits and the decimal comma ("." becomes ",")
   Inteiro,   // an integer setting (spin box)

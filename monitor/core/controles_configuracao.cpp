@@ -220,7 +220,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini, std::
   ini.WriteString("NFSe", "CNPJPrefeitura", Trim(c.edtNFSeCNPJPrefeitura));
 
   ini.WriteString("SAT", "NomeDLL", Trim(c.edNomeDLL));
-  ini.WriteString("SAT", "CodAtivacao", Trim(c.edtCodigoAtivacao));
+  GravarIniEmbaralhadoComMarca(ini, "SAT", "CodAtivacao", c.ChaveEmbaralhamento, Trim(c.edtCodigoAtivacao));
   ini.WriteString("SAT", "NumCaixa", Trim(c.seNumeroCaixa));
   ini.WriteInteger("SAT", "Ambiente", c.cbxAmbiente);
   ini.WriteString("SAT", "VersaoEnt", Trim(c.sfeVersaoEnt));
@@ -832,7 +832,7 @@ void TControlesConfiguracao::LerNFSe(const TMemIniFile& ini) {
 
 void TControlesConfiguracao::LerSAT(const TMemIniFile& ini) {
   edNomeDLL = ini.ReadString("SAT", "NomeDLL", kNomeDLLPadraoSAT);
-  edtCodigoAtivacao = ini.ReadString("SAT", "CodAtivacao", "");
+  edtCodigoAtivacao = LerIniEmbaralhadoComMarca(ini, "SAT", "CodAtivacao", ChaveEmbaralhamento);
   seNumeroCaixa = ini.ReadString("SAT", "NumCaixa", "1");
   cbxAmbiente = IndiceDeGrupo(ini.ReadInteger("SAT", "Ambiente", 0), kItensDoisValores);
   sfeVersaoEnt = ini.ReadString("SAT", "VersaoEnt", "0,06");

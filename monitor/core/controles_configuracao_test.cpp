@@ -721,7 +721,8 @@ TEST(TControlesConfiguracao, TheIssuersKeysTypedInClearAreReadAsTheyStand) {
   EXPECT_EQ(ini.ReadString("NFSe", "WSFraseSecr", "x"), "");
 }
 
-// Keys saved trimmed, and integer fields saved as their value.
+// Keys saved trimmed, and integer fields saved as their value; the SAT activation code trimmed
+// and scrambled behind its mark, never in clear.
 TEST(TControlesConfiguracao, FieldsSavedTrimmedOrAsTheirInteger) {
   TControlesConfiguracao c;
   c.edtCodigoAtivacao = "  1234 5678  ";
@@ -737,13 +738,16 @@ TEST(TControlesConfiguracao, FieldsSavedTrimmedOrAsTheirInteger) {
   const struct {
     const char *secao, *chave, *gravado;
   } casos[] = {
-      {"SAT", "CodAtivacao", "1234 5678"}, {"Geral", "PortaGaveta", "/dev/ttyS2"},
+      {"Geral", "PortaGaveta", "/dev/ttyS2"},
       {"NFSe", "CodMunicipio", "3501608"},  {"NFSe", "Schemas", "/srv/schemas"},
       {"SAT", "CnpjSw", "11222333000181"},  {"ECF", "Timeout", "25"},
       {"NFSe", "Timeout", "30"},            {"SAT", "PagCod", "1252"},
   };
   for (const auto& caso : casos)
     EXPECT_EQ(ini.ReadString(caso.secao, caso.chave, "?"), caso.gravado) << caso.secao << " " << caso.chave;
+  EXPECT_TRUE(ini.ReadString("SAT", "CodAtivacao", "").starts_with("crypt:")) << TextoDe(ini);
+  EXPECT_EQ(TextoDe(ini).find("1234 5678"), std::string::npos);
+  EXPECT_EQ(LerIniEmbaralhadoComMarca(ini, "SAT", "CodAtivacao", c.ChaveEmbaralhamento), "1234 5678");
 }
 
 // An ECF or NFS-e time-out or a SAT code page that is not a number is not written and is named,

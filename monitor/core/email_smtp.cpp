@@ -6,6 +6,7 @@
 #include "foundation/net/smtp_send.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
+#include "platform/net/socket_error.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -26,11 +27,7 @@ std::string RespostaCompleta(const TSMTPSend& smtp) {
   return resposta;
 }
 
-// A failed step of the exchange: its name, what the server's code means and its reply.
-[[noreturn]] void FalhaSMTP(const char* passo, const TSMTPSend& smtp) {
-  throw EOrvoException(std::string("SMTP ERROR: ") + passo + ":" + smtp.EnhCodeString() + "\r\n" +
-                       RespostaCompleta(smtp));
-}
+[[noreturn]] void FalhaSMTP(const char* passo, TSMTPSend& smtp) { throw EOrvoException(DescricaoDaFalhaSMTP(passo, smtp)); }
 
 // The copy recipients: the copies input (when not blank) followed by the configured copy
 // addresses that are not blank, joined by ";".
@@ -59,6 +56,23 @@ std::vector<std::string> Enderecos(const std::string& lista) {
 char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
+
+std::string DescricaoDaFalhaSMTP(const char* passo, TSMTPSend& smtp) {
+  const std::string inicio = std::string("SMTP ERROR: ") + passo + ":";
+  const int erro = smtp.Sock().LastError();
+  if (erro == orvo::net::kErrorConnectionReset || erro == orvo::net::kErrorConnectionAborted ||
+      erro == orvo::net::kErrorNotConnected)
+    return inicio + " o servidor encerrou a conexão";
+  if (erro == orvo::net::kErrorTimedOut)
+    return inicio + " o servidor não respondeu em " + std::to_string(smtp.ReplyTimeout() / 1000) + " s";
+  if (erro == orvo::net::kErrorInterrupted) return inicio + " interrompido: o monitor está sendo encerrado";
+  if (erro != 0) return inicio + " " + orvo::net::SocketErrorDescription(erro);
+  // Asked for STARTTLS, a server that does not offer it is left before any login; its last reply
+  // is only the greeting it gave.
+  if (smtp.AutoTLS && !smtp.FullSSL && smtp.ResultCode() / 100 == 2 && smtp.FindCap("STARTTLS").empty())
+    return inicio + " o servidor não oferece STARTTLS";
+  return inicio + smtp.EnhCodeString() + "\r\n" + RespostaCompleta(smtp);
+}
 
 std::string PreencherMarcadores(const std::string& modelo,
                                 const std::vector<std::pair<std::string, std::string>>& marcadores) {
@@ -127,7 +141,10 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const
     for (const std::string& copia : Enderecos(lista))
       if (!smtp.MailTo(copia)) FalhaSMTP("MailTo", smtp);
   if (!smtp.MailData(mensagem.Encoded())) FalhaSMTP("MailData", smtp);
-  if (!smtp.Logout()) FalhaSMTP("Logout", smtp);
+  // The server took the message with its 2xx: it is sent. A QUIT that fails after it (a server
+  // that hangs up first) fails nothing, or a resend would deliver it twice; it is only logged.
+  if (!smtp.Logout())
+    monitor.RegistrarAviso("AVISO: e-mail entregue ao servidor " + host + "; " + DescricaoDaFalhaSMTP("Logout", smtp));
 }
 
 void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, const std::string& assunto,

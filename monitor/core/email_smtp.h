@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace orvo::foundation {
+class TSMTPSend;
+}
+
 namespace orvo::monitor {
 
 // How the body lines travel: a plain text part or an HTML part.
@@ -28,15 +32,21 @@ class TfrmOrvoNfeMonitor;
 // The server's certificate and name are checked unless the settings switch it off, which is
 // then logged; with implicit TLS or STARTTLS asked, a connection that cannot be made secure
 // fails before the login, so the password never travels in clear. The first failing step
-// raises "SMTP ERROR: Login:", "SMTP ERROR: MailFrom:", "SMTP ERROR: MailTo:",
-// "SMTP ERROR: MailData:" or "SMTP ERROR: Logout:", followed by the description of the
-// server's enhanced status code, CR LF and the server's whole reply; later steps are not
-// tried. The password appears in no message and no log.
+// raises DescricaoDaFalhaSMTP's text; later steps are not tried. Once the server has taken the
+// message (its 2xx after DATA) the mail is sent: a failed QUIT is logged, never raised. The
+// password appears in no message and no log.
 void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& host, const std::string& porta,
                      const std::string& usuario, const std::string& senha, const std::string& remetente,
                      const std::string& destinatario, const std::string& assunto,
                      const std::vector<std::string>& anexos, const std::vector<std::string>* corpo, bool ssl, bool tls,
                      const std::string& copias, TFormatoCorpo formato = TFormatoCorpo::Texto);
+
+// The failure of a step ("Login", "MailFrom", "MailTo", "MailData", "Logout") with its cause:
+// "SMTP ERROR: <step>: " and "o servidor encerrou a conexão", "o servidor não respondeu em N s",
+// "interrompido: o monitor está sendo encerrado" (the monitor's stop), another connection error's
+// description, or "o servidor não oferece STARTTLS"; when the server answered, "SMTP ERROR:
+// <step>:", the description of its enhanced status code, CR LF and its whole reply.
+std::string DescricaoDaFalhaSMTP(const char* passo, orvo::foundation::TSMTPSend& smtp);
 
 // The same through the monitor's own e-mail settings: its server, port, login (also the
 // sender), password, SSL and TLS choices.

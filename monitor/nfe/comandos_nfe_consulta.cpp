@@ -258,6 +258,8 @@ bool ComandoInutilizarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 bool ComandoEnviarEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   TOrvoNFe& componente = Componente(monitor);
   cmd.SetResposta("");
+  // The event goes by its own key: no NF-e an earlier command loaded stands for it.
+  componente.NotasFiscais().Clear();
   componente.EventoNFe().Evento.Clear();
   LerIniEvento(cmd.Params(0), componente.EventoNFe(), cmd.Metodo() == "cartadecorrecao");
   componente.EnviarEvento(componente.EventoNFe().idLote);

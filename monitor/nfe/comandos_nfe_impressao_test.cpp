@@ -12,17 +12,21 @@
 #include <vector>
 
 #include "foundation/net/mime_message.h"
+#include "foundation/net/smtp_send.h"
+#include "monitor/core/email_smtp.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comando_nfe_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/nfe_web_services_test_support.h"
+#include "platform/net/tcp_socket.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/string_list.h"
 #include "nfe/reports/danfce_fortes.h"
 #include "nfe/reports/danfe_rl.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/smtp_server.h"
 
 namespace orvo::monitor {
@@ -333,6 +337,28 @@ TEST_F(ImpressaoTest, RefusedRecipientFailsTheMail) {
   EXPECT_EQ(vazio, "ERRO: Erro ao enviar email\r\nSMTP ERROR: MailTo:Permanent Failure-Addressing Status-Bad "
                    "destination mailbox address syntax\r\n501 5.1.3 Bad recipient address syntax");
   EXPECT_TRUE(smtp.Messages().empty());
+}
+
+// A server that never answers fails the step naming why: the wait it gave it, or the monitor's
+// stop that ended the wait, never the step's name alone.
+TEST_F(ImpressaoTest, ASilentServerFailsTheMailNamingTheWaitOrTheStop) {
+  // It takes the connection and never says a word: the connection waits, never accepted.
+  orvo::net::TcpSocket mudo;
+  ASSERT_TRUE(mudo.Bind("127.0.0.1", 0)) << mudo.LastErrorDesc();
+  orvo::foundation::TSMTPSend smtp;
+  smtp.TargetHost = "127.0.0.1";
+  smtp.TargetPort = std::to_string(mudo.LocalPort());
+  smtp.Timeout = 1000;
+  ASSERT_FALSE(smtp.Login());
+  EXPECT_EQ(DescricaoDaFalhaSMTP("Login", smtp), "SMTP ERROR: Login: o servidor não respondeu em 1 s");
+
+  monitor.Controles.edtSmtpHost = "127.0.0.1";
+  monitor.Controles.edtSmtpPort = std::to_string(mudo.LocalPort());
+  monitor.Controles.edtSmtpUser = "loja@orvo.test";
+  orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(300));
+  ASSERT_TRUE(parada.Valido());
+  EXPECT_EQ(Executar("NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(kNFe) + ")"),
+            "ERRO: Erro ao enviar email\r\nSMTP ERROR: Login: interrompido: o monitor está sendo encerrado");
 }
 
 // The event's subject is taken as it is: a blank one sends an empty subject.

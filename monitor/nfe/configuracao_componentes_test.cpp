@@ -566,8 +566,9 @@ TEST_F(ConfiguracaoComponentesFixture, FiscalPrinterTimeOutThatIsNotANumberIsNam
   EXPECT_EQ(LerErro(chaves), erro);
 }
 
-// A save keeps the file readable by its owner only, never holds the e-mail password as typed,
-// and writes the ESC-POS brand and port as the empty pick lists give them.
+// A save keeps the file readable by its owner only, never holds the e-mail password or the SAT
+// activation code (trimmed) as typed, and writes the ESC-POS brand and port as the empty pick
+// lists give them.
 TEST_F(ConfiguracaoComponentesFixture, SaveWritesWhatTheFieldsHold) {
   Ler({{"Email", {{"Pass", "minha-senha-smtp"}, {"Mensagem", "4F6B0D0A"}}},
        {"NFCe", {{"MarcaImpressora", "4"}, {"Porta", "COM3"}}},
@@ -577,7 +578,9 @@ TEST_F(ConfiguracaoComponentesFixture, SaveWritesWhatTheFieldsHold) {
   const std::string texto = orvo::testing::ReadFileBytes(dir / "Vestrel_DFe.ini");
   EXPECT_EQ(texto.find("minha-senha-smtp"), std::string::npos);
   EXPECT_NE(texto.find("MarcaImpressora=-1\r\nPorta=\r\n"), std::string::npos) << texto;
-  EXPECT_NE(texto.find("CodAtivacao=12345678\r\n"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("CodAtivacao=12345678"), std::string::npos) << texto;
+  orvo::rtl::TMemIniFile gravado((dir / "Vestrel_DFe.ini").string());
+  EXPECT_EQ(LerIniEmbaralhadoComMarca(gravado, "SAT", "CodAtivacao", monitor.Controles.ChaveEmbaralhamento), "12345678");
   EXPECT_NE(texto.find("Mensagem=4F6B0D0A\r\n"), std::string::npos) << texto;
   struct stat st {};
   ASSERT_EQ(stat((dir / "Vestrel_DFe.ini").c_str(), &st), 0);

@@ -36,10 +36,9 @@ std::string SubstituirCamposEmail(const std::string& modelo, TfrmOrvoNfeMonitor&
 // The server's certificate and name are checked unless the settings switch it off, which is
 // then logged; with implicit TLS or STARTTLS asked, a connection that cannot be made secure
 // fails before the login, so the password never travels in clear. The first failing step
-// raises "SMTP ERROR: Login:", "SMTP ERROR: MailFrom:", "SMTP ERROR: MailTo:",
-// "SMTP ERROR: MailData:" or "SMTP ERROR: Logout:", followed by the description of the
-// server's enhanced status code, CR LF and the server's whole reply; later steps are not
-// tried. The password appears in no message and no log.
+// raises its failure with its cause (DescricaoDaFalhaSMTP); later steps are not tried. A QUIT
+// that fails once the server took the message is logged, never raised. The password appears in
+// no message and no log.
 void EnviarEmailDocumento(TfrmOrvoNfeMonitor& monitor, const std::string& host, const std::string& porta,
                           const std::string& usuario, const std::string& senha, const std::string& remetente,
                           const std::string& destinatario, const std::string& assunto, const std::string& anexo1,

@@ -130,7 +130,7 @@ std::string SecaoNFeProcessada(const orvo::nfe::TNFe& nfe) {
   TResposta r;
   return CamposSituacao(r.Linha("[NFE" + std::to_string(nfe.Ide.nNF) + "]"), proc)
       .Campo("ChNFe", proc.chNFe)
-      .Campo("DhRecbto", DataHora(proc.dhRecbto))
+      .Campo("DhRecbto", DataHora(orvo::nfe::AutorizacaoNoFusoDaEmissao(nfe)))
       .Campo("NProt", proc.nProt)
       .Campo("DigVal", proc.digVal)
       .Fim();

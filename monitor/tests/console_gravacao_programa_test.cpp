@@ -89,7 +89,7 @@ TEST_F(ConsoleGravacaoPrograma, AFieldThatDoesNotConvertLeavesTheFileAndTheSetti
 }
 
 // A value a field of the page cannot hold is never taken for another (the digits of "12a" or of a
-// time-out's "1O", 5 for "-5", no box for "sim", file mode for "arquivo", a port or state the list lacks, an emission form
+// time-out's "1O", a mail port "abc" left empty or "58a7" cut to 587, 5 for "-5", no box for "sim", file mode for "arquivo", a port or state the list lacks, an emission form
 // left as it was): the save is refused naming the field as the page shows it, and nothing of the
 // page reaches the file, the field beside it included.
 TEST_F(ConsoleGravacaoPrograma, AValueTheFieldCannotHoldIsRefusedNamingTheField) {
@@ -109,6 +109,11 @@ TEST_F(ConsoleGravacaoPrograma, AValueTheFieldCannotHoldIsRefusedNamingTheField)
       {"pSATECF", "seTimeOut=1O&cbxModelo=2", "[ECF] TimeOut=\"1O\": não é um número inteiro"},
       {"pWebservices", "cbUF=XX&edtTentativas=9", "[WebService] UF=\"XX\": não é um item da lista"},
       {"pWebservices", "rgFormaEmissao=normal&edtTentativas=9", "[Geral] Forma de Emissão=\"normal\": não é um número inteiro"},
+      {"pEmail", "edtSmtpHost=127.0.0.1&edtSmtpPort=abc&edtSmtpUser=loja%40teste.com.br",
+       "[E-mail] Porta=\"abc\": não é um número inteiro"},
+      {"pEmail", "edtSmtpHost=127.0.0.1&edtSmtpPort=58a7", "[E-mail] Porta=\"58a7\": não é um número inteiro"},
+      {"pImpressos", "edtNumCopia=1a2&edtProdPag=3", "[DANFE] Núm. Cópias=\"1a2\": não é um número inteiro"},
+      {"pWebservices", "edtTentativas=3x&cbUF=SP", "[WebService] Tentativas=\"3x\": não é um número inteiro"},
   };
   const std::string antes = Arquivo();
   for (const auto& caso : casos) {
@@ -122,6 +127,8 @@ TEST_F(ConsoleGravacaoPrograma, AValueTheFieldCannotHoldIsRefusedNamingTheField)
   EXPECT_EQ(Fechar("pConfig", "modo=txt&cbLog=1&sedConexoesTCP=4&sedIntervalo=70"), 303);
   EXPECT_EQ(Chave("VestrelNFe", "Conexoes_Simultaneas"), "4");
   EXPECT_EQ(Chave("VestrelNFe", "Intervalo"), "70");
+  EXPECT_EQ(Fechar("pEmail", "edtSmtpHost=127.0.0.1&edtSmtpPort=587"), 303);
+  EXPECT_EQ(Chave("Email", "Port"), "587");
   EXPECT_EQ(monitor.Stop(), "");
 }
 

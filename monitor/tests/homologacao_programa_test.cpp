@@ -138,6 +138,38 @@ TEST_F(HomologacaoPrograma, TheGuidesCorrectionLetterOfAnUnknownKeyIsAnsweredAsT
       << "the guide shows the event's refusal as the program answers it: " << secao;
 }
 
+// An event goes by its own key whatever NF-e an earlier command loaded: after NF-e 2 is sent, a
+// correction letter and a cancellation of NF-e 1 are registered as on a fresh monitor; the
+// cancellation, without the issuer or the protocol in its form, takes the issuer from the key and
+// the protocol from the authority.
+TEST_F(HomologacaoPrograma, AnEventOfOneNFeIsSentAfterAnotherWasLoaded) {
+  const auto enviar = [&](int numero) {
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfe.ini"), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=" + std::to_string(numero) + "\r\n");
+    const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(form, "nfe.ini") + "," + std::to_string(numero) + ")");
+    EXPECT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << resposta;
+    return Valor(resposta, "ChNFe");
+  };
+  const std::string primeira = enviar(1);
+  ASSERT_EQ(primeira.size(), 44u);
+  const std::string segunda = enviar(2);
+  ASSERT_EQ(segunda.size(), 44u);
+
+  const std::string carta = std::regex_replace(FormularioDoLeiame("cce.ini"), std::regex("chNFe=\\d+"), "chNFe=" + primeira);
+  const std::string correcao = Executar("NFE.CartaDeCorrecao(" + Formulario(carta, "cce.ini") + ")");
+  EXPECT_NE(correcao.find("\r\ncStat=135\r\n"), std::string::npos) << correcao;
+
+  // Printing the second loads it again.
+  const fs::path xml_segunda = Procurar(monitor.Folder(), segunda + "-nfe.xml");
+  ASSERT_FALSE(xml_segunda.empty());
+  ASSERT_TRUE(Executar("NFE.ImprimirDANFePDF(" + Aspas(xml_segunda.string()) + ")").starts_with("OK: "));
+  const std::string cancelamento = "[EVENTO]\r\nidLote=7\r\n[EVENTO001]\r\nchNFe=" + primeira +
+                                   "\r\ncOrgao=35\r\ntpEvento=110111\r\nxJust=Erro de digitacao no valor\r\n";
+  const std::string cancelada = Executar("NFE.EnviarEvento(" + Formulario(cancelamento, "cancelamento.ini") + ")");
+  EXPECT_NE(cancelada.find("\r\ncStat=135\r\n"), std::string::npos) << cancelada;
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + primeira + ")"), "CStat"), "101");
+}
+
 // The other services through the program: a batch sent for later processing and its receipt,
 // number voiding, the register query and the distribution of what the service holds.
 TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
@@ -286,6 +318,96 @@ TEST_F(HomologacaoPrograma, DocumentDatesCarryTheHostZone) {
     const std::string texto = ReadFileBytes(xml);
     ASSERT_TRUE(std::regex_search(texto, m, std::regex("<dhEmi>[^<]*([+-]\\d\\d:\\d\\d)</dhEmi>"))) << c.zona;
     EXPECT_EQ(m.str(1), c.deslocamento) << c.zona;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+}
+
+// The EPEC road: the prior-issue event of an NF-e in EPEC emission is registered before the
+// authority holds the document (136, with its protocol), not twice, and the document sent later
+// is authorised.
+TEST_F(HomologacaoPrograma, AnEpecIsRegisteredBeforeItsNFeAndTheNFeIsAuthorisedLater) {
+  const std::string agora = orvo::rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", orvo::rtl::Now());
+  const std::string form = std::regex_replace(
+      FormularioDoLeiame("nfe.ini"), std::regex("\r\nNumero=1\r\n"),
+      "\r\nNumero=4\r\ntpEmis=4\r\ndhCont=" + agora + "\r\nxJust=Falha de comunicacao com a SEFAZ autorizadora\r\n");
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(form, "nfe4.ini") + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  std::string arquivo = criada.substr(4);
+  if (const size_t fim = arquivo.find("\r\n"); fim != std::string::npos) arquivo.resize(fim);
+  std::smatch m;
+  const std::string nome = fs::path(arquivo).filename().string();
+  ASSERT_TRUE(std::regex_search(nome, m, std::regex("(\\d{44})-nfe\\.xml"))) << criada;
+  const std::string chave = m.str(1);
+  ASSERT_EQ(chave[34], '4') << "the EPEC emission in the key";
+
+  const std::string epec = "[EVENTO]\r\nidLote=9\r\n[EVENTO001]\r\nchNFe=" + chave +
+                           "\r\ncOrgao=91\r\ncOrgaoAutor=35\r\ntpAutor=1\r\nverAplic=1.0\r\ntpEvento=110140\r\n"
+                           "tpNF=1\r\nIE=110042490114\r\nvNF=255.00\r\nvICMS=0\r\nvST=0\r\n"
+                           "[DEST]\r\nUF=SP\r\nCNPJCPF=99888777000166\r\n";
+  const std::string registrado = Executar("NFE.EnviarEvento(" + Formulario(epec, "epec.ini") + ")");
+  const size_t evento = registrado.find("\r\n[EVENTO001]\r\n");
+  ASSERT_NE(evento, std::string::npos) << registrado;
+  EXPECT_EQ(Valor(registrado.substr(evento), "cStat"), "136") << registrado;
+  const std::string kept = Valor(registrado.substr(evento), "Arquivo");
+  ASSERT_FALSE(kept.empty()) << registrado;
+  EXPECT_TRUE(std::regex_search(ReadFileBytes(monitor / kept), std::regex("<cStat>136</cStat>.*<nProt>\\d{15}</nProt>")))
+      << "the registered EPEC kept with its protocol";
+  const std::string de_novo = Executar("NFE.EnviarEvento(" + Formulario(epec, "epec.ini") + ")");
+  EXPECT_EQ(Valor(de_novo.substr(de_novo.find("\r\n[EVENTO001]\r\n")), "cStat"), "573") << de_novo;
+
+  const std::string enviada = Executar("NFE.EnviarNFe(" + Aspas(arquivo) + ",8)");
+  EXPECT_NE(enviada.find("\r\nCStat=100\r\n"), std::string::npos) << enviada;
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "CStat"), "100");
+}
+
+// The NFC-e receipt shows its authorisation on the clock its emission is shown on, whatever the
+// monitor's zone and the zone the authority answered in: the receipt printed with the send and
+// the one printed again from the file.
+TEST_F(HomologacaoPrograma, TheReceiptShowsTheAuthorisationOnTheEmissionsClock) {
+  EXPECT_EQ(monitor.Stop(), "");
+  const auto segundos = [](const std::string& texto, const std::string& antes) -> long {
+    std::smatch m;
+    if (!std::regex_search(texto, m, std::regex(antes + " *(\\d\\d)/(\\d\\d)/(\\d{4}) (\\d\\d):(\\d\\d):(\\d\\d)")))
+      return -1;
+    std::tm t{};
+    t.tm_mday = std::stoi(m.str(1));
+    t.tm_mon = std::stoi(m.str(2)) - 1;
+    t.tm_year = std::stoi(m.str(3)) - 1900;
+    t.tm_hour = std::stoi(m.str(4));
+    t.tm_min = std::stoi(m.str(5));
+    t.tm_sec = std::stoi(m.str(6));
+    return static_cast<long>(timegm(&t));
+  };
+  int numero = 200;
+  for (const char* zona : {"America/Noronha", "America/Manaus", "America/Sao_Paulo", "UTC"}) {
+    monitor.SetEnvironment("TZ", zona);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string form = std::regex_replace(FormularioDoLeiame("nfce.ini"), std::regex("\r\nNumero=1\r\n"),
+                                                "\r\nNumero=" + std::to_string(++numero) + "\r\n");
+    const orvo::testing::CommandExchange envio = monitor.Command("NFE.CriarEnviarNFe(" + Formulario(form, "nfce.ini") + ",1,1)");
+    const std::string resposta = Texto(envio.Answer);
+    ASSERT_NE(resposta.find("\r\nCStat=100\r\n"), std::string::npos) << zona << ": " << resposta;
+    const fs::path xml = Procurar(monitor.Folder(), Valor(resposta, "ChNFe") + "-nfe.xml");
+    ASSERT_FALSE(xml.empty()) << zona;
+    const std::string impresso = Executar("NFE.ImprimirDANFePDF(" + Aspas(xml.string()) + ")");
+    ASSERT_TRUE(impresso.starts_with("OK: Arquivo criado em: ")) << impresso;
+    ASSERT_EQ(envio.Jobs.size(), 1u) << zona;
+    for (const std::string& recibo : {TextoDoPdf(envio.Jobs[0].Pdf),
+                                      TextoDoPdf(ReadFileBytes(impresso.substr(std::string("OK: Arquivo criado em: ").size())))}) {
+      const long emissao = segundos(recibo, "rie \\d+");
+      const long autorizacao = segundos(recibo, "Data de Autoriza[^ ]*");
+      ASSERT_GT(emissao, 0) << zona << ": " << recibo;
+      ASSERT_GT(autorizacao, 0) << zona << ": " << recibo;
+      EXPECT_GE(autorizacao, emissao) << zona << ": authorised before it was issued";
+      EXPECT_LT(autorizacao - emissao, 120) << zona << ": " << recibo;
+    }
+    // The answer's document section tells the same moment.
+    const size_t secao = resposta.find("\r\n[NFE" + std::to_string(numero) + "]\r\n");
+    ASSERT_NE(secao, std::string::npos) << resposta;
+    EXPECT_EQ(segundos("DhRecbto=" + Valor(resposta.substr(secao), "DhRecbto"), "DhRecbto="),
+              segundos(TextoDoPdf(envio.Jobs[0].Pdf), "Data de Autoriza[^ ]*"))
+        << zona << ": " << resposta;
     EXPECT_EQ(monitor.Stop(), "");
   }
   ASSERT_TRUE(monitor.Start()) << monitor.Output();

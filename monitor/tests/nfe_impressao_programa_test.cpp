@@ -683,6 +683,45 @@ TEST_F(ImpressaoPrograma, EmailOfAnNFeWithItsPDFAndCopies) {
   EXPECT_EQ(monitor.Log().find("s3nh@"), std::string::npos);
 }
 
+// A server that hangs up: once it has taken the message (its 250 after DATA) the mail is sent, and
+// a QUIT left unanswered is only logged (a resend would deliver it twice); one that hangs up
+// inside DATA has taken nothing, and the answer says the server closed the connection, not just
+// which step failed.
+TEST_F(ImpressaoPrograma, AServerThatHangsUpIsAFailureOnlyBeforeItTookTheMessage) {
+  const struct {
+    const char* quando;
+    const char* resposta;
+    size_t mensagens;
+  } casos[] = {
+      {"quit", "OK: ", 1},
+      {"data", "ERRO: Erro ao enviar email\r\nSMTP ERROR: MailData: o servidor encerrou a conexão", 0},
+  };
+  monitor.Set("Email", "Host", "127.0.0.1");
+  monitor.Set("Email", "User", "loja@orvo.test");
+  monitor.Set("Email", "Pass", "s3nh@-da-loja");
+  for (const auto& c : casos) {
+    orvo::testing::SmtpServerOptions opcoes;
+    opcoes.user = "loja@orvo.test";
+    opcoes.password = "s3nh@-da-loja";
+    opcoes.auth_plain = true;
+    opcoes.hang_up_at = c.quando;
+    orvo::testing::SmtpTestServer smtp(opcoes);
+    monitor.Set("Email", "Port", std::to_string(smtp.port()));
+    const size_t registrado = Texto(monitor.Log()).size();
+    Iniciar();
+    EXPECT_EQ(Texto(Executar("NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(kNFe) + ")").Answer), c.resposta)
+        << c.quando;
+    EXPECT_EQ(smtp.WaitForMessages(c.mensagens, std::chrono::seconds(c.mensagens > 0 ? 30 : 1)).size(), c.mensagens)
+        << c.quando;
+    EXPECT_EQ(monitor.Stop(), "");
+    EXPECT_EQ(Texto(monitor.Log()).find("AVISO: e-mail entregue ao servidor 127.0.0.1; SMTP ERROR: Logout: o servidor "
+                                        "encerrou a conexão",
+                                        registrado) != std::string::npos,
+              c.mensagens > 0)
+        << c.quando << Texto(monitor.Log());
+  }
+}
+
 // ---- Each document on its model's form, whatever ran before -------------------------------------
 
 // What a step of a sequence gives: a job on a queue, or a PDF file in a folder of the program

@@ -258,6 +258,25 @@ TEST_F(SATHomologacaoPrograma, TheDeviceRefusesWithItsCodes) {
   EXPECT_EQ(Valor(Texto(Vender().Answer), "NumeroCFe"), "3");
 }
 
+// The activation code the service printed, in clear as an older file holds it, is read; the next
+// save of the settings keeps it scrambled behind its mark, never in clear; and the device still
+// takes the code the monitor reads back after a restart.
+TEST_F(SATHomologacaoPrograma, TheActivationCodeIsKeptScrambledAndStillReachesTheDevice) {
+  const std::string codigo = Ajuste("SAT", "CodAtivacao");
+  ASSERT_FALSE(codigo.empty());
+  Iniciar();
+  EXPECT_EQ(monitor.Command("NFE.SetAmbiente(2)").Answer, "OK: \r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+  const std::string arquivo = ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  EXPECT_EQ(arquivo.find("CodAtivacao=" + codigo), std::string::npos) << arquivo;
+  EXPECT_NE(arquivo.find("CodAtivacao=crypt:"), std::string::npos) << arquivo;
+
+  Iniciar();
+  const std::string venda = Texto(Vender().Answer);
+  EXPECT_EQ(Valor(venda, "Codigo"), "6000") << venda;
+  EXPECT_EQ(Valor(venda, "NumeroCFe"), "1") << venda;
+}
+
 // A sale file given by its full path inside the program folder is sold; one that is missing,
 // empty, outside the folder or holds a number or a code that is none is refused with an error naming it
 // before the device is called (no number spent), and the next command is answered.

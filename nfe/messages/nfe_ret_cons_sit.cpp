@@ -4,6 +4,7 @@
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
 
 namespace orvo::nfe {
 
@@ -24,6 +25,7 @@ void LerProtocolo(const TOrvoXmlNode* inf, TProcNFe& p) {
   p.verAplic = Texto(inf, "verAplic");
   p.chNFe = Texto(inf, "chNFe");
   p.dhRecbto = DataHora(inf, "dhRecbto");
+  p.dhRecbtoFuso = foundation::FusoHorarioDoTexto(Texto(inf, "dhRecbto"));
   p.nProt = Texto(inf, "nProt");
   p.digVal = Texto(inf, "digVal");
   p.cStat = Inteiro(inf, "cStat");

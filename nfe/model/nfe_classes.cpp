@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "foundation/util_datetime.h"
+
 namespace orvo::nfe {
 
 namespace {
@@ -51,6 +53,15 @@ std::string TveicProd::CombDescricao() const {
   if (codigo >= 1 && codigo <= static_cast<int>(kCombustiveis.size()))
     return std::string(kCombustiveis[static_cast<std::size_t>(codigo - 1)]);
   return tpComb;
+}
+
+rtl::TDateTime AutorizacaoNoFusoDaEmissao(const TNFe& nota) {
+  const TProcNFe& p = nota.procNFe;
+  if (p.dhRecbto == 0 || !foundation::TemFusoHorario(p.dhRecbtoFuso)) return p.dhRecbto;
+  const std::string destino =
+      foundation::TemFusoHorario(nota.Ide.dEmiFuso) ? nota.Ide.dEmiFuso : foundation::FusoHorarioDoSistema(p.dhRecbto);
+  const rtl::TDateTime utc = rtl::IncMinute(p.dhRecbto, foundation::MinutosDoFuso(p.dhRecbtoFuso));
+  return rtl::IncMinute(utc, -foundation::MinutosDoFuso(destino));
 }
 
 }  // namespace orvo::nfe

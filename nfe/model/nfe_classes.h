@@ -1216,4 +1216,9 @@ class TNFe : public TGrupoNFe<TNFe> {
   TinfPAA infPAA;
 };
 
+// The authorisation moment (procNFe.dhRecbto) on the clock the emission is shown in: moved from
+// the zone it was read with to the zone of dhEmi, or to the host's when the emission carries
+// none. A protocol read without its zone stands as it is; 0 stays 0.
+rtl::TDateTime AutorizacaoNoFusoDaEmissao(const TNFe& nota);
+
 }  // namespace orvo::nfe

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 
 namespace orvo::nfe {
@@ -253,6 +256,44 @@ TEST(ModeloNFe, AssignFromItselfKeepsEverything) {
   EXPECT_EQ(nfe.Det.Items(0)->Prod.DI.Items(0)->adi.Count(), 1);
   EXPECT_EQ(nfe.pag.vTroco, Currency(5.25));
   EXPECT_EQ(nfe.pag.Count(), 1);
+}
+
+// The authorisation moment moved from the zone the authority wrote it in to the emission's, or
+// to the host's when the emission carries none; without the zone it was read with it stands.
+TEST(ModeloNFe, AuthorisationMomentOnTheEmissionsClock) {
+  const char* antes = std::getenv("TZ");
+  const std::string guardado = antes ? antes : "";
+  setenv("TZ", "America/Manaus", 1);
+  tzset();
+  const rtl::TDateTime recebido = rtl::EncodeDateTime(2027, 1, 2, 8, 50, 12, 0);
+  struct {
+    const char* fusoRecebido;
+    const char* fusoEmissao;
+    int horaEsperada;
+  } casos[] = {
+      {"-03:00", "-02:00", 9},  // Noronha's emission
+      {"-03:00", "-04:00", 7},
+      {"-03:00", "-03:00", 8},
+      {"Z", "-03:00", 5},
+      {"-03:00", "", 7},  // the host's zone, Manaus
+      {"", "-02:00", 8},  // read without its zone
+  };
+  for (const auto& c : casos) {
+    TNFe nota;
+    nota.procNFe.dhRecbto = recebido;
+    nota.procNFe.dhRecbtoFuso = c.fusoRecebido;
+    nota.Ide.dEmiFuso = c.fusoEmissao;
+    EXPECT_EQ(AutorizacaoNoFusoDaEmissao(nota), rtl::EncodeDateTime(2027, 1, 2, c.horaEsperada, 50, 12, 0))
+        << c.fusoRecebido << " to " << c.fusoEmissao;
+  }
+  TNFe sem;
+  sem.procNFe.dhRecbtoFuso = "-03:00";
+  EXPECT_EQ(AutorizacaoNoFusoDaEmissao(sem), 0);
+  if (antes)
+    setenv("TZ", guardado.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace

@@ -579,7 +579,7 @@ void TOrvoNFeDANFCeFortesFr::rlVendaBeforePrint(report::Report&, bool&) {
     protocolo.Lines = "Protocolo de Autorização: " + nota.procNFe.nProt;
     protocolo.Visible = true;
     autorizacao.Visible = nota.procNFe.dhRecbto != 0;
-    autorizacao.Lines = autorizacao.Visible ? "Data de Autorização " + DataHora(nota.procNFe.dhRecbto) : "";
+    autorizacao.Lines = autorizacao.Visible ? "Data de Autorização " + DataHora(AutorizacaoNoFusoDaEmissao(nota)) : "";
   }
 }
 
@@ -887,7 +887,7 @@ void TOrvoNFeDANFCeFortesFr::rlCancelamentoBeforePrint(report::Report&, bool&) {
   M("lEmitCNPJ_IE_IM_Camc").Lines = cnpj;
   M("lEnderecoCanc").Lines = EnderecoEmitente();
   M("lProtocoloCanc").Lines = "Protocolo de Autorização: " + nota.procNFe.nProt + " " +
-                              (nota.procNFe.dhRecbto == 0 ? std::string() : DataHora(nota.procNFe.dhRecbto));
+                              (nota.procNFe.dhRecbto == 0 ? std::string() : DataHora(AutorizacaoNoFusoDaEmissao(nota)));
 }
 
 void TOrvoNFeDANFCeFortesFr::rlbMensagemContribuinteCancBeforePrint(Band&, bool& PrintIt) {

@@ -962,7 +962,7 @@ void TfrlDANFeRLRetrato::PreencherIdentificacao() {
   if (portal3) portal3->Visible = false;
   const std::string protocoloAutorizacao =
       nota.procNFe.nProt + " " +
-      (nota.procNFe.dhRecbto == 0 ? "" : foundation::DataHoraParaTexto(nota.procNFe.dhRecbto, "DD/MM/YYYY hh:nn:ss"));
+      (nota.procNFe.dhRecbto == 0 ? "" : foundation::DataHoraParaTexto(AutorizacaoNoFusoDaEmissao(nota), "DD/MM/YYYY hh:nn:ss"));
 
   switch (tpEmis) {
     case TOrvoTipoEmissao::teContingencia:

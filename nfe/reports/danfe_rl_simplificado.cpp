@@ -82,7 +82,7 @@ void PreencherChaveSimplificado(const BandasDoFormulario& bandas, const TOrvoNFe
           ? danfe.Protocolo
           : nota.procNFe.nProt + " " +
                 (nota.procNFe.dhRecbto == 0 ? ""
-                                            : foundation::DataHoraParaTexto(nota.procNFe.dhRecbto, "DD/MM/YYYY hh:nn:ss"));
+                                            : foundation::DataHoraParaTexto(AutorizacaoNoFusoDaEmissao(nota), "DD/MM/YYYY hh:nn:ss"));
 }
 
 void PreencherIdentificacaoSimplificado(const BandasDoFormulario& bandas, const TOrvoNFeDANFeRL& danfe,

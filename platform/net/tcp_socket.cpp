@@ -362,6 +362,16 @@ bool TcpSocket::WaitSent(int timeout_ms) {
   int held = -1;
   long long deadline = Deadline(timeout_ms);
   for (;;) {
+    // A peer that reset the connection takes nothing more, though the bytes it never took still
+    // count as held: the wait ends with its error, not at the deadline.
+    pollfd estado{fd_, 0, 0};
+    if (::poll(&estado, 1, 0) > 0 && (estado.revents & (POLLERR | POLLHUP))) {
+      int erro = 0;
+      socklen_t tamanho = sizeof erro;
+      if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &erro, &tamanho) == 0 && erro != 0)
+        return Fail(SocketErrorFromErrno(erro));
+      return Fail(kErrorConnectionReset);
+    }
     int now_held = 0;
     // A socket that cannot tell has nothing to wait for.
     if (::ioctl(fd_, TIOCOUTQ, &now_held) != 0 || now_held == 0) return true;

@@ -56,7 +56,8 @@ class TcpSocket {
   bool SendUnlessInterrupted(std::string_view bytes, int timeout_ms);
   // Waits until the peer has taken every byte sent (the system's send buffer, which may hold
   // megabytes, is empty), so that a reply's time can count from there: fails with
-  // kErrorTimedOut when `timeout_ms` passes without the peer taking any of them.
+  // kErrorTimedOut when `timeout_ms` passes without the peer taking any of them, at once with
+  // the connection's error when the peer resets it.
   bool WaitSent(int timeout_ms);
   // True when data (or the peer's close) is waiting; false after the time-out, without an error.
   bool WaitReadable(int timeout_ms);

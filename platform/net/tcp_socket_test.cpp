@@ -189,6 +189,21 @@ TEST(TcpSocket, ReceivingTimesOutKeepsPartialDataAndSeesThePeerLeave) {
   EXPECT_EQ(s.LastError(), kErrorConnectionReset);
 }
 
+// A peer that hangs up after its first byte resets the connection when the rest arrives: the
+// wait for it to take what was sent ends then with that error, not at the deadline.
+TEST(TcpSocket, WaitingForAPeerToTakeTheBytesEndsWhenItResetsTheConnection) {
+  PeerServer server([](TcpSocket& s) { s.RecvBytes(1, 5000); });
+  TcpSocket s;
+  ASSERT_TRUE(s.Connect("127.0.0.1", server.port(), 5000));
+  ASSERT_TRUE(s.Send("x"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(s.Send(std::string(1000, 'y'), 5000)) << s.LastErrorDesc();
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_FALSE(s.WaitSent(10000));
+  EXPECT_EQ(s.LastError(), kErrorConnectionReset) << s.LastErrorDesc();
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+}
+
 TEST(TcpSocket, ShutdownFromAnotherThreadEndsAWaitingReceive) {
   std::atomic<bool> done{false};
   PeerServer server([&](TcpSocket&) {

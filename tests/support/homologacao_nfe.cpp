@@ -191,6 +191,8 @@ void HomologacaoNFe::Registrar(const std::string& tipo, const std::string& xml) 
     d.dhRecbto = Valor(d.protocolo, "dhRecbto");
     numeros_[{Valor(Elemento(d.nfe, "emit"), "CNPJ"), Valor(d.nfe, "mod"), Valor(d.nfe, "serie"),
               Numero(Valor(d.nfe, "nNF"))}] = d.chave;
+    // An EPEC registered for the key before the document came stays with it.
+    if (auto antes = documentos_.find(d.chave); antes != documentos_.end()) d.eventos = antes->second.eventos;
     documentos_[d.chave] = d;
     distribuicao_.emplace_back("procNFe_v4.00.xsd", xml);
   } else if (tipo == "procEventoNFe") {
@@ -371,35 +373,43 @@ std::string HomologacaoNFe::RetEventoDe(const std::string& evento, bool assinatu
   const std::string chave = Valor(inf, "chNFe"), tpEvento = Valor(inf, "tpEvento"), nSeq = Valor(inf, "nSeqEvento");
   int cStat = 135;
   std::string xMotivo = "Evento registrado e vinculado a NF-e";
-  auto recusar = [&](int codigo, std::string motivo) {
-    if (cStat == 135) cStat = codigo, xMotivo = std::move(motivo);
-  };
   auto documento = documentos_.find(chave);
   const bool conhecida = documento != documentos_.end() && !documento->second.nProt.empty();
+  // The prior-issue event (EPEC) registers the key of a document in EPEC emission, by its issuer,
+  // before the authority holds the document: registered, not yet linked.
+  const bool epec = tpEvento == "110140" && !conhecida && chave.size() == 44 && chave[34] == '4' &&
+                    Valor(inf, "CNPJ") == chave.substr(6, 14);
+  if (epec) cStat = 136, xMotivo = "Evento registrado, mas nao vinculado a NF-e";
+  const int aceito = cStat;
+  auto recusar = [&](int codigo, std::string motivo) {
+    if (cStat == aceito) cStat = codigo, xMotivo = std::move(motivo);
+  };
   if (!assinatura_ok) recusar(297, "Rejeicao: Assinatura difere do calculado");
   if (Valor(inf, "tpAmb") != "2") recusar(252, "Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
   if (!ConferenciaDFe::ChaveValida(chave))
     recusar(236, "Rejeicao: Chave de Acesso invalida (Digito Verificador)");
-  if (!conhecida) recusar(217, "Rejeicao: NF-e nao consta na base de dados da SEFAZ");
-  if (conhecida) {
-    const Documento& d = documento->second;
-    for (const std::string& registrado : d.eventos)
+  if (!conhecida && !epec) recusar(217, "Rejeicao: NF-e nao consta na base de dados da SEFAZ");
+  if (documento != documentos_.end())
+    for (const std::string& registrado : documento->second.eventos)
       if (Valor(registrado, "tpEvento") == tpEvento && Numero(Valor(registrado, "nSeqEvento")) == Numero(nSeq))
         recusar(573, "Rejeicao: Duplicidade de Evento");
+  if (conhecida) {
+    const Documento& d = documento->second;
     if (d.cancelada) recusar(218, "Rejeicao: NF-e ja esta cancelada na base de dados da SEFAZ");
     if (tpEvento == "110111" && Valor(Elemento(inf, "detEvento"), "nProt") != d.nProt)
       recusar(222, "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado");
   }
-  const std::string nProt = cStat == 135 ? protocolos_.Novo() : "";
+  const bool registrado = cStat == aceito;
+  const std::string nProt = registrado ? protocolos_.Novo() : "";
   const std::string resposta =
       "<retEvento versao=\"1.00\"><infEvento>" + Tag("tpAmb", "2") + Tag("verAplic", kVerAplic) +
       Tag("cOrgao", Valor(inf, "cOrgao")) + Tag("cStat", std::to_string(cStat)) + Tag("xMotivo", xMotivo) +
       (SoDigitos(chave) && chave.size() == 44 ? Tag("chNFe", chave) : "") +
-      (cStat == 135 ? Tag("tpEvento", tpEvento) + Tag("xEvento", Valor(inf, "descEvento")) + Tag("nSeqEvento", nSeq) +
+      (registrado ? Tag("tpEvento", tpEvento) + Tag("xEvento", Valor(inf, "descEvento")) + Tag("nSeqEvento", nSeq) +
                           Tag("dhRegEvento", Agora()) + Tag("nProt", nProt)
                     : Tag("dhRegEvento", Agora())) +
       "</infEvento></retEvento>";
-  if (cStat == 135)
+  if (registrado)
     Guardar("procEventoNFe", "<procEventoNFe xmlns=\"" + std::string(kNamespace) + "\" versao=\"1.00\">" + evento +
                                  resposta + "</procEventoNFe>");
   return resposta;

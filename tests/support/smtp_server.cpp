@@ -31,6 +31,7 @@ SmtpTestServer::SmtpTestServer(SmtpServerOptions options) {
   if (options.implicit_tls) args.push_back("--implicit-tls");
   for (const auto& [endereco, resposta] : options.refuse_rcpt)
     args.insert(args.end(), {"--refuse-rcpt", endereco + "=" + resposta});
+  if (!options.hang_up_at.empty()) args.insert(args.end(), {"--hang-up-at", options.hang_up_at});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

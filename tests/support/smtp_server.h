@@ -23,6 +23,9 @@ struct SmtpServerOptions {
   // RCPT TO of each address (compared without regard to case) answered with its reply line,
   // as "550 5.1.1 <x@y>: Recipient address rejected".
   std::vector<std::pair<std::string, std::string>> refuse_rcpt{};
+  // Hang up without a reply: "data" once DATA is answered with 354 (no message taken), "quit"
+  // at QUIT, after the message was taken.
+  std::string hang_up_at{};
 };
 
 // One message as the server received it.

@@ -16,6 +16,8 @@ Options:
   --dsn               announce DSN and accept NOTIFY= in RCPT TO
   --implicit-tls      speak TLS from the first byte (with --cert/--key) instead of offering STARTTLS
   --refuse-rcpt A=R   answer RCPT TO of the address A with the reply line R (repeatable)
+  --hang-up-at STEP   close the connection without a reply: "data" once DATA is answered with 354
+                      (the message is never accepted), "quit" at QUIT (after the message was)
 """
 import argparse
 import asyncio
@@ -92,6 +94,19 @@ class TestSMTP(SMTP):
             log("close %d" % self.session_number)
         super().connection_lost(exc)
 
+    async def smtp_DATA(self, arg):
+        if args.hang_up_at == "data":
+            await self.push("354 End data with <CR><LF>.<CR><LF>")
+            self.transport.close()
+            return
+        await super().smtp_DATA(arg)
+
+    async def smtp_QUIT(self, arg):
+        if args.hang_up_at == "quit":
+            self.transport.close()
+            return
+        await super().smtp_QUIT(arg)
+
     async def smtp_RCPT(self, arg):
         if arg and args.refuse_rcpt:
             m = re.match(r"\s*TO:\s*<([^>]*)>", arg, re.IGNORECASE)
@@ -124,6 +139,7 @@ def main():
     p.add_argument("--dsn", action="store_true")
     p.add_argument("--implicit-tls", action="store_true")
     p.add_argument("--refuse-rcpt", action="append", default=[])
+    p.add_argument("--hang-up-at", choices=["data", "quit"])
     args = p.parse_args()
 
     tls = None

@@ -763,8 +763,7 @@ bool TCTeConsulta::TratarResposta() {
   if (!TOrvoCTe::cStatProcessado(cStat) && !TOrvoCTe::cStatCancelado(cStat)) return false;
   if (FConhecimentos.Count() > 0) {
     if (Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, FCTeChave)) AtualizarDocumento(*doc, ret);
-  } else if (ExtrairEventos && ConfiguracoesCTe().Arquivos().SalvarEvento &&
-             FPRetWS.find("procEventoCTe") != std::string::npos) {
+  } else if (ExtrairEventos && FPRetWS.find("procEventoCTe") != std::string::npos) {
     SalvarEventos(EventosParaSalvar(ret));
   }
   return true;

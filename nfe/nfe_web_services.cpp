@@ -900,9 +900,9 @@ bool TNFeConsulta::TratarResposta() {
 
   if (FNotasFiscais.Count() > 0) {
     if (NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, FNFeChave)) AtualizarDocumento(*nota, ret);
-  } else if (ExtrairEventos && ConfiguracoesNFe().Arquivos().SalvarEvento) {
+  } else if (ExtrairEventos) {
     const std::string eventos = EventosDaResposta(FPRetWS);
-    if (!eventos.empty()) SalvarEventosDaConsulta(eventos, PrimeiraVersao(eventos));
+    SalvarEventos(EventosParaSalvar(eventos, PrimeiraVersao(eventos)));
   }
   return true;
 }
@@ -931,6 +931,13 @@ void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& re
   bool atualizar = !ret.XMLprotNFe.empty();
   if (respostaCancelada && !atualizarCancelada) atualizar = false;
   if (!atualizar && TOrvoNFe::CstatProcessado(ret.protNFe.cStat)) atualizar = true;
+  // The events' files are named and placed before anything is changed or written: one whose
+  // time does not read makes the reply unreadable, and nothing of it is filed.
+  const std::string eventos = EventosDaResposta(FPRetWS);
+  const std::string versaoEventos = PrimeiraVersao(eventos);
+  const TEventosParaSalvar arquivosDeEventos = ExtrairEventos && conf.Arquivos().Salvar && atualizar
+                                                   ? EventosParaSalvar(eventos, versaoEventos)
+                                                   : TEventosParaSalvar();
 
   TNFe& nfe = nota.NFe();
   // The digest is base64, whose letters differ by case: compared as written.
@@ -975,8 +982,6 @@ void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& re
   }
 
   FRetNFeDFe.clear();
-  const std::string eventos = EventosDaResposta(FPRetWS);
-  const std::string versaoEventos = PrimeiraVersao(eventos);
   if (!eventos.empty())
     FRetNFeDFe = std::string(foundation::kDeclaracaoXmlUtf8) + "<NFeDFe><procNFe versao=\"" + ret.versao + "\">" +
                  ConteudoDoElemento(nota.XMLOriginal(), "nfeProc") + "</procNFe>" + eventos + "</NFeDFe>";
@@ -987,11 +992,17 @@ void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& re
       foundation::PastaComBarra(conf.Arquivos().GetPathNFe(data, nfe.Emit.CNPJCPF, nfe.Emit.IE, nfe.Ide.modelo));
   if (!FRetNFeDFe.empty()) OrvoNFe().Gravar(pasta + FNFeChave + "-NFeDFe.xml", FRetNFeDFe);
   GravarDocumentoProcessado(nota);
-  if (ExtrairEventos && !eventos.empty()) SalvarEventosDaConsulta(eventos, versaoEventos);
+  SalvarEventos(arquivosDeEventos);
 }
 
-void TNFeConsulta::SalvarEventosDaConsulta(std::string AEventos, const std::string& AVersao) {
+void TNFeConsulta::SalvarEventos(const TEventosParaSalvar& eventos) {
+  for (const auto& [arquivo, conteudo] : eventos) OrvoNFe().Gravar(arquivo, conteudo);
+}
+
+TNFeConsulta::TEventosParaSalvar TNFeConsulta::EventosParaSalvar(std::string AEventos, const std::string& AVersao) {
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
+  TEventosParaSalvar salvar;
+  if (!arquivos.SalvarEvento) return salvar;
   static const std::string kFim = "</procEventoNFe>";
   while (!AEventos.empty()) {
     const size_t inicio = AEventos.find("<procEventoNFe");
@@ -1014,13 +1025,13 @@ void TNFeConsulta::SalvarEventosDaConsulta(std::string AEventos, const std::stri
     bool ok = false;
     const TOrvoTipoEvento tipo =
         TextToTpEventoNFe(ok, rtl::Trim(foundation::TrechoEntreMarcas(texto, "<tpEvento>", "</tpEvento>")));
-    const rtl::TDateTime data = foundation::TextoParaDataHoraOuPadrao(
-        rtl::Trim(foundation::TrechoEntreMarcas(texto, "<dhEvento>", "</dhEvento>")), "YYYY-MM-DD", 0);
+    const rtl::TDateTime data = dfe::resposta::DiaDoEvento(foundation::TrechoEntreMarcas(texto, "<dhEvento>", "</dhEvento>"));
     std::string autor = foundation::TrechoEntreMarcas(texto, "<CNPJ>", "</CNPJ>");
     if (autor.empty()) autor = foundation::TrechoEntreMarcas(texto, "<CPF>", "</CPF>");
     const std::string pasta = foundation::PastaComBarra(arquivos.GetPathEvento(tipo, autor, "", data));
-    if (arquivos.SalvarEvento && !texto.empty()) OrvoNFe().Gravar(pasta + nome + "-procEventoNFe.xml", texto);
+    salvar.emplace_back(pasta + nome + "-procEventoNFe.xml", texto);
   }
+  return salvar;
 }
 
 std::string TNFeConsulta::MontarMsgLog() {

@@ -12,6 +12,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
@@ -282,8 +284,12 @@ class TNFeConsulta : public TNFeWebService {
   void ExigirRespostaDaChave(const TRetConsSitNFe& ret) const;
   // The document of the key takes the reply: protocol, nfeProc, combined file and files.
   void AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& ret);
-  // Each processed event of the text saved as a file of its own in the event folder.
-  void SalvarEventosDaConsulta(std::string AEventos, const std::string& AVersao);
+  // Each processed event of the text as a file of its own in the event folder (path, content);
+  // none when events are not saved. An event whose time does not read raises
+  // EOrvoDFeException "Resposta do serviço ilegível: …".
+  using TEventosParaSalvar = std::vector<std::pair<std::string, std::string>>;
+  TEventosParaSalvar EventosParaSalvar(std::string AEventos, const std::string& AVersao);
+  void SalvarEventos(const TEventosParaSalvar& eventos);
 
   std::string FNFeChave;
   TNotasFiscais& FNotasFiscais;

@@ -277,6 +277,42 @@ TEST_F(ConsultaNFe, EventIdentifierOutsideLettersAndDigitsDoesNotNameTheFile) {
   EXPECT_EQ(std::filesystem::path(salvos[0]).parent_path().string().rfind((pasta / "eventos").string(), 0), 0u);
 }
 
+// An event whose time does not read (empty, an impossible day, no dashes), which would be filed
+// under today's month, makes the reply unreadable naming the field, whether the document is loaded
+// or not: no event is filed, not even the readable one before it, nor the processed document.
+TEST_F(ConsultaNFe, AnEventTimeThatDoesNotReadFilesNothing) {
+  arquivos().Salvar = true;
+  arquivos().SalvarEvento = true;
+  TempDir pasta;
+  arquivos().PathEvento = (pasta / "eventos").string();
+  const std::string ilegivel = "Resposta do serviço ilegível: Campo <infEvento/dhEvento> com conteúdo inválido: ";
+  for (const bool carregada : {true, false}) {
+    for (const std::string dh : {"", "2026-02-30T10:00:00-03:00", "20261214T11:02:00"}) {
+      SCOPED_TRACE(std::string(carregada ? "loaded, " : "not loaded, ") + dh);
+      nfe.NotasFiscais().Clear();
+      NotaFiscal& nota = NotaAssinada();
+      const std::string chave = nota.NumID(), arquivo = nota.CalcularNomeArquivoCompleto();
+      std::filesystem::remove(arquivo);
+      const std::string eventos =
+          ProcEvento(nota, {TOrvoTipoEvento::teCCe, 1, "135260000000011", "2026-12-14T11:01:00-03:00"}) +
+          ProcEvento(nota, {TOrvoTipoEvento::teCCe, 2, "135260000000012", "2026-12-14T11:02:00-03:00"});
+      std::string resposta = RetConsSit(100, "Autorizado o uso da NF-e", chave, Protocolo(DaNota(nota), 100) + eventos);
+      // The second event's time becomes `dh`.
+      const size_t segundo = resposta.find("<dhEvento>", resposta.find("<dhEvento>") + 1) + 10;
+      ASSERT_NE(resposta.find("<dhEvento>", segundo - 10), std::string::npos);
+      resposta.replace(segundo, resposta.find("</dhEvento>", segundo) - segundo, dh);
+      if (!carregada) nfe.NotasFiscais().Clear();
+      Responder(resposta);
+      consulta().SetNFeChave(chave);
+      consulta().ExtrairEventos = true;
+      EXPECT_EQ(ExceptionMessage([&] { consulta().Executar(); }), ilegivel + "\"" + dh + "\"");
+      for (const auto& e : std::filesystem::recursive_directory_iterator(pasta.path()))
+        EXPECT_FALSE(e.is_regular_file()) << e.path();
+      EXPECT_FALSE(std::filesystem::exists(arquivo));
+    }
+  }
+}
+
 // A query and its reply are saved under one time stamp, taken once for the exchange: a clock
 // that moves a second at each reading does not split them.
 TEST_F(ConsultaNFe, RequestAndReplyShareOneStamp) {

@@ -1,11 +1,12 @@
 #include "dfe/xml/leitura_de_resposta.h"
 
-#include <cctype>
 #include <exception>
 #include <optional>
 
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/campos_da_leitura.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe::resposta {
@@ -225,21 +226,15 @@ void ExigirLeitura(bool lida) {
 
 rtl::TDateTime DiaDoEvento(std::string_view dhEvento) {
   const std::string texto(rtl::TrimView(dhEvento));
-  // Four digits, a dash, two digits, a dash, two digits; the time, if any, after them.
-  const auto numero = [&](size_t inicio, size_t tamanho) {
-    int valor = 0;
-    for (size_t i = inicio; i < inicio + tamanho; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(texto[i]))) return -1;
-      valor = valor * 10 + (texto[i] - '0');
+  // Four digits, a dash, two digits, a dash, two digits forming a date; the time, if any, after them.
+  if (texto.size() >= 10 && texto[4] == '-' && texto[7] == '-' &&
+      foundation::FiltrarDigitos(texto.substr(0, 10)).size() == 8) {
+    try {
+      return foundation::IsoParaDataHora(std::string_view(texto).substr(0, 10));
+    } catch (const rtl::EConvertError&) {
     }
-    return valor;
-  };
-  rtl::TDateTime data = 0;
-  const bool formato = texto.size() >= 10 && texto[4] == '-' && texto[7] == '-';
-  const int ano = formato ? numero(0, 4) : -1, mes = formato ? numero(5, 2) : -1, dia = formato ? numero(8, 2) : -1;
-  if (ano < 1 || mes < 1 || dia < 1 || !rtl::TryEncodeDate(ano, mes, dia, data))
-    throw EOrvoDFeException("Resposta do serviço ilegível: " + MensagemDeCampoInvalido("infEvento", "dhEvento", texto));
-  return data;
+  }
+  throw EOrvoDFeException("Resposta do serviço ilegível: " + MensagemDeCampoInvalido("infEvento", "dhEvento", texto));
 }
 
 const TOrvoXmlNode* Filho(const TOrvoXmlNode* pai, std::string_view tag) {

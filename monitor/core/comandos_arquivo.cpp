@@ -89,9 +89,15 @@ void DefinirFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& ge
   const int32_t codigo = orvo::foundation::InteiroDoParametro(parametro, "1 (forma de emissão)");
   if (codigo < 1 || codigo > 9) throw EOrvoException("Forma de Emissão Inválida.");
   bool ok = false;
+  GravarFormaEmissao(orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo)), geral, monitor);
+}
+
+void GravarFormaEmissao(orvo::dfe::TOrvoTipoEmissao forma, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor) {
   TAlteracaoDaConfiguracao alteracao(monitor);
   alteracao.Lembrar(geral.FormaEmissao);
-  geral.FormaEmissao = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
+  geral.FormaEmissao = forma;
+  // The save writes the settings fields: the form goes there too, or the file keeps the old one
+  // and the next load puts it back into the component.
   monitor.Controles.rgFormaEmissao = geral.FormaEmissaoCodigo() - 1;
   alteracao.Salvar();
 }

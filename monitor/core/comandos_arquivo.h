@@ -5,6 +5,7 @@
 // ResolverArquivoDocumento or TfrmOrvoNfeMonitor::CarregarDFe (carregar_dfe.h: XML text, a file
 // or a mask of files, into the loader its family registered).
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace orvo::dfe {
 class TGeralConf;
 class TConfiguracoes;
+enum class TOrvoTipoEmissao : std::uint8_t;
 }
 
 namespace orvo::monitor {
@@ -62,6 +64,8 @@ void AlterarFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& ge
 // integer raises rtl::EConvertError) becomes the component's emission form; the settings show
 // it and are saved.
 void DefinirFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor);
+// The form becomes the component's emission form; the settings show it and are saved.
+void GravarFormaEmissao(orvo::dfe::TOrvoTipoEmissao forma, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor);
 // "setambiente": the code (an integer of 1 or 2, else "Ambiente Inválido."; a text that is no
 // integer raises rtl::EConvertError) becomes the component's environment; the settings show it
 // and are saved.

@@ -627,10 +627,7 @@ void ComandoCTe::SetFormaEmissao() {
   bool ok = false;
   const orvo::dfe::TOrvoTipoEmissao forma = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
   if (!ok) throw EOrvoException("Forma de Emissão Inválida: " + orvo::rtl::Trim(P(0)));
-  TAlteracaoDaConfiguracao alteracao(monitor);
-  alteracao.Lembrar(Conf().Geral().FormaEmissao);
-  Conf().Geral().FormaEmissao = forma;
-  alteracao.Salvar();
+  GravarFormaEmissao(forma, Conf().Geral(), monitor);
 }
 
 // The CT-e is loaded (for the next command, as before), but no text file is written, nor any

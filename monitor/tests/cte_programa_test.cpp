@@ -232,6 +232,14 @@ TEST_F(CTePrograma, SettingsCommands) {
   EXPECT_NE(ReadFileBytes(monitor / "Vestrel_DFe.ini").find((monitor / "logo.png").string()), std::string::npos);
   EXPECT_EQ(Executar("CTE.SetFormaEmissao(5)"), "OK: ");
   EXPECT_EQ(Executar("CTE.SetVersaoDF(4.00)"), "OK: ");
+  // The form is kept: the file has it, and after a new load the next save writes it again.
+  const auto formaSalva = [&] {
+    return orvo::rtl::TMemIniFile((monitor / "Vestrel_DFe.ini").string()).ReadString("Geral", "FormaEmissao", "");
+  };
+  EXPECT_EQ(formaSalva(), "4");
+  EXPECT_EQ(Executar("NFE.LerIni"), "OK: ");
+  EXPECT_EQ(Executar("CTE.SetAmbiente(2)"), "OK: ");
+  EXPECT_EQ(formaSalva(), "4");
 }
 
 // A settings command whose save is refused (a key the save does not write was spoilt by hand)

@@ -191,6 +191,8 @@ class Conexao {
     status_ipp_ = cupsLastError();
     status_http_ = http_ ? httpGetStatus(http_) : HTTP_STATUS_ERROR;
     erro_do_sistema_ = http_ && httpError(http_) ? httpError(http_) : erro_do_sistema;
+    // The library's own mark of a body that did not read, never an errno left by another call.
+    corpo_ilegivel_ = http_ && httpError(http_) == EINVAL;
     // (the kind of body the service answered, empty when no answer came)
     if (const char* tipo = http_ ? httpGetField(http_, HTTP_FIELD_CONTENT_TYPE) : nullptr) tipo_da_resposta_ = tipo;
     if (sem_resposta && status_http_ < HTTP_STATUS_BAD_REQUEST) {
@@ -228,7 +230,7 @@ class Conexao {
       default:
         break;
     }
-    if (status_http_ == HTTP_STATUS_ERROR && erro_do_sistema_ == EINVAL) {
+    if (status_http_ == HTTP_STATUS_ERROR && corpo_ilegivel_) {
       // An answer came whose body does not read as an IPP message (a web page, an empty or
       // cut body): the service answered, but not what a print service answers.
       return "Resposta do serviço de impressão ilegível: não é uma mensagem IPP" +
@@ -281,6 +283,7 @@ class Conexao {
   ipp_status_t status_ipp_ = IPP_STATUS_OK;
   http_status_t status_http_ = HTTP_STATUS_OK;
   int erro_do_sistema_ = 0;
+  bool corpo_ilegivel_ = false;
   std::string tipo_da_resposta_;
 };
 

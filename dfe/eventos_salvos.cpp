@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unordered_set>
 
 #include "dfe/dfe_pastas_sem_criar.h"
 #include "dfe/dfe_util.h"
@@ -24,9 +25,10 @@ std::vector<std::string> PastasDosEventos(rtl::TDateTime desde, const std::funct
   const rtl::TDateTime hoje = rtl::Date();
   rtl::TDateTime dia = desde > 1 && desde <= hoje ? std::floor(desde) : hoje;
   std::vector<std::string> pastas;
+  std::unordered_set<std::string> vistas;
   for (dia = rtl::IncDay(dia, -1); dia <= rtl::IncDay(hoje, 1); dia = rtl::IncDay(dia, 1)) {
     std::string p = pasta(dia);
-    if (std::find(pastas.begin(), pastas.end(), p) == pastas.end()) pastas.push_back(std::move(p));
+    if (vistas.insert(p).second) pastas.push_back(std::move(p));
   }
   return pastas;
 }

@@ -65,11 +65,6 @@ bool ChaveDoDocumento(std::string_view chave, std::string_view id) {
   return !digitos.empty() && digitos == foundation::FiltrarDigitos(id);
 }
 
-bool CancelamentoRegistrado(std::string_view tpEvento, std::string_view cStat, std::string_view chave,
-                            std::string_view id) {
-  return tpEvento == "110111" && (cStat == "135" || cStat == "155") && ChaveDoDocumento(chave, id);
-}
-
 bool CancelamentoNoProcessado(const TOrvoXmlNode* processado, std::string_view resposta, std::string_view grupo,
                               std::string_view campoChave, std::string_view id) {
   return EventoNoProcessado(processado, resposta, grupo, campoChave, id, "110111", {"135", "155"});

@@ -56,10 +56,6 @@ std::string ConteudoDoAtributo(const TOrvoXmlAttribute* AAttribute);
 // infXXX Id attribute is `id`: both carry the same digits, and some. A processed file may join a
 // document with another one's protocol; that protocol is not this document's.
 bool ChaveDoDocumento(std::string_view chave, std::string_view id);
-// Whether the answer to an event (its tpEvento, cStat and key) registers the cancellation of the
-// document whose infXXX Id attribute is `id`: event 110111, status 135 or 155, that key.
-bool CancelamentoRegistrado(std::string_view tpEvento, std::string_view cStat, std::string_view chave,
-                            std::string_view id);
 // Whether a processed file carries the registered cancellation of the document whose infXXX Id is
 // `id`: an event answer `resposta` (e.g. "retEventoCTe") beside the protocol or inside a group
 // `grupo` (e.g. "procCancCTe"; none when empty) whose infEvento registers it for the key in

@@ -3,12 +3,9 @@
 
 #include <cctype>
 
-#include "foundation/util_strings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
-
-std::string ApenasDigitos(std::string_view texto) { return orvo::foundation::FiltrarDigitos(texto); }
 
 std::string MargemDigitada(std::string_view texto) {
   std::string out;

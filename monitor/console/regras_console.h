@@ -1,6 +1,6 @@
 // monitor/console/regras_console.h — the input rules of the configuration pages, applied by
-// the server to what the page sends (the page applies them too, as the user types): digit-only
-// fields, margins with the decimal comma, the defaults of the intake modes, the lock, the
+// the server to what the page sends (the page applies them too, as the user types): margins
+// with the decimal comma, the defaults of the intake modes, the lock, the
 // command-log name, the city entry, and which controls are enabled by which boxes.
 #pragma once
 #include <set>
@@ -11,8 +11,6 @@
 
 namespace orvo::monitor {
 
-// What a digits-only field keeps of a typed text: the digits, in order.
-std::string ApenasDigitos(std::string_view texto);
 // What a margin field keeps: digits and the decimal separator, a point becoming a comma.
 std::string MargemDigitada(std::string_view texto);
 

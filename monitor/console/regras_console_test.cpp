@@ -9,13 +9,9 @@ namespace {
 TEST(RegrasConsole, FieldFilters) {
   struct {
     const char* digitado;
-    const char* digitos;
     const char* margem;
-  } casos[] = {{"1.5", "15", "1,5"}, {"34a4", "344", "344"}, {"0,8", "08", "0,8"}, {"abc", "", ""}, {"-2.50", "250", "2,50"}};
-  for (const auto& c : casos) {
-    EXPECT_EQ(ApenasDigitos(c.digitado), c.digitos) << c.digitado;
-    EXPECT_EQ(MargemDigitada(c.digitado), c.margem) << c.digitado;
-  }
+  } casos[] = {{"1.5", "1,5"}, {"34a4", "344"}, {"0,8", "0,8"}, {"abc", ""}, {"-2.50", "2,50"}};
+  for (const auto& c : casos) EXPECT_EQ(MargemDigitada(c.digitado), c.margem) << c.digitado;
 }
 
 TEST(RegrasConsole, ModeDefaults) {

@@ -352,9 +352,8 @@ struct Pending {
 
 // A connection the reading thread holds, before any worker hears it or after one is done with
 // it: its head arriving, its body arriving, its answer held back for a pause, or a refused
-// request's last bytes read away so that the refusal is not lost to a reset.
-// A held answer whose client has closed its connection has no descriptor (fd -1) and stays
-// until its pause is over.
+// request's last bytes read away so that the refusal is not lost to a reset. A held answer whose
+// client has closed its connection has no descriptor (fd -1) and stays until its pause is over.
 struct Connection {
   enum class Phase { Head, Body, Held, Closing };
   int fd = -1;

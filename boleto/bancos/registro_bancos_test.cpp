@@ -1,12 +1,17 @@
 // The bank rows against the layouts they make: every layout reports its row's values, an alias
-// makes its kind's layout, and the number lookup reaches every row that a number reaches.
+// makes its kind's layout, and the number lookup reaches every row that a number reaches; and the
+// pages that say what the monitor does not do yet against the rows.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "boleto/banco.h"
 #include "boleto/bancos/linha_banco.h"
 #include "boleto/boleto.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::boleto {
 namespace {
@@ -109,6 +114,71 @@ TEST(RegistroBancos, ARowAddedOutsideTheTableIsCheckedAndOnlyBeforeTheRowsAreRea
     }
   }
   EXPECT_EQ(LinhasBancos().size(), proximo);
+}
+
+// The bank-slip lines of a page of what is not done yet: the bullets that begin with "Bank slips"
+// (in any case) and the section "## Bank slips", their lines joined.
+std::string LinhasDosBoletos(const std::string& pagina) {
+  std::string linhas;
+  const std::string texto = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / pagina);
+  static const std::regex item(R"((^|\n)- [Bb]ank slips[^\n]*(\n  [^\n]*)*)");
+  for (std::sregex_iterator it(texto.begin(), texto.end(), item), fim; it != fim; ++it) linhas += it->str(0) + "\n";
+  if (const size_t secao = texto.find("\n## Bank slips\n"); secao != std::string::npos)
+    linhas += texto.substr(secao, texto.find("\n## ", secao + 1) - secao);
+  return std::regex_replace(linhas, std::regex("\\s+"), " ");
+}
+
+// Its sentences and the parts of a sentence between semicolons.
+std::vector<std::string> Oracoes(const std::string& texto) {
+  std::vector<std::string> oracoes;
+  static const std::regex separador(R"(;|\.( |$))");
+  for (std::sregex_token_iterator it(texto.begin(), texto.end(), separador, -1), fim; it != fim; ++it)
+    if (!it->str().empty()) oracoes.push_back(*it);
+  return oracoes;
+}
+
+// What the README and docs/not-yet.md say of the banks is what the registry holds: a bank is said
+// to write no CNAB file only when the registry gives it no layout (a row whose layout is the one
+// without CNAB files), and every bank with one is said to write its files; the bank web services,
+// which the component builds and no COB command reaches, are never listed as not built.
+TEST(RegistroBancos, ThePagesOfWhatIsNotDoneYetSayOfTheBanksWhatTheRegistryHolds) {
+  std::vector<std::string> sem_cnab;
+  for (const TLinhaBanco& linha : LinhasBancos()) {
+    if (linha.EhApelido() || linha.Tipo == cobNenhum) continue;
+    TOrvoBoleto boleto;
+    boleto.Banco().SetTipoCobranca(linha.Tipo);
+    if (dynamic_cast<const TOrvoBancoSemCnab*>(&boleto.Banco().BancoClass()) != nullptr)
+      sem_cnab.emplace_back(LinhaDoBanco(linha.Tipo).Valores.Nome);
+  }
+  static const std::regex arquivos_cnab(R"(\bCNAB (files?|remittances?|returns?)\b)", std::regex::icase);
+  static const std::regex todos(R"(\bevery bank\b)", std::regex::icase);
+  static const std::regex negacao(R"(\b(no|not|nor|none|but|other than|lacks?|missing)\b)", std::regex::icase);
+  static const std::regex servicos_web(R"(\bweb services?\b)", std::regex::icase);
+  static const std::regex nao_construido(R"(\b(not (yet )?built|unbuilt|not yet)\b)", std::regex::icase);
+  for (const char* pagina : {"README.md", "docs/not-yet.md"}) {
+    SCOPED_TRACE(pagina);
+    const std::string linhas = LinhasDosBoletos(pagina);
+    ASSERT_FALSE(linhas.empty()) << "the page has no bank-slip line";
+    bool todos_com_arquivos = false;
+    for (const std::string& oracao : Oracoes(linhas)) {
+      if (std::regex_search(oracao, arquivos_cnab)) {
+        const bool de_todos = std::regex_search(oracao, todos) && !std::regex_search(oracao, negacao);
+        // Every bank writes its files, or the page names the ones that do not (and only them).
+        EXPECT_TRUE(sem_cnab.empty() ? de_todos : !de_todos)
+            << "\"" << oracao << "\": the registry gives " << (sem_cnab.empty() ? "every" : "not every")
+            << " bank its CNAB files";
+        todos_com_arquivos = todos_com_arquivos || de_todos;
+      }
+      if (std::regex_search(oracao, servicos_web)) {
+        EXPECT_TRUE(oracao.find("no COB command") != std::string::npos && !std::regex_search(oracao, nao_construido))
+            << "\"" << oracao << "\": the bank web services are built; no COB command reaches them";
+      }
+    }
+    for (const std::string& nome : sem_cnab) EXPECT_NE(linhas.find(nome), std::string::npos) << nome;
+    if (std::string(pagina) == "docs/not-yet.md" && sem_cnab.empty()) {
+      EXPECT_TRUE(todos_com_arquivos) << "the page does not say every bank writes and reads its CNAB files";
+    }
+  }
 }
 
 }  // namespace

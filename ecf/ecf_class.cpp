@@ -11,6 +11,7 @@
 
 #include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
+#include "foundation/resposta_ilegivel.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "platform/net/wait_interrupt.h"
@@ -783,13 +784,8 @@ void TOrvoECFClass::LerResposta() {
     // no reply of its (another protocol or speed, a cut line), which is no silence. A wait cut off
     // at its ceiling (a printer that keeps sending, or stays busy) is one that does not answer.
     if (cortada) {
-      // Bytes outside ASCII are in no known code page here: shown as "?".
-      std::string bytes = RespostaComando.substr(0, kTrechoDaRespostaIncompleta);
-      for (char& c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-      std::string trecho = TraduzirControles(bytes);
-      if (RespostaComando.size() > kTrechoDaRespostaIncompleta) trecho += "…";
-      throw EOrvoECFTimeOut(rtl::Format(kMsgRespostaIncompleta, {ModeloStr(), trecho}));
+      throw EOrvoECFTimeOut(
+          rtl::Format(kMsgRespostaIncompleta, {ModeloStr(), foundation::TrechoDaRespostaIlegivel(RespostaComando)}));
     }
     throw EOrvoECFTimeOut(ComModelo(kMsgNaoRespondendo, ModeloStr()));
   }

@@ -736,6 +736,9 @@ std::string TOrvoECFClass::EnviaComando(const std::string& cmd) {
     GravaLog("\r\n----------------- ERRO -----------------\r\n" + foundation::FiltrarPelaPaginaAnsi(e.what()) + "\r\n" +
              std::string(40, '-') + "\r\n");
     ComandoLOG.clear();
+    // A wait the program's stop ended is told as the stop, whichever layer heard it first (the
+    // port's read says only that it was cancelled).
+    if (!dynamic_cast<const EOrvoECFEsperaInterrompida*>(&e)) ExigirSemParada();
     throw;
   }
   ComandoLOG.clear();

@@ -14,8 +14,8 @@ inline constexpr size_t kTamanhoMaximoDaResposta = 1024 * 1024;
 inline constexpr size_t kTrechoDaRespostaIlegivel = 120;
 
 // The first kTrechoDaRespostaIlegivel bytes of `bytes` as they are quoted: control bytes by name
-// ("[STX]", "[NAK]"), bytes outside ASCII as "?" (they are in no known code page here), and "…"
-// after them when the reply was longer.
+// ("[STX]", "[NAK]"), characters of UTF-8 text as they are, every other byte outside ASCII as "?"
+// (it is in no known code page here), and "…" after them when the reply was longer.
 std::string TrechoDaRespostaIlegivel(std::string_view bytes);
 
 }  // namespace orvo::foundation

@@ -933,5 +933,62 @@ TEST(ECFPrograma, APrinterThatKeepsSendingOrStaysBusyIsCutOffAtTheCeilingWithFla
   }
 }
 
+// How long each printer command a shop meets holds its console action when the printer falls silent
+// on that command (its line up, nothing sent back), through the program: the figures of
+// docs/devices.md. A measurement, not a check: run it on demand with
+//   build/monitor/orvo_monitor_program_tests --gtest_also_run_disabled_tests --gtest_filter='ECFMedidas.*'
+TEST(ECFMedidas, DISABLED_HowLongEachPrinterCommandWaitsForASilentPrinter) {
+  struct {
+    const char* nome;
+    ecf::TOrvoECFModelo modelo;
+    const char* acao;
+    // The Bematech command (its first byte) or the Epson one (its code) the printer falls silent on.
+    std::string comando;
+  } casos[] = {
+      {"Bematech, X reading", ecf::ecfBematech, "btnLeituraX", "\x06"},
+      {"Bematech, Z reading", ecf::ecfBematech, "btnReducaoZ", "\x05"},
+      {"Bematech, coupon cancellation", ecf::ecfBematech, "Button3", "\x0E"},
+      {"Bematech, the card test's coupon closing", ecf::ecfBematech, "btnTef", "\""},
+      {"Epson, X reading", ecf::ecfEpson, "btnLeituraX", "0802"},
+  };
+  for (const auto& c : casos) {
+    for (const int tempo : {1, 3}) {
+      ScriptedSerialDevice linha;
+      ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+      ecf::testing::ImpressoraBematech bematech;
+      ImpressoraEpson epson;
+      std::atomic<bool> calada{false};
+      linha.Responder([&](const std::string& recebido) {
+        std::string resposta;
+        if (c.modelo == ecf::ecfBematech) {
+          resposta = bematech(recebido);
+          for (const std::string& r : bematech.Recebidos())
+            if (r.size() > 1 && r.compare(1, c.comando.size(), c.comando) == 0) calada = true;
+        } else {
+          resposta = epson(recebido);
+          for (const std::string& r : epson.Comandos())
+            if (r.rfind(c.comando, 0) == 0) calada = true;
+        }
+        return calada ? std::string() : resposta;
+      });
+      linha.Start();
+      MonitorProgram monitor;
+      UsarImpressora(monitor, linha, c.modelo, tempo);
+      monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
+      ASSERT_TRUE(monitor.Start()) << monitor.Output();
+      SessaoNoConsole console(monitor);
+      ASSERT_TRUE(console.Aberta()) << monitor.Output();
+      console.cli->set_read_timeout(600, 0);
+      const auto inicio = std::chrono::steady_clock::now();
+      const std::optional<std::string> resposta = console.Pressionar(c.acao);
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+      std::cerr << c.nome << ", [ECF] Timeout=" << tempo << ": " << ms.count() / 1000.0 << " s, silent "
+                << (calada ? "yes" : "no") << ": " << PainelDoConsole(resposta) << "\n";
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste
+

@@ -164,11 +164,11 @@ void TTEFDoMonitor::Ligar(t::TOrvoTEFD& c, const std::string& arquivo_log) {
       std::string texto;
       {
         std::lock_guard lock(FMutex);
-        texto = std::string(FDaExecucaoAnterior ? "Transação TEF de uma execução interrompida desfeita - "
+        texto = std::string(FAcertandoPendentes ? "Transação TEF pendente desfeita - "
                                                 : "Transação TEF desfeita - ") +
                 RedeENSU(r) + " Valor: " + orvo::tef::FormatarValorTEF(r.ValorTotal) +
-                (FDaExecucaoAnterior ? ": esse cartão não foi cobrado" : "");
-        if (!FDaExecucaoAnterior) FDesfeitas.push_back(RedeENSU(r));
+                (FAcertandoPendentes ? ": esse cartão não foi cobrado" : "");
+        if (!FAcertandoPendentes) FDesfeitas.push_back(RedeENSU(r));
       }
       Avisar(texto);
     }
@@ -213,11 +213,11 @@ void TTEFDoMonitor::Avisar(const std::string& texto) {
 void TTEFDoMonitor::AcertarPendentesAnteriores() {
   {
     std::lock_guard lock(FMutex);
-    FDaExecucaoAnterior = true;
+    FAcertandoPendentes = true;
   }
   rtl::ScopeExit fim([this]() noexcept {
     std::lock_guard lock(FMutex);
-    FDaExecucaoAnterior = false;
+    FAcertandoPendentes = false;
   });
   Componente->Inicializar(t::TOrvoTEFDTipo::gpTefDial);
 }

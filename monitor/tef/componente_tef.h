@@ -63,8 +63,8 @@ class TTEFDoMonitor : public ITEF {
   std::mutex FMutex;  // guards what follows: the component's events run on the device thread
   std::vector<std::string> FMensagens;    // the messages of the payment in progress
   std::vector<std::string> FDesfeitas;    // the payments undone, "Rede: … NSU: …"
-  // While the payments an interrupted run left are settled (they are not the press's own).
-  bool FDaExecucaoAnterior = false;
+  // While the payments left pending (by a run that was interrupted) are settled: none is the press's own.
+  bool FAcertandoPendentes = false;
   // The amount of the card being cancelled: the cancellation's reply need not carry it.
   std::optional<double> FValorEmCancelamento;
   std::vector<std::string> FConfirmadas;  // the payments confirmed, "Rede: … NSU: …"

@@ -575,6 +575,9 @@ TEST_F(ECFCartaoPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheF
   EXPECT_NE(resposta->find("Campo 003-000 com conte"), std::string::npos) << *resposta;
   EXPECT_NE(resposta->find("33O0"), std::string::npos) << *resposta;
   EXPECT_NE(resposta->find("Cupom cancelado."), std::string::npos) << *resposta;
+  // The action's failure follows no command in the log: its line is dated.
+  EXPECT_TRUE(std::regex_search(Texto(monitor.Log()), std::regex("[0-9/]+ [0-9:]+ - Exception: TEF não aprovado")))
+      << Texto(monitor.Log());
   const auto transacoes = gerenciador.Transacoes();
   ASSERT_EQ(transacoes.size(), 1u);
   EXPECT_EQ(transacoes[0].estado, "desfeita");
@@ -639,6 +642,8 @@ TEST_F(ECFCartaoPrograma, TheCardTestAndItsCancellationAnswerWhatTheGuideSays) {
   const std::optional<std::string> cancelada = Pressionar(console, "Button3");
   EXPECT_TRUE(NoPainel(cancelada, RespostaDoGuiaDeCartao("the answer is", "OK: Cupom Cancelado")))
       << cancelada.value_or("") << linha.Transcript();
+  // The cancellation's own confirmation is told with the amount of the card it cancelled.
+  EXPECT_EQ(PainelDoConsole(cancelada).find("Valor: 0,00"), std::string::npos) << PainelDoConsole(cancelada);
   EXPECT_EQ(monitor.Stop(), "");
 }
 
@@ -686,11 +691,15 @@ TEST(ECFPrograma, TheTEFPressAfterAKilledRunAnswersItsOwnCardAndTellsTheOldOneAp
   EXPECT_EQ(resposta->find("\"status\":\"Exception\""), std::string::npos) << *resposta;
   const std::string painel = PainelDoConsole(resposta);
   EXPECT_NE(painel.find("\r\nOK: TEF aprovado - Rede: REDECARD NSU: 100002"), std::string::npos) << painel;
-  EXPECT_NE(painel.find("TEF: Transação TEF de uma execução interrompida desfeita - " + velha +
+  EXPECT_NE(painel.find("TEF: Transação TEF pendente desfeita - " + velha +
                         " Valor: 33,00: esse cartão não foi cobrado\r\n"),
             std::string::npos)
       << painel;
   EXPECT_EQ(painel.find("o cartão não foi cobrado"), std::string::npos) << painel;
+  // The log has the old card's undoing dated, as every card-payment line.
+  EXPECT_TRUE(std::regex_search(Texto(monitor.Log()),
+                                std::regex("[0-9/]+ [0-9:]+ - TEF: Transação TEF pendente desfeita - " + velha)))
+      << Texto(monitor.Log());
   std::vector<std::string> diario;
   for (const std::string& h : gerenciador.Headers())
     if (h != "ATV") diario.push_back(h);

@@ -957,8 +957,10 @@ TEST(ECFMedidas, DISABLED_HowLongEachPrinterCommandWaitsForASilentPrinter) {
       {"Bematech, X reading", ecf::ecfBematech, "btnLeituraX", "\x06"},
       {"Bematech, Z reading", ecf::ecfBematech, "btnReducaoZ", "\x05"},
       {"Bematech, coupon cancellation", ecf::ecfBematech, "Button3", "\x0E"},
-      {"Bematech, the card test's coupon closing", ecf::ecfBematech, "btnTef", "\""},
       {"Epson, X reading", ecf::ecfEpson, "btnLeituraX", "0802"},
+      {"Epson, Z reading", ecf::ecfEpson, "btnReducaoZ", "0801"},
+      {"Epson, coupon cancellation", ecf::ecfEpson, "Button3", "0A18"},
+      {"Epson, the card test's coupon closing", ecf::ecfEpson, "btnTef", "0A06"},
   };
   for (const auto& c : casos) {
     for (const int tempo : {1, 3}) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -736,9 +737,13 @@ std::string TOrvoECFClass::EnviaComando(const std::string& cmd) {
     GravaLog("\r\n----------------- ERRO -----------------\r\n" + foundation::FiltrarPelaPaginaAnsi(e.what()) + "\r\n" +
              std::string(40, '-') + "\r\n");
     ComandoLOG.clear();
-    // A wait the program's stop ended is told as the stop, whichever layer heard it first (the
-    // port's read says only that it was cancelled).
-    if (!dynamic_cast<const EOrvoECFEsperaInterrompida*>(&e)) ExigirSemParada();
+    // A wait the program's stop ended is told as the stop, whichever layer heard it first: the
+    // port's read cancelled by it says only that it was cancelled (and may have heard the stop's
+    // signal before the monitor took it).
+    const bool parada = net::WaitsInterrupted() ||
+                        (FDevice && FDevice->IsSerialPort() && FDevice->Serial().LastError() == ECANCELED);
+    if (parada && !dynamic_cast<const EOrvoECFEsperaInterrompida*>(&e))
+      throw EOrvoECFEsperaInterrompida(ComModelo(kMsgEsperaInterrompida, ModeloStr()));
     throw;
   }
   ComandoLOG.clear();

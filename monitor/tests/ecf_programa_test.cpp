@@ -781,7 +781,13 @@ TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
     EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
     if (status < 0) monitor.Kill();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
-    acao.wait();
+    // The stop is told as the stop, not as the port's cancelled read.
+    const std::optional<std::string> resposta = acao.get();
+    ASSERT_TRUE(resposta);
+    EXPECT_NE(resposta->find("Espera pela impressora Bematech interrompida: o monitor está sendo encerrado"),
+              std::string::npos)
+        << *resposta;
+    EXPECT_EQ(resposta->find("operação cancelada"), std::string::npos) << *resposta;
   }
 }
 

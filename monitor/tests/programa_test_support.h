@@ -100,6 +100,14 @@ inline void UsarServicosDeTeste(orvo::testing::MonitorProgram& monitor, const st
   monitor.Set("Certificado", "Senha", "1234");
 }
 
+// The resident memory of a process, in KiB (-1 when it cannot be read).
+inline long MemoriaResidenteKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string linha; std::getline(status, linha);)
+    if (linha.starts_with("VmRSS:")) return std::stol(linha.substr(6));
+  return -1;
+}
+
 // An answer (or log) of the program as UTF-8 text, without the final line break.
 inline std::string Texto(const std::string& cp1252) {
   std::string t = rtl::Cp1252ToUtf8(cp1252);

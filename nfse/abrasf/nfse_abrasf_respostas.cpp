@@ -73,11 +73,6 @@ void ConferirConfirmacaoCancelamentoAbrasf(TNFSeCancelaNFSeResponse& Response) {
   Response.DataCanc = ret.DataHora;
 }
 
-[[noreturn]] void ServicoNaoImplementadoAbrasf(TOrvoNFSeX* AComponente, const std::string& ANome) {
-  if (AComponente) AComponente->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
-  throw dfe::EOrvoDFeException("Serviço " + ANome + " não implementado para este provedor.");
-}
-
 std::string EscaparValorAbrasf(const std::string& AValor) { return foundation::TraduzirEntidadesXml(AValor); }
 
 void LerRespostaAbrasf(TNFSeWebserviceResponse& Response, const std::function<void(const TOrvoXmlNode*)>& ALer) {

@@ -48,8 +48,9 @@ LAYERS = {
     # by tests only
     "tests/support": ["platform/net", "tools"],
     # (the local homologation program also serves the national NFS-e API: the monitor's stand-in
-    # of it and the NFS-e library that stand-in issues with)
-    "tests": ["tests/support", "monitor/nfse", "nfse", "nfse/providers/registro"],
+    # of it and the NFS-e library that stand-in issues with; the event texts are tried across the
+    # NF-e, CT-e and MDF-e families)
+    "tests": ["tests/support", "monitor/nfse", "nfse", "nfse/providers/registro", "nfe", "cte", "mdfe"],
     "foundation": ["platform/rtl", "platform/net", "platform/http", "resources"],
     "dfe": ["foundation", "platform/certstore", "resources"],
     "nfe": ["dfe"],

@@ -12,7 +12,6 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
-#include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "platform/rtl/integer_text.h"

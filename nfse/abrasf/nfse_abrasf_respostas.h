@@ -20,7 +20,6 @@ class TOrvoXmlNode;
 
 namespace orvo::nfse {
 
-class TOrvoNFSeX;
 class TOrvoNFSeXProvider;
 class TNotasFiscais;
 class TNotaFiscal;

@@ -1,7 +1,6 @@
 // nfse/provider/nfse_provider_proprio.cpp — the own-layout provider base.
 #include "nfse/provider/nfse_provider_proprio.h"
 
-#include "dfe/exceptions.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/model/nfse_classes.h"

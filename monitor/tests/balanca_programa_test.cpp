@@ -156,7 +156,7 @@ TEST(BalancaPrograma, AScaleThatHangsUpMidAnswerIsAnErrorAndTheMonitorGoesOn) {
   outro.Send("BAL.LerPeso");
   for (int i = 0; i < 500 && fs::exists(outro / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(outro.Pid(), SIGTERM);
-  const int status = outro.WaitForExit(std::chrono::seconds(10));
+  const int status = outro.WaitForExit();
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << outro.Output();
   if (status < 0) outro.Kill();
   muda.Finish(100);
@@ -370,7 +370,7 @@ TEST(BalancaPrograma, AScaleWhoseNameNeverResolvesIsAnErrorWithinItsTimeOutAndTh
   monitor.Send("BAL.LerPeso");
   for (int i = 0; i < 500 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(10));
+  const int status = monitor.WaitForExit();
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
   if (status < 0) monitor.Kill();
 }

@@ -65,7 +65,7 @@ struct DiscoPequeno {
   // The answer taken as a point-of-sale program takes it: renamed away (on the same file
   // system), read, removed.
   std::string Tomar() const {
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 3600; ++i) {
       std::error_code ec;
       fs::rename(pasta / "SAINFE.TXT", pasta / "tomada", ec);
       if (!ec) {

@@ -545,7 +545,8 @@ static int Servir(int argc, char** argv) {
   fs::create_directories(preparo);
   deixado = "the monitor's settings, service list (" + (pasta / "servicos.ini").string() +
             "), municipality table and city list were left as they were; the examples, certificates and"
-            " records folders of " + pasta.string() + " may have been written again";
+            " records folders of " + pasta.string() + " and the schema links of " + (programa / "schemas").string() +
+            " may have been written again";
   seguir();
   // Every authority and city below listens on these (declared before them, they go after them).
   orvo::testing::SharedLoopbackPorts escuta(portas[0], portas[1], portas[2]);

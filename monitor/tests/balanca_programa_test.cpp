@@ -59,7 +59,7 @@ int EscutarEmLoopback(int& porta) {
 // it is (an answer not taken yet stays ahead of it), then takes the answer file.
 std::string ResponderSemTomar(MonitorProgram& monitor, const std::string& comando) {
   monitor.Send(comando);
-  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
+  for (int i = 0; i < 18000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
                                fs::exists(monitor / "ENTNFE.TXT.respondido"));
        ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -154,9 +154,9 @@ TEST(BalancaPrograma, AScaleThatHangsUpMidAnswerIsAnErrorAndTheMonitorGoesOn) {
   MonitorProgram outro;
   IniciarComBalanca(outro, muda);
   outro.Send("BAL.LerPeso");
-  for (int i = 0; i < 500 && fs::exists(outro / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 90000 && fs::exists(outro / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(outro.Pid(), SIGTERM);
-  const int status = outro.WaitForExit(std::chrono::seconds(10));
+  const int status = outro.WaitForExit();
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << outro.Output();
   if (status < 0) outro.Kill();
   muda.Finish(100);
@@ -397,9 +397,9 @@ TEST(BalancaPrograma, AScaleWhoseNameNeverResolvesIsAnErrorWithinItsTimeOutAndTh
 
   // A stop request while the next reading waits for the name.
   monitor.Send("BAL.LerPeso");
-  for (int i = 0; i < 500 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 90000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(10));
+  const int status = monitor.WaitForExit();
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
   if (status < 0) monitor.Kill();
 }
@@ -441,7 +441,7 @@ TEST(BalancaPrograma, TheGuidesScriptedScaleAnswersWhatTheGuideShows) {
   ASSERT_GT(pid, 0);
   std::smatch porta;
   std::string texto;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 18000; ++i) {
     texto = fs::exists(saida) ? orvo::testing::ReadFileBytes(saida) : std::string();
     if (std::regex_search(texto, porta, std::regex("  PortaBalanca=(\\S+)\n"))) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

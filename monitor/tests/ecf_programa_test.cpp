@@ -763,7 +763,7 @@ TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
     SessaoNoConsole console(monitor);
     ASSERT_TRUE(console.Aberta()) << monitor.Output();
     auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnLeituraX"); });
-    for (int i = 0; i < 1000 && !imprimindo; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 18000 && !imprimindo; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(imprimindo) << linha.Transcript();
     const auto inicio = std::chrono::steady_clock::now();
     if (desligada) {

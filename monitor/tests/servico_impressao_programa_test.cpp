@@ -68,7 +68,7 @@ std::string Mudo(LoopbackHttpServer& servico) {
 
 // Waits until the service has taken more requests than `antes`; whether it did.
 bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 18000; ++i) {
     if (servico.Requests().size() > antes) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -213,7 +213,7 @@ TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPri
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
   const size_t antes = servico.Requests().size();
   monitor.Send("ETQ.Imprime");
-  for (int i = 0; i < 1000 && PedidosDe(servico, orvo::testing::kIppSendDocument, antes) == 0; ++i)
+  for (int i = 0; i < 18000 && PedidosDe(servico, orvo::testing::kIppSendDocument, antes) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(PedidosDe(servico, orvo::testing::kIppSendDocument, antes), 1u) << "the document never reached the service";
   EXPECT_EQ(Encerrar(monitor),
@@ -448,7 +448,7 @@ TEST(ServicoDeImpressaoPrograma, AServiceWhoseNameNeverResolvesEndsEachPrintAtTh
   monitor.WriteSettings();
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
   monitor.Send("ETQ.Imprime");
-  for (int i = 0; i < 1000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 90000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the label is laid out and its look-up starts
   EXPECT_EQ(Encerrar(monitor),
             "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");

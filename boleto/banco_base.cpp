@@ -79,7 +79,7 @@ std::string TOrvoBancoClass::MontarCampoValorMoraJuros(int Tamanho, TOrvoTitulo&
   // and must count as the half it is written as), then halves go to the even integer.
   const double produto = ATitulo.ValorMoraJuros * multiplicador;
   const double limpo = std::round(produto * 1e6) / 1e6;
-  return foundation::InteiroComZeros(static_cast<int64_t>(std::nearbyint(limpo)), Tamanho);
+  return NumeroNoCampo(static_cast<int64_t>(std::nearbyint(limpo)), Tamanho, "ValorMoraJuros");
 }
 
 std::string TOrvoBancoClass::MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitulo) {

@@ -166,7 +166,7 @@ std::string TOrvoBancoBrasilSICOOB::GerarRegistroTransacao240(TOrvoTitulo& ATitu
   }
   const std::string dias_protesto =
       ATitulo.DataProtesto() > 0
-          ? numero(std::llabs(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento())), 2, "dias de protesto")
+          ? numero(std::llabs(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento())), 2, "DiasDeProtesto")
           : std::string("00");
   std::string endereco = sacado.Logradouro + ", " + sacado.Numero;
   if (!sacado.Complemento.empty()) endereco += ", " + sacado.Complemento;

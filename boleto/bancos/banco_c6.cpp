@@ -220,7 +220,7 @@ std::vector<TCampoCnab> TOrvoBancoC6::CamposDetalhe400(TOrvoTitulo& ATitulo, int
       CampoFixo(382, ATitulo.PercentualMulta > 0 ? "2" : "0"),
       CampoFixo(383, Numero(static_cast<int64_t>(std::nearbyint(multa)), 2, "PercentualMulta", ATitulo)),
       CampoBrancos(385, 1), CampoFixo(386, data_ou(ATitulo.DataMoraJuros, "000000")),
-      CampoNumero(392, 2, std::to_string(ATitulo.DiasDeProtesto())), CampoBrancos(394, 1),
+      CampoNumero(392, 2, ATitulo.DiasDeProtesto(), "DiasDeProtesto"), CampoBrancos(394, 1),
       CampoFixo(395, InteiroComZeros(ASequencia, 6)),
       // the beneficiary
       CampoFixo(401, inscricao), CampoFixo(403, documento_cedente), CampoTexto(417, 40, cedente.Nome),

@@ -128,7 +128,7 @@ std::string TOrvoBancoCitiBank::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   std::string protesto = "3" "00";
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento)
     // The bank's field holds two digits: a longer count keeps its first two.
-    protesto = "1" + InteiroComZeros(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2);
+    protesto = "1" + NumeroNoCampo(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "DiasDeProtesto");
   const bool baixa = ATitulo.DataBaixa > 0 && DiaCivil(ATitulo.DataBaixa) > vencimento;
   const bool desconto = ATitulo.ValorDesconto != Currency();
   const std::string emissao = DefineCodigoEmissaoBoleto();

@@ -120,16 +120,15 @@ TEST_F(Fibra, DetailByTitle) {
       {"carteira 6 vai como 6, com o dígito da 121", [](TOrvoTitulo& t) { t.SetCarteira("6"); }, 63,
        "0000000123" + DigitoMod10Fibra("0001" "121" "0000000123")},
       {"carteira 6 na posição 108", [](TOrvoTitulo& t) { t.SetCarteira("6"); }, 108, "6"},
-      {"outra carteira: seu primeiro caractere", [](TOrvoTitulo& t) { t.SetCarteira("999"); }, 108, "9"},
       {"multa percentual", [](TOrvoTitulo& t) { t.PercentualMulta = 2; }, 90, "1" "0000000000200" "00"},
       {"multa de valor fixo", [](TOrvoTitulo& t) {
          t.MultaValorFixo = true;
          t.PercentualMulta = 5;
        }, 90, "2" "0000000000500"},
-      {"multa 120 dias depois do vencimento: os dois primeiros dígitos", [](TOrvoTitulo& t) {
+      {"multa 99 dias depois do vencimento, o mais que duas posições levam", [](TOrvoTitulo& t) {
          t.PercentualMulta = 2;
-         t.DataMulta = rtl::EncodeDate(2025, 7, 3);
-       }, 104, "12"},
+         t.DataMulta = t.Vencimento() + 99;
+       }, 104, "99"},
       {"multa 10 dias depois", [](TOrvoTitulo& t) {
          t.PercentualMulta = 2;
          t.DataMulta = rtl::EncodeDate(2025, 3, 15);
@@ -159,10 +158,24 @@ TEST_F(Fibra, DetailByTitle) {
     ASSERT_EQ(l.size(), 3u) << c.caso;
     EXPECT_EQ(Pos(l[1], c.pos, static_cast<int>(c.esperado.size())), c.esperado) << c.caso;
   }
+  // a portfolio of three digits has no place in one: its first digit would be another portfolio
+  TOrvoBoleto b;
+  Preparar(b);
+  Titulo(b).SetCarteira("999");
+  EXPECT_EQ(teste::RecusaDaRemessa(b), "FIBRA: Carteira do título \"DOC123\" (999) não cabe em 1 posição");
+  // nor a fine 120 days after the due date in two
+  TOrvoBoleto m;
+  Preparar(m);
+  TOrvoTitulo& t = Titulo(m);
+  t.PercentualMulta = 2;
+  t.DataMulta = t.Vencimento() + 120;
+  EXPECT_EQ(teste::RecusaDaRemessa(m), "FIBRA: DataMulta do título \"DOC123\" (120) não cabe em 2 posições");
 }
 
 TEST_F(Fibra, MessageNFeAndGuarantorRecords) {
   TOrvoTitulo& t = teste::TituloCompleto(boleto, "110", "123");
+  // (two places for the protest days: the rich title's 120 would be refused)
+  t.SetDiasDeProtesto(12);
   for (int i = 1; i <= 4; ++i) {
     TOrvoDadosNFe& nfe = *t.CriarNFeNaLista();
     nfe.NumNFe = teste::NumeroNFeDeTeste(i);

@@ -166,9 +166,9 @@ TEST_F(Original, RefusedRemittances) {
   } recusas[] = {
       // a protest of 120 days is not written as 12
       {"protesto em 120 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDiasDeProtesto(120); },
-       "ORIGINAL: dias de protesto do título \"DOC123\" (120) não cabe em 2 posições"},
+       "ORIGINAL: DiasDeProtesto do título \"DOC123\" (120) não cabe em 2 posições"},
       {"dígito da agência de dois caracteres", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().AgenciaDigito = "12"; },
-       "ORIGINAL: AgenciaDigito (12) não cabe em 1 posições"},
+       "ORIGINAL: AgenciaDigito (12) não cabe em 1 posição"},
       {"CEP longo", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Sacado().CEP = "013101000"; },
        "ORIGINAL: CEP do título \"DOC123\" (013101000) não cabe em 8 posições"},
   };

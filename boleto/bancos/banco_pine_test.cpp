@@ -268,7 +268,7 @@ TEST_F(Pine, RefusedRemittances) {
     std::string mensagem;
   } recusas[] = {
       {"protesto em 120 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3)); },
-       "Pine: dias de protesto do título \"DOC555\" (120) não cabe em 2 posições"},
+       "Pine: DiasDeProtesto do título \"DOC555\" (120) não cabe em 2 posições"},
       {"espécie de três letras", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "CHQ"; },
        "Pine: EspecieDoc (CHQ) não cabe em 2 posições do título \"DOC555\""},
       {"instrução de três dígitos", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Instrucao1 = "123"; },

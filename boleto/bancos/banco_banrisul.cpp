@@ -169,7 +169,7 @@ void TOrvoBanrisul::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   if (ATitulo.PercentualMulta > 0 && rtl::Trim(ATitulo.Instrucao2).empty()) ATitulo.Instrucao2 = "18";
 
   const std::string nosso_numero = CompletarADireita(ATitulo.NossoNumero(), 8, U'0');
-  const std::string dias_instrucao = protesto ? DiasAposVencimento(ATitulo, ATitulo.DataProtesto(), "DataProtesto")
+  const std::string dias_instrucao = protesto ? DiasAposVencimento(ATitulo, ATitulo.DataProtesto(), "DiasDeProtesto")
                                      : baixa  ? DiasAposVencimento(ATitulo, ATitulo.DataBaixa, "DataBaixa")
                                               : std::string("  ");
   const std::string dias_juros = DepoisDoVencimento(ATitulo, ATitulo.DataMoraJuros)
@@ -409,7 +409,7 @@ std::string TOrvoBanrisul::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   std::string protesto = "000";
   if (ATitulo.DataProtesto() > 0) {
     const int64_t dias = DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento());
-    const std::string texto = NumeroNoCampo(dias < 0 ? -dias : dias, 2, kBanrisul, "DataProtesto");
+    const std::string texto = NumeroNoCampo(dias < 0 ? -dias : dias, 2, kBanrisul, "DiasDeProtesto");
     protesto = (texto == "00" ? "0" : "1") + texto;
   }
   if (novo && ATitulo.CodigoNegativacao == cnNaoProtestar) protesto = "300";

@@ -130,7 +130,7 @@ void TOrvoBancoBic::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   std::string instrucoes, dias_protesto = "  ";
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento)) {
     instrucoes = "0700";
-    dias_protesto = numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "DataProtesto");
+    dias_protesto = numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "DiasDeProtesto");
   } else if (instrucao == "31") {
     instrucoes = "9999";
   } else {

@@ -180,7 +180,7 @@ std::string TOrvoBancoBrasilSICOOB::GerarRegistroTransacao240(TOrvoTitulo& ATitu
        CampoFixo(86, numero(EmCentavosPar(ATitulo.ValorDocumento()), 15, "ValorDocumento")), CampoFixo(101, "000000"),
        CampoFixo(107, ATitulo.Aceite == atSim ? "A" : "N"), CampoBrancos(108, 2),
        CampoFixo(110, ddmmyyyy_bb_sicoob(ATitulo.DataProcessamento)), CampoFixo(118, codigo_cobranca),
-       CampoFixo(119, numero(CentesimosArredondados(valor_cobranca), 15, "valor de multa ou juros")),
+       CampoFixo(119, numero(CentesimosArredondados(valor_cobranca), 15, codigo_cobranca == "3" ? "PercentualMulta" : "ValorMoraJuros")),
        CampoFixo(134, "000000000"),
        CampoFixo(143, ATitulo.ValorDesconto > Currency() ? ddmmyyyy_bb_sicoob(ATitulo.DataDesconto) : "00000000"),
        CampoFixo(151, numero(EmCentavosPar(ATitulo.ValorDesconto), 15, "ValorDesconto")), CampoBrancos(166, 15),

@@ -206,7 +206,7 @@ std::vector<TCampoCnab> TOrvoBancoC6::CamposDetalhe400(TOrvoTitulo& ATitulo, int
       CampoFixo(127, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoBrancos(140, 8),
       {148, 2, TLadoPreenchimento::Esquerda, U' ', DefineEspecieDoc(ATitulo)}, CampoFixo(150, "N"),
       CampoFixo(151, ddmmyy_c6(ATitulo.DataDocumento)), CampoTexto(157, 4, MontarCampoInstrucoes400(ATitulo)),
-      CampoFixo(161, Numero(CentesimosArredondados(JurosAoDia(ATitulo)), 13, "juros ao dia", ATitulo)),
+      CampoFixo(161, Numero(CentesimosArredondados(JurosAoDia(ATitulo)), 13, "ValorMoraJuros", ATitulo)),
       CampoFixo(174, ATitulo.ValorDesconto == rtl::Currency(0) ? std::string(6, ' ')
                                                                : data_ou(ATitulo.DataDesconto, std::string(6, ' '))),
       CampoFixo(180, centavos(ATitulo.ValorDesconto, "ValorDesconto")),

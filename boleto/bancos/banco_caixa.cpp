@@ -106,7 +106,7 @@ std::string DiasProtestoOuBaixa(const TOrvoTitulo& t) {
   const char* campo = "";
   if (t.DataProtesto() > 0 && DiaCivil(t.DataProtesto()) > vencimento) {
     dias = DiaCivil(t.DataProtesto()) - vencimento;
-    campo = "DataProtesto";
+    campo = "DiasDeProtesto";
   } else if (t.DataBaixa > 0 && DiaCivil(t.DataBaixa) > vencimento) {
     dias = DiaCivil(t.DataBaixa) - vencimento;
     campo = "DataBaixa";

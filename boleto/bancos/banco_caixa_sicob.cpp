@@ -294,7 +294,7 @@ void TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
        {327, 8, TLadoPreenchimento::Esquerda, U' ', FiltrarDigitos(sacado.CEP)},
        CampoTexto(335, 15, rtl::Trim(sacado.Cidade)), CampoTexto(350, 2, sacado.UF), CampoFixo(352, data_juros),
        CampoFixo(358, numero(multa, 10, "PercentualMulta")), CampoTexto(368, 22, sacado.NomeSacado),
-       CampoFixo(390, "00"), CampoFixo(392, numero(dias_protesto, 2, "DataProtesto")), CampoFixo(394, "1"),
+       CampoFixo(390, "00"), CampoFixo(392, numero(dias_protesto, 2, "DiasDeProtesto")), CampoFixo(394, "1"),
        CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
@@ -470,7 +470,7 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
            CampoFixo(166, numero(EmCentavosPar(ATitulo.ValorIOF), 15, "ValorIOF")),
            CampoFixo(181, numero(EmCentavosPar(ATitulo.ValorAbatimento), 15, "ValorAbatimento")),
            CampoTexto(196, 25, seu_numero), CampoFixo(221, dias_protesto > 0 ? "1" : "3"),
-           CampoFixo(222, numero(dias_protesto, 2, "DataProtesto")), CampoFixo(224, dias_baixa > 0 ? "1" : "2"),
+           CampoFixo(222, numero(dias_protesto, 2, "DiasDeProtesto")), CampoFixo(224, dias_baixa > 0 ? "1" : "2"),
            CampoFixo(225, numero(dias_baixa, 3, "DataBaixa")), CampoFixo(228, "09"), CampoBrancos(230, 11)}),
       240);
   const std::string q = MontarRegistroCnab(

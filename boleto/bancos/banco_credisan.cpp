@@ -248,7 +248,7 @@ void TOrvoBancoCredisan::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)), CampoTexto(235, 40, sacado.NomeSacado),
        CampoTexto(275, 37, endereco), CampoTexto(312, 15, rtl::Trim(sacado.Bairro)),
        TCampoCnab{327, 8, TLadoPreenchimento::Esquerda, U' ', cep}, CampoTexto(335, 15, rtl::Trim(sacado.Cidade)),
-       CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, texto_livre), CampoFixo(392, numero(dias, 2, "Dias")),
+       CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, texto_livre), CampoFixo(392, numero(dias, 2, ATitulo.DiasDeNegativacao() > 0 ? "DiasDeNegativacao" : "DiasDeProtesto")),
        CampoBrancos(394, 1), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
 }

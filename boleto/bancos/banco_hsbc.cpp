@@ -256,7 +256,7 @@ void TOrvoBancoHSBC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
   const std::string cep = FiltrarDigitos(sacado.CEP);
   const std::string dias_protesto =
       ATitulo.DataProtesto() != 0
-          ? numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento()), 2, "DataProtesto")
+          ? numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento()), 2, "DiasDeProtesto")
           : std::string("  ");
 
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(

@@ -229,7 +229,7 @@ std::string TOrvoBancoSantander::MontarCampoInstrucoes400(TOrvoTitulo& ATitulo) 
     return ATitulo.Instrucao1 + dias + ATitulo.Instrucao2;
   }
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(ATitulo.Vencimento())) {
-    const std::string dias = NoCampoSantander(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento()), 2, "DataProtesto");
+    const std::string dias = NoCampoSantander(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento()), 2, "DiasDeProtesto");
     if (rtl::Trim(ATitulo.Instrucao1) != "06" && rtl::Trim(ATitulo.Instrucao2) != "06") {
       if (rtl::Trim(ATitulo.Instrucao1).empty())
         ATitulo.Instrucao1 = "06";

@@ -324,7 +324,7 @@ void TOrvoBancoFibra::LerRetorno400(rtl::TStringList& ARetorno) {
     t.NumeroDocumento = Copiar(linha, 117, 10);
     t.EspecieDoc = Copiar(linha, 174, 2);
     t.EspecieDoc = DefineEspecieDoc(t);
-    const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 90));
+    const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 109));
     t.OcorrenciaOriginal().Tipo = tipo;
     if (tipo == toRetornoRegistroRecusado) t.DescricaoMotivoRejeicaoComando().Add(Copiar(linha, 241, 140));
     // 119-124 lies inside the document number's field: only digits there are a date.

@@ -219,7 +219,7 @@ const std::string kHeaderRetFibra =
     Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "123456"}, {47, "EMPRESA X"}, {77, "224"}, {95, "150325"}, {395, "000001"}});
 const std::string kDetalheRetFibra =
     Linha(400, {{1, "102" "11222333000181" "0001" "0000000123456789"}, {38, "S123"}, {63, "0000000123"}, {83, "110"},
-                {90, "06"}, {111, "140325"}, {117, "DOC123"}, {147, "050325" "0000000015050" "341" "1234"},
+                {109, "06"}, {111, "140325"}, {117, "DOC123"}, {147, "050325" "0000000015050" "341" "1234"},
                 {174, "01" "0000000000150"},
                 {215, "0000000000050" "0000000000040" "0000000000030" "0000000014850" "0000000000020"},
                 {386, "170325"}, {395, "000002"}});
@@ -230,7 +230,7 @@ TEST_F(Fibra, ReturnOfASettlement) {
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
-  EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoLiquidado) << "the occurrence is read at 90";
+  EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoLiquidado) << "the occurrence is read at 109";
   EXPECT_EQ(t.NossoNumero(), "0000000123");
   EXPECT_EQ(t.EspecieDoc, "01");
   EXPECT_EQ(t.Vencimento(), rtl::EncodeDate(2025, 3, 5)) << "the date at 147 wins over the one at 119";
@@ -257,12 +257,50 @@ TEST_F(Fibra, ReturnOfASettlement) {
   TOrvoBoleto r;
   Preparar(r);
   const std::string motivo = foundation::CompletarADireita("CEP INVALIDO", 140);
-  teste::LerRetornoDasLinhas(r, {kHeaderRetFibra, ComCampos(kDetalheRetFibra, {{90, "03"}, {241, motivo}}), kTrailerRetFibra});
+  teste::LerRetornoDasLinhas(r, {kHeaderRetFibra, ComCampos(kDetalheRetFibra, {{109, "03"}, {241, motivo}}), kTrailerRetFibra});
   TOrvoTitulo& recusado = *r.ListadeBoletos().GetObject(0);
   EXPECT_EQ(recusado.OcorrenciaOriginal().Tipo, toRetornoRegistroRecusado);
   EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando().Text(), motivo + "\r\n");
   EXPECT_EQ(recusado.MotivoRejeicaoComando().Count(), 0);
   EXPECT_EQ(recusado.ValorRecebido, Currency(0));
+}
+
+// Another system's Fibra return file: its eleven titles with the occurrence each carries at
+// 109-110 (a payment told from an entry), and the payments with their amounts.
+TEST_F(Fibra, ReturnFileOfAnotherSystemGivesEachTitlesOccurrence) {
+  TOrvoBoleto b;
+  Preparar(b);
+  b.LeCedenteRetorno = true;
+  b.NomeArqRetorno = (orvo::testing::SharedDataDir() / "samples" / "cnab" / "fibra-cnab400-laravel-boleto.ret").string();
+  b.LerRetorno();
+  const struct {
+    const char* nosso_numero;
+    TOrvoTipoOcorrencia tipo;
+    const char* descricao;
+    double recebido;
+  } esperados[] = {
+      {"0011336538", toRetornoLiquidado, "06-Liquidação Normal", 58590.00},
+      {"0011336555", toRetornoLiquidado, "06-Liquidação Normal", 2077.73},
+      {"0011358343", toRetornoLiquidado, "06-Liquidação Normal", 20706.76},
+      {"0011358346", toRetornoLiquidado, "06-Liquidação Normal", 11705.50},
+      {"0011358380", toRetornoLiquidado, "06-Liquidação Normal", 2354.40},
+      // (code 01 has no row in the bank's table: another occurrence, never a payment or an entry)
+      {"0011404520", toRetornoOutrasOcorrencias, "", 0},
+      {"0011404520", toRetornoRegistroConfirmado, "02-Entrada Confirmada", 0},
+      {"0011404521", toRetornoOutrasOcorrencias, "", 0},
+      {"0011404521", toRetornoRegistroConfirmado, "02-Entrada Confirmada", 0},
+      {"0011404522", toRetornoOutrasOcorrencias, "", 0},
+      {"0011404522", toRetornoRegistroConfirmado, "02-Entrada Confirmada", 0},
+  };
+  ASSERT_EQ(b.ListadeBoletos().Count(), 11);
+  for (int i = 0; i < 11; ++i) {
+    TOrvoTitulo& t = *b.ListadeBoletos().GetObject(i);
+    const auto& e = esperados[i];
+    EXPECT_EQ(t.NossoNumero().substr(0, 10), e.nosso_numero) << i;
+    EXPECT_EQ(t.OcorrenciaOriginal().Tipo, e.tipo) << i;
+    EXPECT_EQ(t.OcorrenciaOriginal().Descricao(), e.descricao) << i;
+    EXPECT_DOUBLE_EQ(t.ValorRecebido.ToDouble(), e.recebido) << i;
+  }
 }
 
 TEST_F(Fibra, ReturnOfAnotherBeneficiaryOrBank) {

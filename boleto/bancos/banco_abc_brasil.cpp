@@ -175,10 +175,10 @@ void TOrvoBancoABCBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   }
   std::string tipo_multa = "0";
   int64_t multa = 0;
-  if (ATitulo.MultaValorFixo) {
-    // the percentage of the face value, in cents
+  if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0) {
+    // a fixed fine: PercentualMulta holds the amount, in cents here
     tipo_multa = "1";
-    multa = CentesimosArredondados(ATitulo.ValorDocumento().ToDouble() * ATitulo.PercentualMulta / 100);
+    multa = CentesimosArredondados(ATitulo.PercentualMulta);
   } else if (ATitulo.PercentualMulta > 0) {
     tipo_multa = "2";
     multa = CentesimosArredondados(ATitulo.PercentualMulta * 100);
@@ -407,7 +407,7 @@ std::string TOrvoBancoABCBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
   const std::string r = MontarRegistroCnab(
       com_campos_abc(inicio_segmento_abc(++sequencia, "R", movimento),
                      {CampoFixo(18, "0" "00000000" + std::string(15, '0') + "0" "00000000" + std::string(15, '0')),
-                      CampoFixo(66, multa ? "2" : "0"), CampoFixo(67, multa ? ddmmyyyy_abc(ATitulo.DataMulta) : "00000000"),
+                      CampoFixo(66, DefineCodigoTipoMulta(ATitulo)), CampoFixo(67, multa ? ddmmyyyy_abc(ATitulo.DataMulta) : "00000000"),
                       CampoFixo(75, NumeroNoCampo(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15, kABCBrasil,
                                                   "PercentualMulta" + titulo)),
                       CampoBrancos(90, 151)}),

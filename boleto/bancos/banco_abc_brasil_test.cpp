@@ -107,11 +107,11 @@ TEST_F(ABCBrasil, Cnab400DetailByTitle) {
     int pos;
     const char* esperado;
   } casos[] = {
-      {"multa de valor fixo: o percentual do valor de face, em centavos", [](TOrvoTitulo& t) {
+      {"multa de valor fixo: o valor, em centavos", [](TOrvoTitulo& t) {
          t.SetValorDocumento(200.00);
          t.MultaValorFixo = true;
          t.PercentualMulta = 2;
-       }, 90, "1" "0000000000400" "01"},
+       }, 90, "1" "0000000000200" "01"},
       {"multa percentual", [](TOrvoTitulo& t) { t.PercentualMulta = 2.5; }, 90, "2" "0000000025000" "01"},
       {"carteira 121", [](TOrvoTitulo& t) { t.SetCarteira("121"); }, 108, "6"},
       {"carteira 4", [](TOrvoTitulo& t) { t.SetCarteira("4"); }, 108, "4"},

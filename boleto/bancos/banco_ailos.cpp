@@ -217,7 +217,7 @@ void TOrvoBancoAilos::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
   if (ATitulo.PercentualMulta <= 0) return;
   ARemessa.Add(MontarRegistroCnab(
       {CampoFixo(1, "5992"), CampoFixo(5, ddmmyy_ailos(ATitulo.DataMoraJuros)),
-       CampoFixo(11, numero(CentesimosArredondados(ATitulo.PercentualMulta), 12, "PercentualMulta")),
+       CampoFixo(11, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 12, "PercentualMulta")),
        CampoBrancos(23, 372), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
 }
@@ -426,13 +426,15 @@ std::string TOrvoBancoAilos::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   registros.push_back(MontarRegistroCnab(q, 240));
 
   if (com_multa) {
-    const bool percentual = ATitulo.CodigoMulta == cmPercentual || ATitulo.MultaValorFixo;
+    // Code 1 is an amount: a fixed fine's own, or the amount a percentage gives on the face value.
+    const bool percentual = !ATitulo.MultaValorFixo && ATitulo.CodigoMulta == cmPercentual;
+    const bool valor = ATitulo.MultaValorFixo || percentual;
     const int64_t valor_multa =
         percentual ? CentesimosArredondados(ATitulo.ValorDocumento().ToDouble() * ATitulo.PercentualMulta / 100)
                    : CentesimosArredondados(ATitulo.PercentualMulta);
     std::vector<TCampoCnab> r = comum("R");
     r.insert(r.end(), {CampoFixo(18, "0" + std::string(23, '0') + "0" + std::string(23, '0')),
-                       CampoFixo(66, percentual ? "1" : "2"), CampoFixo(67, ddmmyyyy_ailos(ATitulo.DataMoraJuros)),
+                       CampoFixo(66, valor ? "1" : "2"), CampoFixo(67, ddmmyyyy_ailos(ATitulo.DataMoraJuros)),
                        CampoFixo(75, numero(valor_multa, 15, "PercentualMulta")), CampoBrancos(90, 110),
                        CampoFixo(200, std::string(16, '0')), CampoBrancos(216, 1), CampoFixo(217, std::string(12, '0')),
                        CampoBrancos(229, 2), CampoFixo(231, "0"), CampoBrancos(232, 9)});

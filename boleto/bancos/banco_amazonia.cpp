@@ -320,7 +320,7 @@ std::string TOrvoBancoAmazonia::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
        CampoFixo(155, zeros15), CampoBrancos(170, 40), CampoFixo(210, "000"), CampoBrancos(213, 28)});
   const std::string r = registro(
       inicio(3, "R"),
-      {CampoFixo(18, "0" "00000000" + zeros15 + "0" "00000000" + zeros15), CampoFixo(66, multa ? "2" : "0"),
+      {CampoFixo(18, "0" "00000000" + zeros15 + "0" "00000000" + zeros15), CampoFixo(66, DefineCodigoTipoMulta(ATitulo)),
        CampoFixo(67, multa && ATitulo.DataMoraJuros > 0 ? ddmmyyyy_amazonia(ATitulo.DataMoraJuros)
                                                         : std::string("00000000")),
        CampoFixo(75, multa ? NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta), 15, fpNome, "PercentualMulta")

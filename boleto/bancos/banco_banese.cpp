@@ -173,7 +173,7 @@ void TOrvoBancoBanese::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
        CampoFixo(18, conta_400(cedente)), CampoBrancos(29, 9), CampoTexto(38, 25, ATitulo.SeuNumero),
        {63, 10, TLadoPreenchimento::Direita, U'0', ultimos8 + CalcularDigitoVerificador(ATitulo)},
        CampoFixo(73, ATitulo.PercentualMulta > 0 ? "1" : "0"),
-       CampoFixo(74, numero(CentesimosArredondados(ATitulo.PercentualMulta), 9, "PercentualMulta")),
+       CampoFixo(74, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 9, "PercentualMulta")),
        CampoBrancos(83, 6), CampoFixo(89, "0000"), CampoFixo(93, tipo_avalista),
        CampoFixo(94, DocumentoCnab(avalista.CNPJCPF, 14)), CampoFixo(108, Copiar(std::to_string(carteira), 1, 1)),
        CampoFixo(109, CodigoRemessaOuRegistrar(kMovimentos400Banese, ATitulo.OcorrenciaOriginal().Tipo)),

@@ -168,7 +168,7 @@ void TOrvoBancoBanestes::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoBrancos(29, 9), CampoTexto(38, 25, ATitulo.SeuNumero),
        {63, 10, TLadoPreenchimento::Direita, U'0', Copiar(ATitulo.NossoNumero(), 1, 8) + CalcularDigitoVerificador(ATitulo)},
        CampoFixo(73, ATitulo.PercentualMulta > 0 ? "1" : "0"),
-       CampoFixo(74, NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta), 9, "PercentualMulta")), CampoBrancos(83, 6),
+       CampoFixo(74, NumeroNoCampo(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 9, "PercentualMulta")), CampoBrancos(83, 6),
        CampoFixo(89, "0000"),
        CampoFixo(93, avalista.CNPJCPF.empty() ? std::string("0") : pessoa(avalista.Pessoa, "1", "2", "9")),
        CampoFixo(94, DocumentoCnab(avalista.CNPJCPF, 14)), CampoFixo(108, carteira.substr(0, 1)),

@@ -202,7 +202,7 @@ void TOrvoBanrisul::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
        CampoBrancos(270, 5),
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento), CampoBrancos(315, 7),
        CampoFixo(322, ATitulo.PercentualMulta > 0
-                          ? NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta / 10.0), 3, kBanrisul,
+                          ? NumeroNoCampo(MultaEmPercentual(ATitulo, 1, "322 a 324"), 3, kBanrisul,
                                           "PercentualMulta")
                           : std::string(3, ' ')),
        CampoFixo(325, dias_juros), CampoFixo(327, CompletarADireita(foundation::FiltrarDigitos(sacado.CEP), 8, U'0')),

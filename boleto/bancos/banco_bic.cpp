@@ -161,7 +161,7 @@ void TOrvoBancoBic::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
        CampoTexto(328, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(336, 15, sacado.Cidade),
        CampoTexto(351, 2, sacado.UF), CampoFixo(353, ATitulo.PercentualMulta > 0 ? "2" : "3"),
        CampoFixo(354, ddmmyy_bic(vencimento + 1)),
-       CampoFixo(360, numero(CentesimosArredondados(ATitulo.PercentualMulta), 13, "PercentualMulta")),
+       CampoFixo(360, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 13, "PercentualMulta")),
        CampoBrancos(373, 19), CampoFixo(392, dias_protesto), CampoFixo(394, "9"),
        CampoFixo(395, NumeroNoCampo(sequencia, 6, "sequencial do registro"))},
       400);

@@ -159,7 +159,8 @@ std::string TOrvoBancoBrasilSICOOB::GerarRegistroTransacao240(TOrvoTitulo& ATitu
   double valor_cobranca = 0;
   if (ATitulo.PercentualMulta > 0) {
     codigo_cobranca = "3";
-    valor_cobranca = ATitulo.PercentualMulta;
+    // (a percentage: a fixed fine as the percentage that gives it)
+    valor_cobranca = PercentualMultaDoTitulo(ATitulo);
   } else if (ATitulo.ValorMoraJuros > 0) {
     codigo_cobranca = "2";
     valor_cobranca = ATitulo.ValorMoraJuros;

@@ -175,7 +175,7 @@ void TOrvoBancoBRB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
        CampoFixo(262, numero(EmCentavosPar(ATitulo.ValorDesconto), 14, "ValorDesconto")),
        CampoNumero(276, 2, ATitulo.Instrucao1, "Instrucao1"), CampoFixo(278, dias1), CampoNumero(280, 2, ATitulo.Instrucao2, "Instrucao2"),
        CampoFixo(282, dias2),
-       CampoFixo(284, numero(CentesimosArredondados(ATitulo.PercentualMulta), 5, "PercentualMulta")),
+       CampoFixo(284, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 5, "PercentualMulta")),
        CampoTexto(289, 40, cedente.Nome), CampoBrancos(329, 72)},
       400)));
 }

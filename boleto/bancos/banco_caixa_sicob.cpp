@@ -267,7 +267,8 @@ void TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
   const std::string data_juros = ATitulo.ValorMoraJuros > 0 && ATitulo.DataMoraJuros >= 0.00125
                                      ? DataSicob(ATitulo.DataMoraJuros, "ddmmyy")
                                      : std::string("000000");
-  const int64_t multa = CentesimosArredondados(ATitulo.PercentualMulta * ATitulo.ValorDocumento().ToDouble() / 100.0);
+  const int64_t multa = ATitulo.MultaValorFixo ? CentesimosArredondados(ATitulo.PercentualMulta)
+                                               : CentesimosArredondados(ATitulo.PercentualMulta * ATitulo.ValorDocumento().ToDouble() / 100.0);
   const std::string endereco =
       rtl::Trim(sacado.Logradouro) + ", " + rtl::Trim(sacado.Numero) + " " + rtl::Trim(sacado.Complemento);
   const std::string mensagem = ATitulo.Mensagem().Count() > 0 ? ATitulo.Mensagem()[0] : std::string();
@@ -488,7 +489,7 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
       !multa ? "00000000" : DataSicob(ATitulo.DataMulta > 0 ? ATitulo.DataMulta : vencimento + 1, "ddmmyyyy");
   const std::string r = MontarRegistroCnab(
       com(inicio(2, "R"),
-          {CampoBrancos(18, 48), CampoFixo(66, multa ? "2" : "0"), CampoFixo(67, data_multa),
+          {CampoBrancos(18, 48), CampoFixo(66, DefineCodigoTipoMulta(ATitulo)), CampoFixo(67, data_multa),
            CampoFixo(75, numero(CentesimosArredondados(ATitulo.PercentualMulta), 15, "PercentualMulta")),
            CampoBrancos(90, 151)}),
       240);

@@ -271,7 +271,7 @@ void TOrvoBancoCredisis::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   const std::string detalhe = MaiusculasAscii(MontarRegistroCnab(campos, 400));
   const bool com_multa = ATitulo.PercentualMulta > 0;
   const std::string multa = MontarRegistroCnab(
-      {CampoFixo(1, "599"), CampoFixo(4, com_multa ? "2" : "9"),
+      {CampoFixo(1, "599"), CampoFixo(4, !com_multa ? "9" : ATitulo.MultaValorFixo ? "1" : "2"),
        CampoFixo(5, com_multa ? ddmmyy_credisis(ATitulo.DataMoraJuros) : std::string("000000")),
        CampoFixo(11, numero(CentesimosArredondados(ATitulo.PercentualMulta), 12, "PercentualMulta")),
        CampoBrancos(23, 372), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 2, 6, "sequencial do registro"))},
@@ -492,10 +492,12 @@ std::string TOrvoBancoCredisis::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
             ATitulo.ValorDesconto2 > Currency()
                 ? CampoFixo(27, numero(EmCentavosPar(ATitulo.ValorDesconto2), 15, "ValorDesconto2"))
                 : CampoBrancos(27, 15),
-            CampoFixo(42, "0"), CampoBrancos(43, 23), CampoFixo(66, com_multa ? "2" : "1"),
+            CampoFixo(42, "0"), CampoBrancos(43, 23), CampoFixo(66, !com_multa ? "1" : ATitulo.MultaValorFixo ? "1" : "2"),
             com_multa ? CampoFixo(67, data_ou_zeros(ATitulo.DataMulta)) : CampoBrancos(67, 8),
-            CampoFixo(75, com_multa ? numero(CentesimosArredondados(ATitulo.PercentualMulta), 13, "PercentualMulta") + "00"
-                                    : std::string(15, '0')),
+            // (an amount with two decimals; a percentage with four)
+            CampoFixo(75, !com_multa                ? std::string(15, '0')
+                          : ATitulo.MultaValorFixo ? numero(CentesimosArredondados(ATitulo.PercentualMulta), 15, "PercentualMulta")
+                                                   : numero(CentesimosArredondados(ATitulo.PercentualMulta), 13, "PercentualMulta") + "00"),
             CampoBrancos(90, 10), CampoTexto(100, 40, ATitulo.Instrucao1), CampoTexto(140, 40, ATitulo.Instrucao2),
             CampoBrancos(180, 61)});
   return MontarRegistroCnab(p, 240) + "\r\n" + MontarRegistroCnab(q, 240) + "\r\n" + MontarRegistroCnab(r, 240);

@@ -39,7 +39,8 @@ TOrvoBancoCresol::TOrvoBancoCresol(TOrvoBanco& AOwner) : TOrvoBancoCresolSCRS(AO
 }
 
 std::string TOrvoBancoCresol::DefineCodigoTipoMulta(TOrvoTitulo& ATitulo) {
-  return ATitulo.PercentualMulta > 0 ? "2" : "1";
+  if (ATitulo.PercentualMulta <= 0) return "1";
+  return ATitulo.MultaValorFixo ? "1" : "2";
 }
 
 int TOrvoBancoCresol::DefinePosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 38 : 71; }

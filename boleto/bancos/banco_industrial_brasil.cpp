@@ -136,13 +136,13 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo,
     inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02";
     documento = cedente.CNPJCPF();
   }
-  // The fine: a percentage of the title's value sent as its amount in cents, or the percentage
-  // with four decimals.
+  // The fine: a fixed fine as its amount in cents (code 1), or the percentage with four decimals.
   std::string multa_codigo = "0";
   int64_t multa_valor = 0;
-  if (ATitulo.MultaValorFixo) {
+  if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0) {
+    // a fixed fine: PercentualMulta holds the amount
     multa_codigo = "1";
-    multa_valor = CentesimosArredondados(ATitulo.ValorDocumento().ToDouble() * ATitulo.PercentualMulta / 100);
+    multa_valor = CentesimosArredondados(ATitulo.PercentualMulta);
   } else if (ATitulo.PercentualMulta > 0) {
     multa_codigo = "2";
     multa_valor = CentesimosArredondados(ATitulo.PercentualMulta * 100);

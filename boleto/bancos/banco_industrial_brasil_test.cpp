@@ -160,7 +160,7 @@ TEST_F(IndustrialBrasil, Cnab400DetailCases) {
       {"multa fixa", [](TOrvoBoleto&, TOrvoTitulo& t) {
          t.PercentualMulta = 2;
          t.MultaValorFixo = true;
-       }, 90, "1" "0000000000300" "01"},
+       }, 90, "1" "0000000000200" "01"},
       {"espécie CH", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "CH"; }, 148, "CH"},
       {"espécie CHQ", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "CHQ"; }, 148, "03"},
       {"espécie OUT", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "OUT"; }, 148, "99"},

@@ -146,7 +146,7 @@ void TOrvoBancoMercantil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   const std::string documento_cedente = foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF());
   const std::string linha = MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, multa ? "092" : "000"),
-       CampoFixo(5, NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta), 13, "PercentualMulta")),
+       CampoFixo(5, NumeroNoCampo(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 13, "PercentualMulta")),
        CampoFixo(18, ddmmyy_mercantil(ATitulo.Vencimento() + 1)), CampoBrancos(24, 5),
        CampoNumero(29, 9, cedente.CodigoCedente, "CodigoCedente"), CampoNumero(38, 25, ATitulo.SeuNumero, "SeuNumero"),
        CampoTexto(63, 15, FormatarNossoNumero(ATitulo)), CampoBrancos(78, 5), CampoNumero(83, 15, documento_cedente, "CNPJCPF"),

@@ -129,14 +129,13 @@ void TOrvoBancoOriginal::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };
-  // The fine: a percentage of the title's value sent as its amount in cents, or the percentage
-  // with two decimals.
+  // The fine: a fixed fine as its amount in cents (code 1), or the percentage with two decimals.
   std::string multa_codigo = "0";
   int64_t multa_valor = 0;
-  if (ATitulo.MultaValorFixo) {
+  if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0) {
+    // a fixed fine: PercentualMulta holds the amount, in cents here
     multa_codigo = "1";
-    // the value times the percentage is the fine in cents
-    multa_valor = CentesimosArredondados(ATitulo.ValorDocumento().ToDouble() * ATitulo.PercentualMulta / 100);
+    multa_valor = CentesimosArredondados(ATitulo.PercentualMulta);
   } else if (ATitulo.PercentualMulta > 0) {
     multa_codigo = "2";
     multa_valor = CentesimosArredondados(ATitulo.PercentualMulta);

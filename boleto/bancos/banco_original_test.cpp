@@ -114,7 +114,7 @@ TEST_F(Original, Cnab400FileByteForByte) {
       teste::GerarEmArquivo(boleto, 7, 400),
       {Linha(400, {{1, "01REMESSA01COBRANCA"}, {27, "090432157654321"}, {47, "EMPRESA X"}, {77, "212BANCO ORIGINAL"},
                    {95, "100125"}, {395, "000001"}}),
-       detalhe("0000000123" "7", "S123", "1" "0000000000300" "01", "CLIENTE ACAO LTDA", "00", "05", "000002"),
+       detalhe("0000000123" "7", "S123", "1" "0000000000200" "01", "CLIENTE ACAO LTDA", "00", "05", "000002"),
        Linha(400, {{1, "20" "INFORMACAO UM"}, {72, "DOIS"}, {395, "000003"}}),
        detalhe("0000000456" + Mod10Original("4321" "112" "0000000456"), "SEU456", "0" "0000000000000" "00", "CLIENTE LTDA", "10",
                "00", "000004"),

@@ -220,7 +220,7 @@ void TOrvoBancoPine::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
   };
   std::string multa_tipo = "0", multa_valor(13, '0'), multa_dias = "00";
   if (ATitulo.PercentualMulta > 0) {
-    const bool fixa = ATitulo.CodigoMulta == cmValorFixo;
+    const bool fixa = ATitulo.MultaValorFixo;
     multa_tipo = fixa ? "1" : "2";
     // A fixed fine in cents; a percentage with four decimals.
     multa_valor = numero(CentesimosArredondados(fixa ? ATitulo.PercentualMulta : ATitulo.PercentualMulta * 100), 13,

@@ -151,7 +151,7 @@ void TOrvoBancoSafraBradesco::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rt
        CampoFixo(174, ddmmyy_ou_zeros(ATitulo.DataDesconto)),
        CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
        CampoFixo(193, std::string(13, '0')), CampoFixo(206, ddmmyy_ou_zeros(ATitulo.DataMulta)),
-       CampoFixo(212, numero(CentesimosArredondados(ATitulo.PercentualMulta), 4, "PercentualMulta")),
+       CampoFixo(212, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 4, "PercentualMulta")),
        CampoFixo(216, numero(EmCentavosPar(ATitulo.ValorAbatimento), 3, "ValorAbatimento")),
        CampoFixo(219, tipo_pessoa(sacado.Pessoa)), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
        CampoTexto(235, 40, sacado.NomeSacado), CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero),

@@ -260,7 +260,7 @@ void TOrvoBancoSicoob::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
        CampoFixo(151, rtl::FormatDateTime("ddmmyy", ATitulo.DataDocumento)),
        CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1), "Instrucao1"), CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2), "Instrucao2"),
        CampoFixo(161, NoCampoSicoob(CentesimosArredondados(ATitulo.ValorMoraJuros * 100), 6, "ValorMoraJuros")),
-       CampoFixo(167, NoCampoSicoob(CentesimosArredondados(ATitulo.PercentualMulta * 100), 6, "PercentualMulta")),
+       CampoFixo(167, NoCampoSicoob(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo) * 100), 6, "PercentualMulta")),
        CampoFixo(173, DefineCodigoDistribuicaoBoleto(ATitulo)),
        CampoFixo(174, ATitulo.DataDesconto > 0 ? rtl::FormatDateTime("ddmmyy", ATitulo.DataDesconto) : "000000"),
        CampoFixo(180, CentavosSicoob(ATitulo.ValorDesconto, 13, "ValorDesconto")), CampoFixo(193, "9"),

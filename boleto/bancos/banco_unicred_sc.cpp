@@ -90,7 +90,7 @@ void TOrvoBancoUnicredSC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
        CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, "000"),
        CampoFixo(66, ATitulo.PercentualMulta > 0 ? "2" : "0"),
        CampoFixo(67, ATitulo.PercentualMulta > 0
-                         ? numero(CentesimosArredondados(ATitulo.PercentualMulta), 4, "PercentualMulta")
+                         ? numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 4, "PercentualMulta")
                          : std::string("0000")),
        CampoFixo(71, DigitosNoCampo(nosso_numero, 11, banco, "NossoNumero" + titulo)), CampoTexto(82, 1, digito),
        CampoFixo(83, centavos(ATitulo.ValorDescontoAntDia, 10, "ValorDescontoAntDia")), CampoFixo(93, "2"),

@@ -128,7 +128,7 @@ std::string TOrvoBancoUniprime::InstrucoesRemessa400(TOrvoTitulo& ATitulo, const
          DigitosNoCampo(rtl::Trim(ATitulo.Instrucao2), 2, fpNome, "Instrucao2" + titulo);
 }
 
-double TOrvoBancoUniprime::PercentualMultaRemessa400(TOrvoTitulo& ATitulo) { return ATitulo.PercentualMulta; }
+double TOrvoBancoUniprime::PercentualMultaRemessa400(TOrvoTitulo& ATitulo) { return PercentualMultaDoTitulo(ATitulo); }
 
 void TOrvoBancoUniprime::AjustarRegistro1(std::vector<TCampoCnab>&, TOrvoTitulo&) {}
 

@@ -11,6 +11,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/reports/boleto_relatorio.h"
+#include "boleto/cnab_test_support.h"
 #include "monitor/cob/cob_bancos_test_support.h"
 #include "monitor/cob/leitor_ini_cob.h"
 #include "platform/rtl/date_time.h"
@@ -146,6 +147,61 @@ TEST_F(CobCamposNumericos, EveryLayoutWritesEachNumberWholeOrRefusesItNamingTheK
   EXPECT_GT(inteiros, 0);
   // (the layouts of the bank APIs: no remittance file of the case, the API's nosso número)
   EXPECT_EQ(semRemessa, (std::vector<std::string>{"brasil_api", "cora", "vortx", "asaas"})) << "the layouts left out";
+}
+
+// A fixed fine (MultaValorFixo=1) of 2,00 on a title of 150,50 reaches each layout that writes
+// fines as 2,00: its code and amount, or, where the layout takes a percentage only, the percentage
+// that gives 2,00 (1,33 or 1,3289); never the 2 % the same figure would be as a percentage. On a
+// title of 1,50 the same 2,00 is 133,33 %: written whole or refused, never cut to 13,33.
+TEST_F(CobCamposNumericos, AFixedFineReachesTheBankAsItsAmount) {
+  TempDir pasta;
+  std::vector<std::string> falhas;
+  int escritas = 0;
+  for (const CasoDeBanco& caso : TodosOsLayouts()) {
+    const auto com = [&](const std::string& valor, const std::string& multa) {
+      std::string titulo = caso.titulo;
+      const std::size_t p = titulo.find("ValorDocumento=");
+      if (p != std::string::npos) titulo.replace(p, titulo.find("\r\n", p) - p, "ValorDocumento=" + valor);
+      return Remessa(pasta.path(), caso.ini + Titulo(titulo + "DataMulta=11/03/2025\r\nCodigoMulta=0\r\n" + multa));
+    };
+    const std::string fixa = com("150,50", "MultaValorFixo=1\r\nPercentualMulta=2\r\n");
+    const std::string percentual = com("150,50", "MultaValorFixo=0\r\nPercentualMulta=2\r\n");
+    const std::string sem = com("150,50", "MultaValorFixo=0\r\nPercentualMulta=0\r\n");
+    // (a layout that writes no fine, or whose case makes no file, has nothing to check here)
+    if (sem.rfind("erro: ", 0) == 0 || percentual == sem) continue;
+    const std::string nome = caso.nome;
+    if (fixa.rfind("erro: ", 0) != 0) {
+      ++escritas;
+      if (fixa == percentual) {
+        falhas.push_back(nome + ": the fixed 2,00 is written as 2 %");
+      } else {
+        // Where the two files part, the fixed one carries the amount or its percentage.
+        const std::vector<std::string> lf = orvo::boleto::teste::LinhasCrLf(fixa), lp = orvo::boleto::teste::LinhasCrLf(percentual);
+        bool achou = false;
+        for (std::size_t l = 0; l < lf.size() && l < lp.size(); ++l) {
+          std::size_t primeiro = std::string::npos, ultimo = 0;
+          for (std::size_t i = 0; i < lf[l].size() && i < lp[l].size(); ++i)
+            if (lf[l][i] != lp[l][i]) {
+              if (primeiro == std::string::npos) primeiro = i;
+              ultimo = i;
+            }
+          if (primeiro == std::string::npos) continue;
+          const std::size_t de = primeiro > 8 ? primeiro - 8 : 0;
+          const std::string trecho = lf[l].substr(de, ultimo + 24 - de);
+          for (const char* valor : {"0200", "0133", "01329", "013289"})
+            if (trecho.find(valor) != std::string::npos) achou = true;
+        }
+        if (!achou) falhas.push_back(nome + ": no 2,00 nor 1,33 % where the fixed fine's file parts from the 2 % one");
+      }
+    }
+    const std::string grande = com("1,50", "MultaValorFixo=1\r\nPercentualMulta=2\r\n");
+    if (grande.rfind("erro: ", 0) != 0 && grande.find("1333") != std::string::npos && grande.find("13333") == std::string::npos)
+      falhas.push_back(nome + ": 133,33 % written cut to 13,33");
+  }
+  std::string relatorio;
+  for (const std::string& f : falhas) relatorio += f + "\n";
+  EXPECT_TRUE(falhas.empty()) << relatorio;
+  EXPECT_GT(escritas, 30);
 }
 
 }  // namespace

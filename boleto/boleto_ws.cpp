@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_bancobrasil_api.h"
@@ -318,6 +320,12 @@ bool TOrvoBoleto::GerarTokenAutenticacao(std::string& AToken, TDateTime& AValida
   AToken.clear();
   TBoletoWS ws(*this);
   return ws.NovoTokenAutenticacao(AToken, AValidadeToken);
+}
+
+bool TRetornoEnvioClass::LeituraFalhou(const std::exception& AErro) {
+  if (dynamic_cast<const nlohmann::json::type_error*>(&AErro) != nullptr) throw;
+  FCausaDaLeitura = AErro.what();
+  return false;
 }
 
 }  // namespace orvo::boleto

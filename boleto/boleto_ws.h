@@ -109,10 +109,11 @@ class TRetornoEnvioClass {
   [[noreturn]] void NaoImplementado(const std::string& AMetodo) const;
   // A reply whose reading stopped (a member of the wrong kind, a group missing): the reading
   // fails and its cause is kept for the rejection the title is given.
-  bool LeituraFalhou(const std::exception& AErro) {
-    FCausaDaLeitura = AErro.what();
-    return false;
-  }
+  // Called in a reader's handler: the failure is the cause of the unread reply. A JSON value of
+  // another type than the bank's (a list for an object) goes on instead as a reply out of the
+  // shape the bank gives, told as every bank's reply of another shape is, never in the JSON
+  // library's words.
+  bool LeituraFalhou(const std::exception& AErro);
   // Why the last reading failed; empty when it read or failed without a cause.
   std::string FCausaDaLeitura;
   TOrvoBoleto& FOrvoBoleto;

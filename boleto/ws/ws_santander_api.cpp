@@ -638,6 +638,12 @@ void LerDetalheSantander(TOrvoJSONArray& a, TOrvoBoletoRetornoWS& r) {
 
 }  // namespace
 
+std::string TRetornoEnvio_Santander_API::RespostaDoBanco() const {
+  const std::string_view r = FRetWS;
+  if (r.size() >= 5 && r.substr(0, 2) == "[ " && r.substr(r.size() - 3) == "  ]") return std::string(r.substr(2, r.size() - 5));
+  return FRetWS;
+}
+
 bool TRetornoEnvio_Santander_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   ARetornoWS.JSONEnvio = FEnvWS;
   ARetornoWS.HTTPResultCode = FHTTPResultCode;

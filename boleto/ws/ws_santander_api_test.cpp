@@ -695,7 +695,8 @@ TEST_F(SantanderAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   RotaToken("/sandbox");
   Titulo();
   teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
-                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"bankNumber":{"n":1},"digitableLine":"03390"})")});
+                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"bankNumber":{"n":1},"digitableLine":"03390"})"),
+                                       teste::RespostaListaVazia()});
 }
 
 }  // namespace

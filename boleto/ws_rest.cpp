@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boleto/boleto_ws.h"
 #include "foundation/net/http_client.h"
 
 #include "boleto/boleto.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "boleto/boleto_ws.h"
+#include "boleto/ws_base.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::boleto {

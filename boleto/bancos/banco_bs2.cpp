@@ -17,6 +17,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
 

@@ -10,6 +10,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/base.h"
 #include "foundation/json.h"
@@ -817,12 +818,6 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
     return LeituraFalhou(e);
   }
   return true;
-}
-
-void RegistrarSantanderAPIWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobSantander),
-                       {"V1", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Santander_API>(ws); },
-                               [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Santander_API>(b); }}});
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Santander_API::RespostaEsperada(TOperacao AOperacao) const {

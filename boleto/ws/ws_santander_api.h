@@ -66,6 +66,5 @@ std::string CodigoEstadoTituloSantander(const std::string& AStatus);
 
 // Registers the pair under cobSantander for the API version "V1" (the SOAP pair serves the
 // other versions).
-void RegistrarSantanderAPIWS();
 
 }  // namespace orvo::boleto

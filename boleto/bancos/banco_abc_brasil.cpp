@@ -25,7 +25,6 @@ namespace {
 
 using foundation::AlfanumericoMaiusculo;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::PreencherComZeros;
 using foundation::RemoverAcentuacao;
 

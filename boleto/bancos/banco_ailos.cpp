@@ -27,9 +27,7 @@ namespace {
 
 using namespace textos::banco_ailos;
 
-using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 constexpr std::string_view kAilos = "AILOS";
 

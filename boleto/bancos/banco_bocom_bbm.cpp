@@ -25,9 +25,7 @@ namespace {
 
 using namespace textos::banco_bocom_bbm;
 
-using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 constexpr const char* kNaoPermitidoBocom = "Não permitido para o layout deste banco.";
 

@@ -19,7 +19,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 std::string ddmmyy_bradesco(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 std::string ddmmyyyy_bradesco(TDateTime data) { return rtl::FormatDateTime("ddmmyyyy", data); }

@@ -29,7 +29,6 @@ using namespace textos::banco_btg_pactual;
 
 using foundation::AlfanumericoMaiusculo;
 using foundation::CompletarADireita;
-using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 

@@ -20,7 +20,6 @@ namespace orvo::boleto {
 namespace {
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::PreencherComZeros;
 
 constexpr std::string_view kCitiBank = "CITIBANK";

@@ -28,7 +28,6 @@ using namespace textos::banco_fibra;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // The bank's texts of its return codes.
 constexpr std::pair<std::string_view, std::string_view> kDescricoesFibra[] = {

@@ -23,7 +23,6 @@ namespace orvo::boleto {
 namespace {
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::RemoverAcentuacao;
 
 std::string ddmmyy_industrial(TDateTime data) { return DataCnab(data, "ddmmyy"); }

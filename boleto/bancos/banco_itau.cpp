@@ -21,7 +21,6 @@ namespace {
 using foundation::AlfanumericoMaiusculo;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 std::string ddmmyy_itau(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 std::string ddmmyyyy_itau(TDateTime data) { return rtl::FormatDateTime("ddmmyyyy", data); }

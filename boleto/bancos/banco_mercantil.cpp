@@ -21,7 +21,6 @@ namespace {
 using namespace textos::banco_mercantil;
 
 using foundation::CompletarADireita;
-using foundation::CompletarAEsquerda;
 using foundation::InteiroComZeros;
 
 constexpr std::pair<int, TOrvoTipoOcorrencia> kRemessaMercantil[] = {

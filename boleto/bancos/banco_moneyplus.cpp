@@ -24,7 +24,6 @@ namespace {
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // The digits of a text read as a number (0 when there are none): agency and account of the detail.
 int64_t numero_dos_digitos_moneyplus(std::string_view texto) {

@@ -21,7 +21,6 @@ namespace orvo::boleto {
 namespace {
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::RemoverAcentuacao;
 
 std::string ddmmyy_original(TDateTime data) { return DataCnab(data, "ddmmyy"); }

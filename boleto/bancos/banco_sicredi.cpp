@@ -31,7 +31,6 @@ using namespace textos::banco_sicredi;
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::RemoverAcentuacao;
 
 bool tem_letra(std::string_view texto) {

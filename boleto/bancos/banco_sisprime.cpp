@@ -26,7 +26,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 std::string ddmmyy_sisprime(TDateTime data) { return DataCnab(data, "ddmmyy"); }
 

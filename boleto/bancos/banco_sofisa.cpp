@@ -21,7 +21,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 struct TOcorrenciaSofisa {
   int codigo;

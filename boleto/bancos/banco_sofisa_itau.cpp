@@ -25,7 +25,6 @@ namespace {
 using namespace textos::banco_sofisa_itau;
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // Sofisa words some reasons of Original's lists its own way.
 struct TMotivoSofisaItau {

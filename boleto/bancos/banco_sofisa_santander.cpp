@@ -21,7 +21,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // The bank's own texts of Sofisa's reasons (an en dash where Sofisa writes a hyphen), read first.
 constexpr std::pair<TOrvoTipoOcorrencia, const char*> kMotivosProprios[] = {

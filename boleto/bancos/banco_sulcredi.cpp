@@ -29,7 +29,6 @@ using namespace textos::banco_sulcredi;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 std::string ddmmyyyy_sulcredi(TDateTime data) { return DataCnab(data, "ddmmyyyy"); }
 

@@ -28,7 +28,6 @@ namespace {
 using namespace textos::banco_unicred_es;
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 }  // namespace
 

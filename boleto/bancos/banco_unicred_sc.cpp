@@ -20,7 +20,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // The species codes, compared with the stored species trimmed.
 constexpr std::pair<std::string_view, std::string_view> kEspeciesUnicredSC[] = {

@@ -10,20 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "boleto/boleto_conversao.h"
-#include "boleto/boleto_modelo.h"
 #include "boleto/ws_base.h"
 #include "boleto/ws_log.h"
-#include "boleto/ws_oauth.h"
-#include "foundation/net/http_client.h"
 #include "foundation/registro_drivers.h"
 
 namespace orvo::boleto {
-
-class TOrvoBoleto;
-class TOrvoTitulo;
-class TOrvoBoletoRetornoWS;
-class TBoletoWS;
 
 // ---- Registry of writer/reader pairs -------------------------------------------------------
 

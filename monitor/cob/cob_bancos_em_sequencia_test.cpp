@@ -89,13 +89,7 @@ std::string Onde(const std::string& esperado, const std::string& obtido) {
 
 class CobBancosEmSequencia : public ::testing::Test {
  protected:
-  CobBancosEmSequencia() {
-    RegistrarBancos();
-    // One moment for every command: the headers carry the time they are written.
-    FRelogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2025, 2, 3, 10, 20, 30, 0); });
-  }
-  ~CobBancosEmSequencia() override { rtl::SetLocalClock(FRelogio); }
-  rtl::TLocalClock FRelogio;
+  TBancosNumMomento FMomento;
 };
 
 TEST_F(CobBancosEmSequencia, EveryLayoutAfterEveryOtherAsAFreshComponent) {

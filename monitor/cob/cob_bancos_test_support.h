@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "boleto/banco.h"
 #include "boleto/bancos/asbace_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "platform/rtl/date_time.h"
 
 namespace orvo::monitor::teste {
 
@@ -23,6 +25,22 @@ inline std::string Barras(const std::string& banco, const std::string& campo_liv
   const std::string sem_digito = banco + "9" + fator + valor + campo_livre;
   return sem_digito.substr(0, 4) + DigitoGeralFebraban(sem_digito) + sem_digito.substr(4);
 }
+
+// The bank rows registered and one moment for every command while it lives: the headers carry the
+// time they are written.
+class TBancosNumMomento {
+ public:
+  TBancosNumMomento() {
+    orvo::boleto::RegistrarBancos();
+    FRelogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2025, 2, 3, 10, 20, 30, 0); });
+  }
+  ~TBancosNumMomento() { rtl::SetLocalClock(FRelogio); }
+  TBancosNumMomento(const TBancosNumMomento&) = delete;
+  TBancosNumMomento& operator=(const TBancosNumMomento&) = delete;
+
+ private:
+  rtl::TLocalClock FRelogio;
+};
 
 struct CasoDeBanco {
   const char* nome;       // also the golden file's name

@@ -88,12 +88,7 @@ std::string Remessa(const fs::path& pasta, const std::string& ini) {
 
 class CobCamposNumericos : public ::testing::Test {
  protected:
-  CobCamposNumericos() {
-    RegistrarBancos();
-    FRelogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2025, 2, 3, 10, 20, 30, 0); });
-  }
-  ~CobCamposNumericos() override { rtl::SetLocalClock(FRelogio); }
-  rtl::TLocalClock FRelogio;
+  TBancosNumMomento FMomento;
 };
 
 TEST_F(CobCamposNumericos, EveryLayoutWritesEachNumberWholeOrRefusesItNamingTheKey) {

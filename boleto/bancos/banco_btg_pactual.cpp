@@ -278,7 +278,7 @@ std::string TOrvoBancoBTGPactual::GerarRegistroTrailler240(rtl::TStringList&) {
   const auto total = static_cast<int64_t>(std::nearbyint(fValorTotalDocs * 100));
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),
-       CampoFixo(18, NumeroNoCampo(QtdRegsLote + 2, 6, "quantidade de registros")), CampoFixo(24, "000000"), CampoFixo(30, NumeroNoCampo(total, 17, "quantidade de registros")),
+       CampoFixo(18, NumeroNoCampo(QtdRegsLote + 2, 6, "quantidade de registros")), CampoFixo(24, "000000"), CampoFixo(30, NumeroNoCampo(total, 17, "valor total dos títulos")),
        CampoFixo(47, std::string(6, '0')), CampoFixo(53, std::string(17, '0')), CampoFixo(70, std::string(6, '0')),
        CampoFixo(76, std::string(17, '0')), CampoFixo(93, std::string(6, '0')), CampoFixo(99, std::string(17, '0')),
        CampoBrancos(116, 125)},

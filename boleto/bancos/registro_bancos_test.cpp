@@ -69,6 +69,54 @@ TEST(RegistroBancos, EveryNumberReachesItsRows) {
   }
 }
 
+// Each bank number (and, where the number is shared, the portfolio) chooses its bank's layout; the
+// kinds are written out here, not read from the rows they check.
+TEST(RegistroBancos, EachBankNumberReachesItsBank) {
+  const struct {
+    int numero;
+    const char* carteira;
+    TOrvoTipoCobranca tipo;
+  } casos[] = {
+      {1, "7", cobBancoDoBrasil}, {33, "7", cobSantander}, {8, "7", cobSantander}, {353, "7", cobSantander},
+      {104, "7", cobCaixaEconomica}, {237, "7", cobBradesco}, {341, "7", cobItau}, {389, "7", cobBancoMercantil},
+      {748, "7", cobSicred}, {41, "7", cobBanrisul}, {21, "7", cobBanestes}, {399, "7", cobHSBC},
+      {4, "7", cobBancoDoNordeste}, {70, "7", cobBRB}, {422, "7", cobBancoSafra}, {3, "7", cobBancoDaAmazonia},
+      {99, "7", cobUniprime}, {91, "7", cobUnicredRS}, {47, "7", cobBanese}, {97, "7", cobCrediSIS},
+      {136, "7", cobUnicredES}, {745, "7", cobCitiBank}, {246, "7", cobBancoABCBrasil}, {707, "7", cobDaycoval},
+      {643, "7", cobBancoPine}, {643, "9", cobBancoPineBradesco}, {25, "7", cobBancoAlfa}, {133, "7", cobBancoCresol},
+      {274, "7", cobMoneyPlus}, {336, "7", cobBancoC6}, {633, "7", cobBancoRendimento}, {77, "7", cobBancoInter},
+      {637, "7", cobBancoSofisaSantander}, {637, "109", cobBancoSofisaItau}, {637, "121", cobBancoSofisa},
+      {218, "7", cobBS2}, {208, "7", cobBTGPactual}, {212, "7", cobBancoOriginal}, {655, "7", cobBancoVotorantim},
+      {174, "7", cobBancoPefisa}, {224, "7", cobBancoFibra}, {604, "7", cobBancoIndustrialBrasil},
+      {329, "7", cobBancoQITechSCD}, {457, "7", cobBancoUY3}, {107, "7", cobBancoBocomBBM}, {403, "7", cobBancoCora},
+      {322, "7", cobBancoSulcredi}, {89, "7", cobBancoCredisan}, {310, "7", cobBancoVortx}, {461, "7", cobBancoAsaas},
+      // the older names kept for stored settings answer their banks' numbers
+      {756, "7", cobBancoob}, {85, "7", cobBancoCECRED}, {84, "7", cobUniprimeNortePR},
+  };
+  TOrvoBoleto boleto;
+  for (const auto& c : casos)
+    EXPECT_EQ(NomeTipoCobranca(boleto.GetTipoCobranca(c.numero, c.carteira)), NomeTipoCobranca(c.tipo))
+        << c.numero << " carteira " << c.carteira;
+}
+
+// A reason text the Bradesco family's return readers share reads the same through every bank of the
+// family that takes it from the shared list (the text is written here, not read from the list).
+TEST(RegistroBancos, AFamilyReasonTextReadsThroughEveryBankThatSharesIt) {
+  const TOrvoTipoCobranca familia[] = {cobHSBC,          cobBancoDoNordeste, cobBicBanco,       cobBradescoSICOOB,
+                                       cobUniprime,      cobUnicredRS,       cobUniprimeNortePR, cobUnicredSC,
+                                       cobMoneyPlus,     cobBancoBocomBBM,   cobBancoSisprime,   cobBancoSulcredi};
+  for (const TOrvoTipoCobranca tipo : familia) {
+    TOrvoBoleto boleto;
+    boleto.Banco().SetTipoCobranca(tipo);
+    EXPECT_EQ(boleto.Banco().CodMotivoRejeicaoToDescricao(toRetornoAlteracaoOutrosDadosRejeitada, 8),
+              "08-Nosso número inválido")
+        << NomeTipoCobranca(tipo);
+    EXPECT_EQ(boleto.Banco().CodMotivoRejeicaoToDescricao(toRetornoAlteracaoOutrosDadosRejeitada, 16),
+              "16-Data de vencimento inválido")
+        << NomeTipoCobranca(tipo);
+  }
+}
+
 TEST(RegistroBancos, ANumberNoRowNamesIsRefused) {
   TOrvoBoleto boleto;
   for (const int numero : {0, 2, 999, -1}) EXPECT_THROW(boleto.GetTipoCobranca(numero, ""), EOrvoBoleto) << numero;

@@ -23,7 +23,9 @@
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/danfse/pnfs_danfse_rl_class.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
@@ -183,6 +185,13 @@ bool NamespacePadraoDanfse(const std::string& uri) { return uri.starts_with("htt
 // which the layout's reader would misread. Notes of other municipalities are left to their reader.
 void ConferirNamespacesDoLeiauteDanfse(const orvo::nfse_legacy::TGeralConfNFSe& geral, const std::string& ArquivoXML,
                                        const std::string& xml) {
+  // A note written in another provider's own layout (its namespace and root say which) is read
+  // with that layout, wherever it was issued.
+  if (const orvo::nfse_legacy::TnfseProvedor proprio = orvo::nfse_legacy::ProvedorPelaFormaNFSe(
+          orvo::nfse_legacy::RetirarPrefixosDosElementosNFSe(xml));
+      proprio != orvo::nfse_legacy::proNenhum && orvo::nfse_legacy::ProvedorParaLayOutXMLNFSe(proprio) !=
+                                                      orvo::nfse_legacy::ProvedorParaLayOutXMLNFSe(geral.Provedor()))
+    return;
   std::vector<std::string> do_leiaute = NamespacesDeclaradosDanfse(geral.ConfigGeral.RetornoNFSe);
   for (const std::string& uri : {geral.ConfigXML.NameSpace, geral.ConfigNameSpace.Producao,
                                  geral.ConfigNameSpace.Homologacao})

@@ -93,7 +93,9 @@ bool TNFSeW_Equiplano::GerarXml() {
 void TNFSeW_Equiplano::GerarTomador() {
   const TDadosTomador& tomador = NFSe->Tomador;
   const TIdentificacaoTomador& id = tomador.IdentificacaoTomador;
-  const bool estrangeiro = !rtl::Trim(id.DocTomadorEstrangeiro).empty();
+  // A foreign taker: one with a foreign document, or one of Equiplano's kind 3 (foreign) without
+  // any document, as other systems' documents have it.
+  const bool estrangeiro = !rtl::Trim(id.DocTomadorEstrangeiro).empty() || rtl::Trim(id.Tipo) == "3";
   // A foreign taker goes with the name of its document, its number also when it has none.
   if ((id.CpfCnpj.empty() && !estrangeiro) || tomador.RazaoSocial.empty()) return;
   // A foreign document's number as written (letters too, up to the layout's 20 characters).

@@ -63,6 +63,8 @@ void LerGruposDoRpsEquiplano(const TCamposEquiplano& c, TNFSe& NFSe, bool TabSer
     TDadosTomador& t = NFSe.Tomador;
     t.IdentificacaoTomador.CpfCnpj = c.Str("nrDocumento");
     t.IdentificacaoTomador.DocTomadorEstrangeiro = c.Str("dsDocumentoEstrangeiro");
+    // The kind of document (1 CPF, 2 CNPJ, 3 foreign): a foreign taker may carry none at all.
+    t.IdentificacaoTomador.Tipo = c.Str("tpDocumento");
     t.IdentificacaoTomador.InscricaoEstadual = c.Str("nrInscricaoEstadual");
     t.RazaoSocial = c.Str("nmTomador");
     t.Endereco.Endereco = c.Str("dsEndereco");

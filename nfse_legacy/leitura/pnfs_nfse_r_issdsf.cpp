@@ -220,6 +220,12 @@ bool LerNfseDSF(dfe::TLeitor& leitor, TNFSe& nota, TVersaoNFSe& versao) {
   nota.Status = StatusDSF(c, "SituacaoRPS");
   IdentificacaoRpsDSF(c, nota, false);
   nota.SeriePrestacao = c.Str("SeriePrestacao");
+  // The provider the note names: its name and its registration in the city that issued it.
+  if (const std::string razao = c.Str("RazaoSocialPrestador"); !razao.empty()) nota.PrestadorServico.RazaoSocial = razao;
+  if (const std::string im = c.Str("InscricaoMunicipalPrestador"); !im.empty()) {
+    nota.Prestador.InscricaoMunicipal = im;
+    nota.PrestadorServico.IdentificacaoPrestador.InscricaoMunicipal = im;
+  }
   nota.Tomador.IdentificacaoTomador.InscricaoMunicipal = c.Str("InscricaoMunicipalTomador");
   nota.Tomador.IdentificacaoTomador.CpfCnpj = c.Str("CPFCNPJTomador");
   nota.Tomador.RazaoSocial = c.Str("RazaoSocialTomador");

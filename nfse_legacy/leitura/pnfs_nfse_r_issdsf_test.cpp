@@ -234,7 +234,8 @@ TEST(TNFSeRDSF, NfseFieldsAndTotals) {
   ASSERT_TRUE(LerDSF(mesmoMunicipio, proIssDSF, ConsultaDSF(NotaDSF("9999", "A", "", "B"))));
   EXPECT_EQ(mesmoMunicipio.NaturezaOperacao, no1);
   EXPECT_EQ(mesmoMunicipio.InfID.ID, "ja");
-  EXPECT_EQ(mesmoMunicipio.Tomador.Endereco.CodigoMunicipio, "-1");
+  // A TOM code without a municipality is none, never printed as "-1".
+  EXPECT_EQ(mesmoMunicipio.Tomador.Endereco.CodigoMunicipio, "");
   EXPECT_EQ(mesmoMunicipio.Tomador.Endereco.xMunicipio, "");
   EXPECT_EQ(mesmoMunicipio.Tomador.Endereco.UF, "");
 }

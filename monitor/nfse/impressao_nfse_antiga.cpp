@@ -126,10 +126,11 @@ bool ValorLegivelDanfse(std::string_view t) {
   return std::regex_match(t.begin(), t.end(), valor);
 }
 
-// A date (and time) from 1900 on, "aaaa-mm-dd[Thh:mm[:ss[.f]][zone]]" or "dd/mm/aaaa".
+// A date (and time) from 1900 on, "aaaa-mm-dd[Thh:mm[:ss[.f]]][zone]" (an xs:date or xs:dateTime,
+// either with its zone or without) or "dd/mm/aaaa".
 bool DataLegivelDanfse(std::string_view t) {
   static const std::regex iso(
-      "([0-9]{4})-([0-9]{2})-([0-9]{2})(T[0-9]{2}:[0-9]{2}(:[0-9]{2}(\\.[0-9]+)?)?(Z|[+-][0-9]{2}:[0-9]{2})?)?");
+      "([0-9]{4})-([0-9]{2})-([0-9]{2})(T[0-9]{2}:[0-9]{2}(:[0-9]{2}(\\.[0-9]+)?)?)?(Z|[+-][0-9]{2}:[0-9]{2})?");
   static const std::regex br("([0-9]{2})/([0-9]{2})/([0-9]{4})");
   // A month of competence: "aaaa-mm" or "mm/aaaa".
   static const std::regex mes_iso("([0-9]{4})-([0-9]{2})");
@@ -281,9 +282,12 @@ void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& x
       nacional ? std::span<const std::string_view>(kCodigosDoDANFSeNacional) : std::span<const std::string_view>(kCodigosDoDANFSe);
   // The emission date is the note's own: also empty it is no date.
   const std::string_view emissao = nacional ? "dhEmi" : "DataEmissao";
+  // An amount element with nothing in it is no amount either (an xs:decimal is never empty): the
+  // DANFSe would print it as 0,00 beside the others.
   for (const std::string_view nome : valores)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {
-      if (!v.empty() && !ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
+      if (v.empty()) recusar("o elemento <" + std::string(nome) + "> está vazio, que não é um valor");
+      if (!ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
     });
   for (const std::string_view nome : datas)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {
@@ -418,8 +422,15 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
       ConferirNamespacesDoLeiauteDanfse(nfse.Configuracoes().Geral(), ArquivoXML, xml);
     }
   }
-  if (!notas.LoadFromFile(ArquivoXML, true))
-    throw orvo::foundation::EOrvoException("Nenhuma NFS-e encontrada no arquivo " + ArquivoXML);
+  // A field whose text is no value of its type is named with the file it stands in.
+  bool carregado = false;
+  try {
+    carregado = notas.LoadFromFile(ArquivoXML, true);
+  } catch (const orvo::rtl::EConvertError& e) {
+    notas.Clear();
+    RecusarDANFSe(ArquivoXML, e.what());
+  }
+  if (!carregado) throw orvo::foundation::EOrvoException("Nenhuma NFS-e encontrada no arquivo " + ArquivoXML);
   // A note the city issued has its number: without it the DANFSe would show a note nobody issued.
   for (int i = 0; i < notas.Count(); ++i)
     if (orvo::rtl::Trim(notas.Items(i).NFSe().Numero).empty())

@@ -422,6 +422,11 @@ void TNFSeR::LerCabecalhoNfse() {
   const bool simNaoProprio = leitura::Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2NfseSimNaoPorTexto);
   const auto simNaoPresente = [&](TnfseSimNao& campo, const char* tag) {
     if (texto(tag).empty()) return;
+    // Thema's service answers a "no" as "0" (its schema says 2), as its own replies show.
+    if (Provedor == proThema && texto(tag) == "0") {
+      campo = snNao;
+      return;
+    }
     bool ok = false;
     campo = simNaoProprio ? TextoParaSimNaoNFSe(ok, texto(tag)) : codigo(tag, TextoParaSimNaoNFSe);
   };

@@ -409,7 +409,8 @@ void AplicarLogosDoPrograma(orvo::nfse_legacy::TOrvoNFSeDANFSeClass& danfse, con
 }
 
 std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& ArquivoXML,
-                                    const std::string& ArquivoDanfseIni, const std::string& PastaPrograma) {
+                                    const std::string& ArquivoDanfseIni, const std::string& PastaPrograma,
+                                    bool EmPapel) {
   orvo::nfse_legacy::TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
   {
@@ -443,7 +444,7 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
   orvo::nfse_legacy::TNFSe& primeira = notas.Items(0).NFSe();
   CompletarNotaComDanfseIni(primeira, orvo::rtl::TMemIniFile(ArquivoDanfseIni));
   danfse->Prefeitura = PrefeituraDoDANFSe(primeira.PrestadorServico.Endereco.CodigoMunicipio);
-  danfse->MostraPreview = false;
+  danfse->MostraPreview = EmPapel;
 
   // The form prints the service lines only as its table of items: with lines in the note the
   // table is printed, else the service's description as before.
@@ -453,6 +454,10 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
     if (formulario != nullptr) formulario->DetalharServico = detalhar;
   });
   if (formulario != nullptr && primeira.Servico.ItemServico.Count() > 0) formulario->DetalharServico = true;
+  if (EmPapel) {
+    notas.Imprimir();
+    return "";
+  }
   notas.ImprimirPDF();
   return danfse->ArquivoPDF();
 }

@@ -296,6 +296,15 @@ void TNFSeR::CompletarMunicipios() {
   TEndereco& prestador = NFSe.PrestadorServico.Endereco;
   CompletarMunicipioNFSe(prestador);
   if (CodigoIBGENFSe(rtl::Trim(prestador.CodigoMunicipio))) return;
+  // The issuing body the note names is its provider's municipality (the one it is registered in).
+  if (!Leitor.rExtrai(1, "OrgaoGerador").empty()) {
+    if (const std::string orgao = rtl::Trim(rtl::VarToStr(Leitor.rCampo(tcStr, "CodigoMunicipio"))); CodigoIBGENFSe(orgao)) {
+      prestador.CodigoMunicipio = orgao;
+      prestador.xMunicipio.clear();
+      CompletarMunicipioNFSe(prestador);
+      return;
+    }
+  }
   // A note names its issuing municipality (its provider's, where it holds its registration) in
   // the layouts that have none only by what the component knows: the configured municipality for
   // a note of the configured layout, else the place of the service where the city list puts a

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/qzd_auxiliar.h"
 #include "foundation/net/http_client.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -586,7 +587,14 @@ std::string TNFSeWebService::MontarXmlNFSeWebFisco(const std::string& ARPS, cons
   rps = fim == std::string::npos ? std::string() : rps.substr(inicio, fim + std::string_view("</EnvNfe>").size() - inicio);
   // The issuer's login never goes into the file kept.
   rps = std::regex_replace(std::regex_replace(rps, tipo, ""), acesso, "");
-  return "<Nfse>" + cidade + rps + "</Nfse>";
+  // Neither the answer nor the RPS names the municipality that issued the note: the note kept
+  // names it as its issuing body, the municipality the send went to, so that it prints with its
+  // own city hall wherever it is printed.
+  std::string orgao;
+  if (const int municipio = FPConfiguracoesNFSe->Geral().CodigoMunicipio(); municipio > 0)
+    orgao = "<OrgaoGerador><CodigoMunicipio>" + std::to_string(municipio) + "</CodigoMunicipio><Uf>" +
+            dfe::SiglaUFDoCodigoIBGE(municipio / 100000) + "</Uf></OrgaoGerador>";
+  return "<Nfse>" + cidade + orgao + rps + "</Nfse>";
 }
 
 namespace {

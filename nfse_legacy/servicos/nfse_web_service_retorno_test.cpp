@@ -877,7 +877,10 @@ TEST_F(RetornoServicoNFSe, AWebFiscoNoteIsKeptOnlyWhenItNamesTheRpsSent) {
     }
     EXPECT_EQ(enviada.NFSe().Numero, "1201");
     EXPECT_EQ(ArquivosNFSe().size(), 1u);
+    // The note names the municipality the send went to as its issuing body: neither the answer nor
+    // the RPS does.
     EXPECT_EQ(enviada.XMLNFSe, "<Nfse>" + nota_77 +
+                                   "<OrgaoGerador><CodigoMunicipio>3505302</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador>"
                                    "<EnvNfe><prf>00.000.000/0000-00</prf><ctr>77</ctr><val>100.00</val></EnvNfe></Nfse>");
   }
 

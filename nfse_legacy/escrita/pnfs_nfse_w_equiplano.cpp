@@ -79,6 +79,10 @@ bool TNFSeW_Equiplano::GerarXml() {
   Gerador.wCampo(tcDatHor, "", "dtEmissaoRps", 19, 19, 1, rtl::Variant::FromDateTime(emissao), "Data de emissão");
   Gerador.wCampo(tcStr, "", "stRps", 1, 1, 1, "1", "");
   Gerador.wCampo(tcStr, "", "tpTributacao", 1, 1, 1, EquiplanoTributacao(nota.NaturezaOperacao), "");
+  // The place of the service (the schema's optional IBGE code), where the RPS names one.
+  if (const std::string local = rtl::Trim(nota.Servico.CodigoMunicipio);
+      local.size() == 7 && foundation::FiltrarDigitos(local) == local)
+    Gerador.wCampo(tcStr, "", "nrCidadeIbgeServico", 7, 7, 0, local, "");
   // Equiplano's yes/no: "1" the ISS withheld (also by tax substitution), "2" not.
   Gerador.wCampo(tcStr, "", "isIssRetido", 1, 1, 1, nota.Servico.Valores.IssRetido == stNormal ? "2" : "1", "");
   GerarTomador();

@@ -193,6 +193,30 @@ std::string RetornoElemento(const std::string& xml, const char* nome) {
   return foundation::ConteudoDaTagXml(xml, nome, true, false);
 }
 
+// Equiplano's note kept with the provider the RPS was sent by, as Equiplano's own note documents
+// name it ("prestadorServico"), before the note's end: its RPS names no provider (the batch does),
+// and the DANFSe of the note kept would print none. The note as it stands without a sent provider.
+std::string RetornoComPrestadorEquiplano(const std::string& ADocumento, const TDadosPrestador* APrestador,
+                                         const std::string& ACnpj) {
+  const size_t fim = ADocumento.rfind("</nfse>");
+  if (APrestador == nullptr || fim == std::string::npos) return ADocumento;
+  std::string campos;
+  const auto campo = [&](const char* nome, const std::string& valor) {
+    if (!rtl::Trim(valor).empty()) campos += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(valor) + "</" + nome + ">";
+  };
+  campo("nmPrestador", APrestador->RazaoSocial);
+  campo("nrDocumento", foundation::FiltrarDigitos(ACnpj));
+  campo("nrInscricaoMunicipal", APrestador->IdentificacaoPrestador.InscricaoMunicipal);
+  campo("dsEndereco", APrestador->Endereco.Endereco);
+  campo("nrEndereco", APrestador->Endereco.Numero);
+  campo("nmCidade", APrestador->Endereco.xMunicipio);
+  campo("nmBairro", APrestador->Endereco.Bairro);
+  campo("nmUf", APrestador->Endereco.UF);
+  campo("nrCep", foundation::FiltrarDigitos(APrestador->Endereco.CEP));
+  if (campos.empty()) return ADocumento;
+  return ADocumento.substr(0, fim) + "<prestadorServico>" + campos + "</prestadorServico>" + ADocumento.substr(fim);
+}
+
 // The fields a returned NFS-e gives the note of its RPS (the layout-dependent ones aside).
 void RetornoCopiarNFSe(TNFSe& nota, const TNFSe& volta) {
   nota.Link = volta.Link;
@@ -927,11 +951,17 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       FLoteNaoProc = volta.Situacao == "2";
     }
     if (FProvedor == proInfiscv11) nota.ChaveNFSe = volta.ChaveNFSe;
+    // The provider as the RPS was sent: Equiplano's RPS carries none of it (its batch does).
+    const TDadosPrestador prestador_enviado = nota.PrestadorServico;
+    const std::string cnpj_enviado = !nota.Prestador.Cnpj.empty() ? nota.Prestador.Cnpj
+                                                                   : nota.PrestadorServico.IdentificacaoPrestador.Cnpj;
     RetornoCopiarNFSe(nota, volta);
 
     std::string documento;
     if (FProvedor == proEquiplano)
-      documento = MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML);
+      documento = RetornoComPrestadorEquiplano(MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML),
+                                               nota_fiscal.XMLAssinado().empty() ? nullptr : &prestador_enviado,
+                                               cnpj_enviado);
     else if (FProvedor == proEL)
       documento = MontarXmlNFSeEL(nota_fiscal.XMLAssinado(), volta.XML);
     else if (FProvedor == proIssDSF || FProvedor == proSiat || FProvedor == proCTA)

@@ -1034,12 +1034,18 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       FProtocolo = primeira.Protocolo;
   }
 
-  // A failure the reply itself does not state, added to its messages (nothing for an empty text).
+  // A failure the reply itself does not state, added to its messages (nothing for an empty text),
+  // with no code: no city gave one.
   const auto relatar_falha = [&retorno](const std::string& falha) {
     if (falha.empty()) return;
     TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
-    m.Codigo = "Erro";
     m.Mensagem = falha;
+  };
+  // A reply holding neither a note nor a message of the city's: nothing the component can take,
+  // said as such with the start of what came back.
+  const auto sem_retorno = [&](const std::string& falha_de_leitura) {
+    if (!falha_de_leitura.empty()) FFalhaLeitura = falha_de_leitura;
+    return MsgSemRetorno();
   };
   // The notes of RPS not sent: reported, never taken.
   relatar_falha(outros_rps);
@@ -1050,28 +1056,18 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     for (int j = 0; j < notas.Count(); ++j)
       if (notas.Items(j).NFSe().Protocolo == "0") notas.Items(j).NFSe().Protocolo.clear();
     // A reply without a note and without a message (the notes of other RPS were reported above).
-    if (guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
-      relatar_falha(!retorno.Falha.empty() ? retorno.Falha
-                                           : std::string("A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota "
-                                                         "foi emitida"));
+    if (guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) relatar_falha(sem_retorno(retorno.Falha));
   }
 
   if (FProvedor == proLencois) {
-    std::string falha;
-    if (compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
-      falha = retorno.Falha.empty() ? "A prefeitura respondeu sem a NFS-e do PAS enviado: nenhuma nota foi emitida"
-                                    : "A resposta do Lencois não pode ser lida (" + retorno.Falha +
-                                          "): nenhuma nota foi emitida";
-    relatar_falha(falha);
+    if (compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) relatar_falha(sem_retorno(retorno.Falha));
   }
 
-  if (FProvedor == proWebFisco) {
-    std::string falha;
-    if (compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
-      falha = "A prefeitura respondeu sem a NFS-e do RPS " +
-              (notas.Count() > 0 ? notas.Items(0).NFSe().IdentificacaoRps.Numero : std::string()) +
-              ": nenhuma nota foi emitida";
-    relatar_falha(falha);
+  if (FProvedor == proWebFisco && compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) {
+    // An answer naming the RPS without the note's number issued none; any other holds nothing.
+    const std::string rps = rtl::Trim(foundation::ConteudoDaTagXml(FPRetWS, "nfenumerorps", false, true));
+    relatar_falha(!rps.empty() ? "A prefeitura respondeu sem a NFS-e do RPS " + rps + ": nenhuma nota foi emitida"
+                               : sem_retorno(retorno.Falha));
   }
 
   FPMsg.clear();

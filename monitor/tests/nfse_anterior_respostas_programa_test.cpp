@@ -74,5 +74,28 @@ INSTANTIATE_TEST_SUITE_P(Cidades, NFSeAnteriorSemRetornoPrograma,
                                            CidadeSemRetorno{"WebISS", "1721000", ""}),
                          [](const ::testing::TestParamInfo<CidadeSemRetorno>& i) { return std::string(i.param.nome); });
 
+// A batch query by protocol without one (Agili 1.00, "NFSE.Consultar(<form>,,20)") asks for no
+// batch at all: it is refused before anything goes, where the city once answered a schema error.
+TEST(NFSeAnteriorConsultaSemProtocoloPrograma, AQueryWithoutTheProtocolIsRefusedBeforeItIsSent) {
+  const LinhaCidadeAnterior* linha = CidadeAnteriorDoMunicipio("5107925");
+  ASSERT_NE(linha, nullptr);
+  ServicoEMonitor local;
+  local.servico.Municipio(linha->municipio);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  const std::unique_ptr<PrefeituraNaFrente> frente = FrenteDaCidadeNaLista(local.monitor / "Cidades.ini", linha->municipio);
+  ASSERT_NE(frente, nullptr);
+  frente->Trocar("<", [](const std::string& resposta) { return resposta; });
+  ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();
+  const std::string consulta = Texto(
+      local.monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=123456\\x0D\\x0ARazao=Empresa "
+                            "Teste\",,20)")
+          .Answer);
+  EXPECT_TRUE(consulta.starts_with("Sucesso   = 0\r\n")) << consulta;
+  EXPECT_EQ(Campo(consulta, "Mensagem"),
+            "O protocolo do lote não foi informado (o 2º parâmetro de NFSE.Consultar): a consulta não foi enviada")
+      << consulta;
+  EXPECT_EQ(frente->Trocadas(), 0);
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -2,6 +2,9 @@
 // waiting rule.
 #include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
 
+#include <regex>
+#include <string>
+
 #include "dfe/dfe_web_service.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
@@ -51,6 +54,19 @@ std::string SitLoteProtocoloAposAssinatura(const std::string& mensagem, const st
   const std::string antes = SitLoteTrocar(mensagem.substr(0, fim_assinatura), protocolo, "");
   return antes + "</Signature>" + protocolo + "</" + raiz + ">";
 }
+
+// Whether a query's body asks by a protocol that is empty: the element the layout names the
+// batch's protocol by, written with nothing in it. Such a query asks for no batch at all, and a
+// city refuses it (or answers some other): it is never sent.
+bool SitLoteProtocoloVazio(const std::string& corpo, const std::string& protocolo) {
+  if (!rtl::Trim(protocolo).empty()) return false;
+  static const std::regex vazio(
+      "<(?:[A-Za-z0-9_]+:)?(Protocolo|numeroProtocolo|cLote|codrecibo)(?:\\s[^>]*)?(?:/>|>\\s*</(?:[A-Za-z0-9_]+:)?\\1>)");
+  return std::regex_search(corpo, vazio);
+}
+
+constexpr const char* kSitLoteSemProtocolo =
+    "O protocolo do lote não foi informado (o 2º parâmetro de NFSE.Consultar): a consulta não foi enviada";
 
 }  // namespace
 
@@ -156,6 +172,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
     g.NumeroLote = FNumeroLote;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsSitLote();
+    if (SitLoteProtocoloVazio(corpo, FProtocolo)) DispararExcecao(kSitLoteSemProtocolo);
     // A provider without this query gets no request: the group tags around an empty body would
     // reach the city as a query it refuses, so the service refuses it as not offered.
     FPDadosMsg = mensagens::kSemConsSitLote.Contem(FProvedor) ? std::string() : FTagI + corpo + FTagF;
@@ -351,6 +368,7 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
     g.Transacao = FNotasFiscais->Transacao;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsLote();
+    if (SitLoteProtocoloVazio(corpo, FProtocolo)) DispararExcecao(kSitLoteSemProtocolo);
     FPDadosMsg = FTagI + corpo + (kConsLoteSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;
     // No batch query for this provider: nothing to send (the group tags alone are no query).
     if (mensagens::kSemConsLote.Contem(FProvedor)) FPDadosMsg.clear();

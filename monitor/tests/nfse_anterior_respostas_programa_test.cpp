@@ -29,6 +29,16 @@ struct CidadeSemRetorno {
 
 void PrintTo(const CidadeSemRetorno& c, std::ostream* os) { *os << c.nome; }
 
+// Starts the local homologation service for the city and puts a loopback city hall in front of it
+// in the shop's city list; none when either fails.
+std::unique_ptr<PrefeituraNaFrente> FrenteDoServicoDaCidade(ServicoEMonitor& local, const LinhaCidadeAnterior& linha) {
+  local.servico.Municipio(linha.municipio);
+  const bool iniciou = !local.servico.Iniciar().empty();
+  EXPECT_TRUE(iniciou) << "the local homologation service did not start for " << linha.municipio;
+  if (!iniciou) return nullptr;
+  return FrenteDaCidadeNaLista(local.monitor / "Cidades.ini", linha.municipio);
+}
+
 class NFSeAnteriorSemRetornoPrograma : public ::testing::TestWithParam<CidadeSemRetorno> {};
 
 TEST_P(NFSeAnteriorSemRetornoPrograma, AReplyWithNothingToTakeAnswersWhyAndNoCodeNoCityGave) {
@@ -46,9 +56,7 @@ TEST_P(NFSeAnteriorSemRetornoPrograma, AReplyWithNothingToTakeAnswersWhyAndNoCod
   const LinhaCidadeAnterior* linha = CidadeAnteriorDoMunicipio(GetParam().municipio);
   ASSERT_NE(linha, nullptr);
   ServicoEMonitor local;
-  local.servico.Municipio(linha->municipio);
-  ASSERT_FALSE(local.servico.Iniciar().empty());
-  const std::unique_ptr<PrefeituraNaFrente> frente = FrenteDaCidadeNaLista(local.monitor / "Cidades.ini", linha->municipio);
+  const std::unique_ptr<PrefeituraNaFrente> frente = FrenteDoServicoDaCidade(local, *linha);
   ASSERT_NE(frente, nullptr);
   local.monitor.Set("NFSe", "MetodoEnvio", linha->metodoEnvio);
   ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();
@@ -80,9 +88,7 @@ TEST(NFSeAnteriorConsultaSemProtocoloPrograma, AQueryWithoutTheProtocolIsRefused
   const LinhaCidadeAnterior* linha = CidadeAnteriorDoMunicipio("5107925");
   ASSERT_NE(linha, nullptr);
   ServicoEMonitor local;
-  local.servico.Municipio(linha->municipio);
-  ASSERT_FALSE(local.servico.Iniciar().empty());
-  const std::unique_ptr<PrefeituraNaFrente> frente = FrenteDaCidadeNaLista(local.monitor / "Cidades.ini", linha->municipio);
+  const std::unique_ptr<PrefeituraNaFrente> frente = FrenteDoServicoDaCidade(local, *linha);
   ASSERT_NE(frente, nullptr);
   frente->Trocar("<", [](const std::string& resposta) { return resposta; });
   ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();

@@ -168,7 +168,7 @@ TEST(NFSeAnteriorReimpressaoPrograma, NotesOfOtherLayoutsPrintFromPalmasWithThei
       {"3506102", {"Prefeitura Municipal de Bebedouro/SP", "Cliente Teste", "100,00"}},
       {"3109006", {"Prefeitura Municipal de Brumadinho/MG", "Cliente Teste", "100,00"}},
       {"3518602", {"Prefeitura Municipal de Guariba/SP", "Cliente Teste", "100,00"}},
-      {"4102307", {"Prefeitura Municipal de", "Cliente Teste", "4102307 - ", "100,00"}},
+      {"4102307", {"Prefeitura Municipal de Balsa Nova/PR", "Cliente Teste", "100,00"}},
   };
   std::vector<std::pair<std::string, std::string>> notas;  // municipality, saved note
   for (const Caso& c : casos) {

@@ -433,10 +433,14 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
   }
   if (!carregado) throw orvo::foundation::EOrvoException("Nenhuma NFS-e encontrada no arquivo " + ArquivoXML);
   // A note the city issued has its number: without it the DANFSe would show a note nobody issued.
-  for (int i = 0; i < notas.Count(); ++i)
+  // Each note is the file's: a note saved beside another of its number names its DANFSe as its
+  // file, never over the other's.
+  for (int i = 0; i < notas.Count(); ++i) {
     if (orvo::rtl::Trim(notas.Items(i).NFSe().Numero).empty())
       throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML +
                                              ": a NFS-e não traz o seu número; nenhum DANFSe foi impresso");
+    notas.Items(i).NomeArq = ArquivoXML;
+  }
   orvo::nfse_legacy::TOrvoNFSeDANFSeClass* danfse = nfse.DANFSE();
   if (danfse == nullptr) throw orvo::foundation::EOrvoException("Componente DANFSE não associado.");
   AplicarLogosDoPrograma(*danfse, PastaPrograma);

@@ -161,6 +161,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
   InicializarDadosMsg(p.IncluiEncodingCab);
 
   FGerarDadosMsg = std::make_unique<TNFSeG>();
+  bool semProtocolo = false;
   {
     rtl::ScopeExit liberar([this]() noexcept { FGerarDadosMsg.reset(); });
     if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
@@ -172,7 +173,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
     g.NumeroLote = FNumeroLote;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsSitLote();
-    if (SitLoteProtocoloVazio(corpo, FProtocolo)) DispararExcecao(kSitLoteSemProtocolo);
+    semProtocolo = SitLoteProtocoloVazio(corpo, FProtocolo);
     // A provider without this query gets no request: the group tags around an empty body would
     // reach the city as a query it refuses, so the service refuses it as not offered.
     FPDadosMsg = mensagens::kSemConsSitLote.Contem(FProvedor) ? std::string() : FTagI + corpo + FTagF;
@@ -201,6 +202,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
   if (FPDadosMsg.empty() || FDadosEnvelope.empty())
     DispararExcecao("A funcionalidade [Consultar Situação do Lote] não foi disponibilizada pelo provedor: " +
                     geral.xProvedor());
+  if (semProtocolo) DispararExcecao(kSitLoteSemProtocolo);
 }
 
 bool TNFSeConsultarSituacaoLoteRPS::TratarResposta() {
@@ -356,6 +358,7 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
   InicializarDadosMsg(p.IncluiEncodingCab);
 
   FGerarDadosMsg = std::make_unique<TNFSeG>();
+  bool semProtocolo = false;
   {
     rtl::ScopeExit liberar([this]() noexcept { FGerarDadosMsg.reset(); });
     if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
@@ -368,7 +371,7 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
     g.Transacao = FNotasFiscais->Transacao;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsLote();
-    if (SitLoteProtocoloVazio(corpo, FProtocolo)) DispararExcecao(kSitLoteSemProtocolo);
+    semProtocolo = SitLoteProtocoloVazio(corpo, FProtocolo);
     FPDadosMsg = FTagI + corpo + (kConsLoteSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;
     // No batch query for this provider: nothing to send (the group tags alone are no query).
     if (mensagens::kSemConsLote.Contem(FProvedor)) FPDadosMsg.clear();
@@ -390,8 +393,12 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
   if (FProvedor == proVersaTecnologia && homologacao)
     FPDadosMsg = SitLoteTrocar(FPDadosMsg, kConsLoteVersaProducao, kConsLoteVersaTeste);
 
-  if ((FPDadosMsg.empty() || FDadosEnvelope.empty()) && !kConsLoteSemRecusa.Contem(FProvedor))
+  const bool semConsulta = FPDadosMsg.empty() || FDadosEnvelope.empty();
+  if (semConsulta && !kConsLoteSemRecusa.Contem(FProvedor))
     DispararExcecao("A funcionalidade [Consultar Lote] não foi disponibilizada pelo provedor: " + geral.xProvedor());
+  // A query the provider offers is never sent asking for no batch; one it does not offer goes on
+  // to be answered as such.
+  if (semProtocolo && !semConsulta) DispararExcecao(kSitLoteSemProtocolo);
 }
 
 bool TNFSeConsultarLoteRPS::TratarResposta() {

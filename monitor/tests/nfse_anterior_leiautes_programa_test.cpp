@@ -107,6 +107,7 @@ TEST_P(NFSeAnteriorLeiautePrograma, TheDanfseAfterTheSendIsTheSavedNoteAsImprimi
   ASSERT_EQ(aposEnvio.size(), 1u);
   const std::string texto = TextoDoDanfseAnterior(monitor, std::string(leiaute.nome) + "-apos-envio");
   for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  ConferirPrefeitura(texto);
 
   std::filesystem::remove_all(monitor / "NFs" / "PDF");
   EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")").Answer), "OK: ");

@@ -141,4 +141,64 @@ inline void ConferirRespostasSemRegistroSOAP(TOrvoBoleto& boleto,
   }
 }
 
+// A bank's reply to a command on a registered title (a change, a write-off, a cancel) and what
+// the send of the title makes of it: done when `citado` is empty, else refused with a rejection
+// that has a code and a text and quotes `citado` (the bank's text, or the component's words).
+struct RespostaComando {
+  const char* nome;
+  testing::CannedResponse resposta;
+  std::string citado;
+};
+
+// What no bank's command takes for done: a page, a JSON cut inside its body, a reply cut short.
+inline std::vector<RespostaComando> RespostasComandoForaDaForma() {
+  testing::CannedResponse cortada = RespostaWS(200, "OK", R"({"nossoNumero":"123","status":"BAIXADO"})");
+  cortada.send_only = 15;
+  return {
+      {"200 pagina", RespostaWS(200, "OK", "<html><body><h1>Portal do banco</h1></body></html>", "text/html"),
+       "Retorno inválido do banco (não é JSON), HTTP 200 OK: Portal do banco"},
+      {"200 json cortado no corpo", RespostaWS(200, "OK", R"({"nossoNumero":"123","sta)"),
+       "Retorno inválido do banco (não é JSON), HTTP 200 OK: {\"nossoNumero\":\"123\",\"sta"},
+      {"200 cortado", cortada, "Sem resposta completa do banco"},
+  };
+}
+
+// For every reply: `responder` makes the stand-in answer the command with it, and the send of the
+// component's one title is done or refused as the row says.
+inline void ConferirRespostasComando(TOrvoBoleto& boleto,
+                                     const std::function<void(const testing::CannedResponse&)>& responder,
+                                     const std::vector<RespostaComando>& respostas) {
+  for (const RespostaComando& r : respostas) {
+    SCOPED_TRACE(r.nome);
+    responder(r.resposta);
+    const auto [aceito, erro] = Enviado(boleto);
+    EXPECT_EQ(erro, "");
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+    const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
+    std::string rejeicoes;
+    bool comCodigoETexto = false;
+    for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) {
+      const TOrvoBoletoRejeicao& j = *ret.ListaRejeicao().GetObject(i);
+      rejeicoes += "[" + j.Codigo + "|" + j.Mensagem + "|" + j.Ocorrencia + "]";
+      comCodigoETexto = comCodigoETexto || (!j.Codigo.empty() && !j.Mensagem.empty());
+    }
+    if (r.citado.empty()) {
+      EXPECT_TRUE(aceito) << rejeicoes;
+      EXPECT_EQ(rejeicoes, "");
+    } else {
+      EXPECT_FALSE(aceito);
+      EXPECT_TRUE(comCodigoETexto) << rejeicoes;
+      EXPECT_NE(rejeicoes.find(r.citado), std::string::npos) << rejeicoes;
+    }
+  }
+}
+
+// The bank's own replies (`proprias`), then the shared ones no command takes for done.
+inline void ConferirComando(TOrvoBoleto& boleto, const std::function<void(const testing::CannedResponse&)>& responder,
+                            const std::vector<RespostaComando>& proprias) {
+  std::vector<RespostaComando> respostas = proprias;
+  for (RespostaComando& r : RespostasComandoForaDaForma()) respostas.push_back(std::move(r));
+  ConferirRespostasComando(boleto, responder, respostas);
+}
+
 }  // namespace orvo::boleto::teste

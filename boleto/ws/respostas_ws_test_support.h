@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,21 @@ inline testing::CannedResponse RespostaWS(int status, const char* razao, std::st
   r.status = status;
   r.reason = razao;
   return r;
+}
+
+// The rejections of the component's one title, each as "[code|text|occurrence]", and whether one
+// of them has a text and a code that `codigoValido` takes.
+inline std::pair<std::string, bool> RejeicoesDoTitulo(TOrvoBoleto& boleto,
+                                                      const std::function<bool(const std::string&)>& codigoValido) {
+  const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
+  std::string rejeicoes;
+  bool comCodigoETexto = false;
+  for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) {
+    const TOrvoBoletoRejeicao& j = *ret.ListaRejeicao().GetObject(i);
+    rejeicoes += "[" + j.Codigo + "|" + j.Mensagem + "|" + j.Ocorrencia + "]";
+    comCodigoETexto = comCodigoETexto || (codigoValido(j.Codigo) && !j.Mensagem.empty());
+  }
+  return {rejeicoes, comCodigoETexto};
 }
 
 inline std::vector<RespostaSemRegistro> RespostasSemRegistro() {
@@ -94,15 +110,9 @@ inline void ConferirRespostas(TOrvoBoleto& boleto, const std::function<void(cons
     EXPECT_EQ(erro, "");
     EXPECT_FALSE(aceito);
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
-    const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
-    std::string rejeicoes;
-    bool comCodigoETexto = false;
-    for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) {
-      const TOrvoBoletoRejeicao& j = *ret.ListaRejeicao().GetObject(i);
-      rejeicoes += "[" + j.Codigo + "|" + j.Mensagem + "|" + j.Ocorrencia + "]";
-      bool codigo = r.codigo.empty() ? !j.Codigo.empty() && j.Codigo != "0" && j.Codigo != "200" : j.Codigo == r.codigo;
-      if (codigo && !j.Mensagem.empty()) comCodigoETexto = true;
-    }
+    const auto [rejeicoes, comCodigoETexto] = RejeicoesDoTitulo(boleto, [&](const std::string& codigo) {
+      return r.codigo.empty() ? !codigo.empty() && codigo != "0" && codigo != "200" : codigo == r.codigo;
+    });
     EXPECT_TRUE(comCodigoETexto) << rejeicoes;
     EXPECT_NE(rejeicoes.find(r.citado), std::string::npos) << rejeicoes;
     // The texts read as words: the status line never runs into what follows it.
@@ -174,14 +184,8 @@ inline void ConferirRespostasComando(TOrvoBoleto& boleto,
     const auto [aceito, erro] = Enviado(boleto);
     EXPECT_EQ(erro, "");
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
-    const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
-    std::string rejeicoes;
-    bool comCodigoETexto = false;
-    for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) {
-      const TOrvoBoletoRejeicao& j = *ret.ListaRejeicao().GetObject(i);
-      rejeicoes += "[" + j.Codigo + "|" + j.Mensagem + "|" + j.Ocorrencia + "]";
-      comCodigoETexto = comCodigoETexto || (!j.Codigo.empty() && !j.Mensagem.empty());
-    }
+    const auto [rejeicoes, comCodigoETexto] =
+        RejeicoesDoTitulo(boleto, [](const std::string& codigo) { return !codigo.empty(); });
     if (r.citado.empty()) {
       EXPECT_TRUE(aceito) << rejeicoes;
       EXPECT_EQ(rejeicoes, "");
@@ -199,6 +203,21 @@ inline void ConferirComando(TOrvoBoleto& boleto, const std::function<void(const 
   std::vector<RespostaComando> respostas = proprias;
   for (RespostaComando& r : RespostasComandoForaDaForma()) respostas.push_back(std::move(r));
   ConferirRespostasComando(boleto, responder, respostas);
+}
+
+// The same replies to each of `operacoes` on the component's one title, made anew for each by
+// `titulo` (a change is one of the due date).
+inline void ConferirComandos(TOrvoBoleto& boleto, std::initializer_list<TOperacao> operacoes,
+                             const std::function<TOrvoTitulo&()>& titulo,
+                             const std::function<void(const testing::CannedResponse&)>& responder,
+                             const std::vector<RespostaComando>& proprias) {
+  for (const TOperacao operacao : operacoes) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
+    boleto.ListadeBoletos().Clear();
+    boleto.Configuracoes().WebService().Operacao = operacao;
+    titulo().OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
+    ConferirComando(boleto, responder, proprias);
+  }
 }
 
 }  // namespace orvo::boleto::teste

@@ -287,21 +287,19 @@ TEST_F(CresolFixture, RequestsOnTheSlipsId) {
 // without the bank's refusal: its "code" and "message" with a 200 refuse it, as a 200 with no
 // body, a page or a cut reply do.
 TEST_F(CresolFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
-  for (const TOperacao operacao : {tpAltera, tpBaixa}) {
-    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
-    boleto.ListadeBoletos().Clear();
-    boleto.Configuracoes().WebService().Operacao = operacao;
-    TOrvoTitulo& t = Titulo();
-    t.NossoNumeroCorrespondente = "98765";
-    t.OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
-    teste::ConferirComando(
-        boleto, [&](const CannedResponse& r) { server.Route("/api-dev/titulos/*", r); },
-        {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
-         {"200 o titulo", teste::RespostaWS(200, "OK", kCresolTitulo), ""},
-         {"200 recusa", teste::RespostaWS(200, "OK", R"({"code":"TIT-09","message":"Título já baixado"})"),
-          "TIT-09|Título já baixado"},
-         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
-  }
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa},
+      [&]() -> TOrvoTitulo& {
+        TOrvoTitulo& t = Titulo();
+        t.NossoNumeroCorrespondente = "98765";
+        return t;
+      },
+      [&](const CannedResponse& r) { server.Route("/api-dev/titulos/*", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 o titulo", teste::RespostaWS(200, "OK", kCresolTitulo), ""},
+       {"200 recusa", teste::RespostaWS(200, "OK", R"({"code":"TIT-09","message":"Título já baixado"})"),
+        "TIT-09|Título já baixado"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
 }
 
 TEST_F(CresolFixture, RefusedBeforeAnyRequest) {

@@ -294,22 +294,16 @@ TEST_F(PenseBankFixture, InstructionsGoToTheirOwnResources) {
 // refuse it (a "message" alone is the bank's word of what it did), as a success with no body, a
 // page or a cut reply do.
 TEST_F(PenseBankFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
-  for (const TOperacao operacao : {tpAltera, tpBaixa, tpCancelar}) {
-    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
-    boleto.ListadeBoletos().Clear();
-    boleto.Configuracoes().WebService().Operacao = operacao;
-    Titulo().OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
-    teste::ConferirComando(
-        boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
-        {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
-         {"200 mensagem", teste::RespostaWS(200, "OK", R"({"message":"baixado"})"), ""},
-         {"200 erros", teste::RespostaWS(200, "OK", R"({"erros":[{"codigo":"E01","mensagem":"Boleto já baixado"}]})"),
-          "E01|Boleto já baixado"},
-         {"200 errors", teste::RespostaWS(200, "OK", R"({"errors":[{"code":"X2","message":"Não encontrado"}]})"),
-          "X2|Não encontrado"},
-         {"200 error", teste::RespostaWS(200, "OK", R"({"statusCode":409,"error":"Conflict"})"), "409|Conflict"},
-         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
-  }
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa, tpCancelar}, [&]() -> TOrvoTitulo& { return Titulo(); }, [&](const CannedResponse& r) { server.Route("/*", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 mensagem", teste::RespostaWS(200, "OK", R"({"message":"baixado"})"), ""},
+       {"200 erros", teste::RespostaWS(200, "OK", R"({"erros":[{"codigo":"E01","mensagem":"Boleto já baixado"}]})"),
+        "E01|Boleto já baixado"},
+       {"200 errors", teste::RespostaWS(200, "OK", R"({"errors":[{"code":"X2","message":"Não encontrado"}]})"),
+        "X2|Não encontrado"},
+       {"200 error", teste::RespostaWS(200, "OK", R"({"statusCode":409,"error":"Conflict"})"), "409|Conflict"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
 }
 
 TEST_F(PenseBankFixture, RefusedBeforeAnyRequest) {

@@ -379,22 +379,16 @@ TEST_F(SantanderAPIFixture, AlterationAndWriteOffBodies) {
 // success without the bank's refusal: its "_errors" with a success status refuse it, as a success
 // with no body, a page or a cut reply do.
 TEST_F(SantanderAPIFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
-  for (const TOperacao operacao : {tpAltera, tpBaixa}) {
-    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
-    boleto.ListadeBoletos().Clear();
-    boleto.Configuracoes().WebService().Operacao = operacao;
-    Titulo().OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
-    teste::ConferirComando(
-        boleto, [&](const CannedResponse& r) { server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", r); },
-        {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
-         {"200 o boleto", teste::RespostaWS(200, "OK", kBoletoSantander), ""},
-         {"200 recusa",
-          teste::RespostaWS(200, "OK",
-                            R"({"_errorCode":"400","_message":"Bad Request",)"
-                            R"("_errors":[{"_code":"SLIP-01","_field":"bankNumber","_message":"título não encontrado"}]})"),
-          "SLIP-01|título não encontrado"},
-         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
-  }
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa}, [&]() -> TOrvoTitulo& { return Titulo(); }, [&](const CannedResponse& r) { server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 o boleto", teste::RespostaWS(200, "OK", kBoletoSantander), ""},
+       {"200 recusa",
+        teste::RespostaWS(200, "OK",
+                          R"({"_errorCode":"400","_message":"Bad Request",)"
+                          R"("_errors":[{"_code":"SLIP-01","_field":"bankNumber","_message":"título não encontrado"}]})"),
+        "SLIP-01|título não encontrado"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
 }
 
 constexpr const char* kDetalheBoletoPixSantander =

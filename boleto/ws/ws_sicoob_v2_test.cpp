@@ -219,30 +219,24 @@ TEST_F(SicoobV2Fixture, InstructionsWriteOffAndDetailQuery) {
 // "resultado"'s "mensagens" with a success status refuse it, as a success with no body, a page or
 // a cut reply do.
 TEST_F(SicoobV2Fixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
-  for (const TOperacao operacao : {tpAltera, tpBaixa}) {
-    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
-    boleto.ListadeBoletos().Clear();
-    boleto.Configuracoes().WebService().Operacao = operacao;
-    Titulo().OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
-    teste::ConferirComando(
-        boleto,
-        [&](const CannedResponse& r) {
-          server.Route(std::string(kRaizSandBoxSicoobV2), r);
-          server.Route(std::string(kRaizSandBoxSicoobV2) + "/*", r);
-        },
-        {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
-         {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"resultado":[{"status":{"codigo":200,"mensagem":"OK"}}]})"), ""},
-         {"200 item recusado",
-          teste::RespostaWS(200, "OK", R"({"resultado":[{"status":{"codigo":400,"mensagem":"Boleto não encontrado"}}]})"),
-          "400|Boleto não encontrado"},
-         {"200 httpCode",
-          teste::RespostaWS(200, "OK", R"({"httpCode":"401","httpMessage":"Unauthorized","moreInformation":"token expirado"})"),
-          "401|Unauthorized. token expirado"},
-         {"200 mensagens",
-          teste::RespostaWS(200, "OK", R"({"resultado":{"mensagens":[{"codigo":"5002","mensagem":"Data inválida"}]}})"),
-          "5002|Data inválida"},
-         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
-  }
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa}, [&]() -> TOrvoTitulo& { return Titulo(); },
+      [&](const CannedResponse& r) {
+        server.Route(std::string(kRaizSandBoxSicoobV2), r);
+        server.Route(std::string(kRaizSandBoxSicoobV2) + "/*", r);
+      },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"resultado":[{"status":{"codigo":200,"mensagem":"OK"}}]})"), ""},
+       {"200 item recusado",
+        teste::RespostaWS(200, "OK", R"({"resultado":[{"status":{"codigo":400,"mensagem":"Boleto não encontrado"}}]})"),
+        "400|Boleto não encontrado"},
+       {"200 httpCode",
+        teste::RespostaWS(200, "OK", R"({"httpCode":"401","httpMessage":"Unauthorized","moreInformation":"token expirado"})"),
+        "401|Unauthorized. token expirado"},
+       {"200 mensagens",
+        teste::RespostaWS(200, "OK", R"({"resultado":{"mensagens":[{"codigo":"5002","mensagem":"Data inválida"}]}})"),
+        "5002|Data inválida"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
 }
 
 TEST_F(SicoobV2Fixture, RefusedBeforeAnyRequest) {

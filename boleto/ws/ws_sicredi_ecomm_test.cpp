@@ -221,20 +221,14 @@ TEST_F(SicrediECOMMFixture, InstructionsByOccurrenceAndWriteOff) {
 // or a success without the bank's refusal: its "codigo" with a success status refuses it, as a
 // success with no body, a page or a cut reply do.
 TEST_F(SicrediECOMMFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
-  for (const TOperacao operacao : {tpAltera, tpBaixa}) {
-    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
-    boleto.ListadeBoletos().Clear();
-    WS().Operacao = operacao;
-    Titulo().OcorrenciaOriginal().Tipo = TOrvoTipoOcorrencia::toRemessaAlterarVencimento;
-    teste::ConferirComando(
-        boleto, [&](const CannedResponse& r) { server.Route(std::string(kBaseSicrediECOMM) + "/comandoInstrucao", r); },
-        {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
-         {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"status":"OK"})"), ""},
-         {"200 recusa",
-          teste::RespostaWS(200, "OK", R"({"codigo":"E0029","mensagem":"Titulo ja baixado","parametro":"nossoNumero"})"),
-          "E0029|Titulo ja baixado"},
-         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
-  }
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa}, [&]() -> TOrvoTitulo& { return Titulo(); }, [&](const CannedResponse& r) { server.Route(std::string(kBaseSicrediECOMM) + "/comandoInstrucao", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"status":"OK"})"), ""},
+       {"200 recusa",
+        teste::RespostaWS(200, "OK", R"({"codigo":"E0029","mensagem":"Titulo ja baixado","parametro":"nossoNumero"})"),
+        "E0029|Titulo ja baixado"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
 }
 
 TEST_F(SicrediECOMMFixture, TheKeyRefusedOrMissingStopsTheRequest) {

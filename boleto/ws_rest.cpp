@@ -403,6 +403,10 @@ void TRetornoEnvioREST::RejeitarPelaResposta(TOrvoBoletoRetornoWS& ARetornoWS, c
   FRecusadoPelaResposta = true;
 }
 
+bool ComandoSobreTituloREST(TOperacao AOperacao) {
+  return AOperacao == tpAltera || AOperacao == tpBaixa || AOperacao == tpCancelar;
+}
+
 bool TRetornoEnvioREST::RespostaEmLista(TOperacao AOperacao) const {
   return FOrvoBoleto.ListadeBoletos().Count() == 0 || AOperacao == tpConsulta;
 }
@@ -434,9 +438,19 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   const bool comCorpo = !FRetWS.empty();
   if (comCorpo) json = JsonREST::parse(FRetWS, nullptr, false);
   const bool legivel = comCorpo && !json.is_discarded();
+  // What the request named the title by, before the reader can write the reply over the title.
+  const std::vector<TIdentificadorREST> identificadores =
+      lista ? std::vector<TIdentificadorREST>{}
+            : IdentificadoresEnviados(operacao, *FOrvoBoleto.ListadeBoletos().GetObject(AIndex));
+  // A reply that is to name the title or hold the bank's members has a body: a 204 to it is no
+  // answer; a command whose reply holds nothing of the title is done by a 204.
+  bool esperaCorpo = !esperado.Chaves.empty() || !esperado.ChaveNossoNumero.empty();
+  for (const TIdentificadorREST& id : identificadores) esperaCorpo = esperaCorpo || !AparadoREST(id.Enviado).empty();
   const bool semCorpoAceito =
-      esperado.SemCorpo ||
-      (status == 204 && operacao != tpInclui && operacao != tpConsultaDetalhe && operacao != tpConsulta);
+      esperado.SemCorpo ? sucesso && (esperado.StatusSemCorpo.empty() ||
+                                      std::find(esperado.StatusSemCorpo.begin(), esperado.StatusSemCorpo.end(),
+                                                status) != esperado.StatusSemCorpo.end())
+                        : status == 204 && ComandoSobreTituloREST(operacao) && !esperaCorpo;
   // What is wrong with the reply before any reading: no answer, no JSON, or no body where the
   // bank answers with one.
   std::string causa;
@@ -445,10 +459,6 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   else if (comCorpo && !legivel) causa = sucesso ? "Retorno inválido do banco (não é JSON), " + linhaHTTP : linhaHTTP;
   else if (!comCorpo && !(sucesso && semCorpoAceito)) causa = sucesso ? "Retorno vazio do banco, " + linhaHTTP : linhaHTTP;
 
-  // What the request named the title by, before the reader can write the reply over the title.
-  const std::vector<TIdentificadorREST> identificadores =
-      lista ? std::vector<TIdentificadorREST>{}
-            : IdentificadoresEnviados(operacao, *FOrvoBoleto.ListadeBoletos().GetObject(AIndex));
   const int antes = FOrvoBoleto.ListaConsultaRetornoWeb().Count();
   bool lido = false;
   bool foraDaForma = false;
@@ -517,6 +527,17 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
     return rejeitar(r, std::to_string(status),
                     "Retorno inválido do banco" + (FCausaDaLeitura.empty() ? std::string() : " (" + FCausaDaLeitura + ")") +
                         ", " + linhaHTTP);
+  // The bank's refusal in the members its reader reads errors from is no success, whatever the
+  // status; nor is a body where the bank answers the operation with none.
+  if (comCorpo) {
+    std::vector<std::string> erros;
+    for (const std::string& chave : esperado.ChavesDeErro)
+      if (TemChaveREST(json, chave)) erros.push_back(chave);
+    if (!erros.empty())
+      return rejeitar(r, std::to_string(status), "Retorno de erro do banco (" + UnirREST(erros) + "), " + linhaHTTP);
+    if (esperado.SemCorpo)
+      return rejeitar(r, std::to_string(status), "Retorno inválido do banco (fora da forma esperada), " + linhaHTTP);
+  }
   if (!comCorpo) return AEnviado;
   if (lista) {
     // A list may be empty; a reply with nothing in it at all is no list.

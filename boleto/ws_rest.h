@@ -53,12 +53,16 @@ class TBoletoWSREST : public TBoletoWSClass {
   void Executar();
 };
 
+// Whether the operation is a command on a registered title: a change, a write-off or a cancel.
+bool ComandoSobreTituloREST(TOperacao AOperacao);
+
 // What a bank's reply to an operation holds when the bank did it: members (any one of them, with
 // a value) that carry the title's number, typed line, bar code or status, each looked for where
 // the bank's reply puts it, as `ChaveNossoNumero` is (a name alone at the reply's top, "a.b.nome"
 // inside, places split by '|'): a member of that name inside a payer, a discount or an error
-// object is not the reply's. Without members any JSON with a member will do. `SemCorpo`: the bank answers the
-// operation with a success status and no body.
+// object is not the reply's. Without members any JSON with a member will do. `SemCorpo`: the bank
+// answers the operation with no body (with one of `StatusSemCorpo`, or any success status when
+// none is named): the empty reply is done, and a body is the bank's error or no reply of its.
 struct TRespostaEsperadaREST {
   TRespostaEsperadaREST(std::vector<std::string> AChaves = {}, bool ASemCorpo = false, std::string AChaveNossoNumero = "",
                         bool ANossoNumeroLido = false)
@@ -82,6 +86,11 @@ struct TRespostaEsperadaREST {
   // número of its reply), where the bank gives it inside another member (the bar code) or under
   // one of several; `ChaveNossoNumero` names where it is for the rejection.
   bool NossoNumeroLido = false;
+  std::vector<int> StatusSemCorpo;
+  // The members in which the bank's reader reads the bank's refusal (its error list or object,
+  // where the bank puts it, as `Chaves` are): a reply that holds one with a value is the bank's
+  // refusal, whatever the status, never the operation done.
+  std::vector<std::string> ChavesDeErro;
 };
 
 // The keys of the members `ANomes` where the bank puts them: each name at every place of
@@ -110,8 +119,8 @@ class TRetornoEnvioREST : public TRetornoEnvioClass {
   // reply of a list) a rejection with the HTTP status as its code and the bank's text, cut
   // (TextoRespostaWS), unless the bank's own rejections were read from the reply. A reply that
   // is empty (where the bank answers with a body), or no JSON (an HTML page, a cut text), never
-  // reaches the bank's reader. A 204 (No Content) to a change, write-off or cancel is the
-  // bank's word that it was done.
+  // reaches the bank's reader. A 204 (No Content) to a change, write-off or cancel whose reply
+  // is to hold nothing of the title is the bank's word that it was done.
   bool LerResposta(int AIndex, bool AEnviado) override;
 
  protected:

@@ -567,6 +567,70 @@ TEST_F(JuizFixture, AnExpectedMemberOnlyInsideAnotherObjectIsNotTheReplys) {
   }
 }
 
+// A change, write-off or cancel is refused by the bank's refusal in the members its reader reads
+// errors from, where the bank puts them (the reply's top, or each item of a list reply): the same
+// member inside a payer, a title or a customer is no refusal, and the bank's success that holds
+// one is done. The title has nosso número 123 and the bank's id "id-1".
+TEST_F(JuizFixture, AnErrorMemberOnlyInsideAnotherObjectRefusesNoCommand) {
+  const struct {
+    const char* banco;
+    TOperacao operacao;
+    std::string aninhado, noLugar;
+  } casos[] = {
+      {"Asaas", tpBaixa, R"({"deleted":true,"id":"id-1","customer":{"errors":[{"code":"E1","description":"x"}]}})",
+       R"({"deleted":true,"id":"id-1","errors":[{"code":"E1","description":"removida"}]})"},
+      {"Banco do Brasil API", tpAltera,
+       R"({"numeroContratoCobranca":"1","dataAtualizacao":"05.03.2025","pagador":{"erros":[{"codigo":"9"}],"error":"x"}})",
+       R"({"numeroContratoCobranca":"1","dataAtualizacao":"05.03.2025","erros":[{"codigo":"9","mensagem":"invalido"}]})"},
+      {"Banrisul", tpBaixa, R"({"titulo":{"nosso_numero":"0000000123","ocorrencias":[{"codigo":"B1","mensagem":"x"}]}})",
+       R"({"titulo":{"nosso_numero":"0000000123"},"ocorrencias":[{"codigo":"B1","mensagem":"baixado"}]})"},
+      {"Bradesco", tpBaixa, R"({"status":"BAIXADO","titulo":{"code":"C1","message":"x"}})",
+       R"({"status":"BAIXADO","code":"C1","message":"ja baixado"})"},
+      {"BTG Pactual", tpBaixa, R"([{"correlationId":"c-1","payer":{"_errors":[{"_code":"X"}]}}])",
+       R"([{"correlationId":"c-1","_errors":[{"_code":"X","_message":"nao encontrado"}]}])"},
+      {"C6", tpAltera, R"({"id":"id-1","payer":{"title":"Sr.","detail":"x"}})",
+       R"({"id":"id-1","status":422,"title":"Unprocessable","detail":"cancelado"})"},
+      {"Cresol", tpAltera, R"({"id":"1","pagador":{"code":"C1","message":"x"}})", R"({"code":"C1","message":"baixado"})"},
+      {"Inter v3", tpAltera, R"({"situacao":"A_RECEBER","cobranca":{"codigo":"X","title":"y"}})",
+       R"({"codigo":"X","mensagem":"cancelada"})"},
+      {"Itaú", tpBaixa, R"({"data":{"codigo":"1","mensagem":"x","error":{"codigo":"2"}}})",
+       R"({"codigo":"1","mensagem":"ja baixado"})"},
+      {"Kobana", tpBaixa, R"({"id":42,"customer":{"errors":[{"code":"K1"}],"error":"x"}})",
+       R"({"id":42,"errors":[{"code":"K1","title":"t","detail":"cancelado"}]})"},
+      {"PenseBank", tpBaixa, R"({"message":{"erros":[{"codigo":"P1"}],"error":"x"}})",
+       R"({"erros":[{"codigo":"P1","mensagem":"baixado"}]})"},
+      {"Santander", tpBaixa, R"([{"bankNumber":"123","payer":{"_errors":[{"_code":"S1"}]}}])",
+       R"([{"bankNumber":"123","_errors":[{"_code":"S1","_message":"nao encontrado"}]}])"},
+      {"Sicoob v2", tpBaixa, R"({"resultado":[{"status":{"codigo":200}}],"pagador":{"httpCode":"401"}})",
+       R"({"httpCode":"401","httpMessage":"Unauthorized","moreInformation":"token"})"},
+      {"Sicoob v3", tpBaixa, R"({"resultado":{"mensagens":[{"codigo":"M1","mensagem":"x"}]}})",
+       R"({"mensagens":[{"codigo":"M1","mensagem":"baixado"}]})"},
+      {"Sicredi e-commerce", tpBaixa, R"({"status":"OK","beneficiario":{"codigo":"E1"}})",
+       R"({"codigo":"E1","mensagem":"baixado"})"},
+      {"Sicredi V2", tpBaixa, R"({"nossoNumero":"123","statusComando":"OK","pagador":{"error":"x","erros":[{"status":"1"}]}})",
+       R"({"nossoNumero":"123","error":"Bad Request","status":"400","message":"baixado"})"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.banco) + " " + OperacaoBoletoToTexto(c.operacao));
+    const BancoREST* b = BancoRESTDeNome(c.banco);
+    ASSERT_NE(b, nullptr);
+    for (const bool aninhado : {true, false}) {
+      const std::string& corpo = aninhado ? c.aninhado : c.noLugar;
+      SCOPED_TRACE(corpo);
+      TOrvoTitulo& t = Preparar(*b, c.operacao);
+      t.NossoNumeroCorrespondente = "id-1";
+      t.OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
+      TBoletoWS ws(boleto);
+      ws.SelecionarBanco(b->banco);
+      const bool aceito = Julgar(ws, {"resposta", 200, "OK", corpo, ""});
+      const std::string rejeicoes = Rejeicoes(t.RetornoWeb());
+      EXPECT_EQ(aceito, aninhado) << rejeicoes;
+      if (aninhado) EXPECT_EQ(rejeicoes, "");
+      else EXPECT_NE(rejeicoes, "");
+    }
+  }
+}
+
 TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
   const BancoREST& bradesco = BancosREST()[3];
   const BancoREST& inter = BancosREST()[8];
@@ -643,15 +707,14 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
 // A page or no body at all, with a success status, is no registration, change, write-off, cancel,
 // reading or PIX data query of the title by any bank: refused, a page saying it is no JSON,
 // nothing with the status as the rejection's code and a text (the bank reader's word for an empty
-// reply, or the judge's). Only the banks that do a cancel with no body (Cora, Inter) take an empty
-// success for it.
+// reply, or the judge's). Only Cora, which cancels with a success status and no body, takes an
+// empty 200 or 201 for a cancel (Inter's are a 202 or a 204, C6's a 204).
 TEST_F(JuizFixture, APageOrNothingWithASuccessStatusIsNoAnswerToAnyOperation) {
   const std::string pagina = "<html><body><h1>Voltamos logo</h1></body></html>";
   for (const BancoREST& b : BancosREST()) {
     for (const TOperacao operacao : {tpInclui, tpAltera, tpBaixa, tpCancelar, tpConsultaDetalhe, tpPIXConsultar}) {
       const std::string nome = b.nome;
-      const bool semCorpo =
-          (nome == "Cora" || nome == "Inter v2" || nome == "Inter v3") && (operacao == tpBaixa || operacao == tpCancelar);
+      const bool semCorpo = nome == "Cora" && (operacao == tpBaixa || operacao == tpCancelar);
       for (const auto& [status, razao] : {std::pair{200, "OK"}, std::pair{201, "Created"}}) {
         const std::string linha = "HTTP " + std::to_string(status) + " " + razao;
         const struct {

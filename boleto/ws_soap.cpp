@@ -216,6 +216,15 @@ bool TRetornoEnvioSOAP::LerResposta(int AIndex, bool AEnviado) {
   if (causa.empty() && !lido)
     causa = "Retorno inválido do banco" + (FCausaDaLeitura.empty() ? std::string() : " (" + FCausaDaLeitura + ")") +
             ", " + linhaHTTP;
+  // The bank's refusal its reader read from a success (its code and text) stands as it is.
+  if (causa.empty() && r->ListaRejeicao().Count() > 0) {
+    for (int i = 0; i < r->ListaRejeicao().Count(); ++i) {
+      TOrvoBoletoRejeicao& j = *r->ListaRejeicao().GetObject(i);
+      if (rtl::Trim(j.Codigo).empty()) j.Codigo = std::to_string(status);
+      if (rtl::Trim(j.Mensagem).empty()) j.Mensagem = TextoRespostaWS(resposta);
+    }
+    return false;
+  }
   if (causa.empty()) return AEnviado;
   TOrvoBoletoRejeicao* rej = r->CriarRejeicaoLista();
   rej->Codigo = std::to_string(status != 0 ? status : FCodRetorno);

@@ -77,9 +77,10 @@ class TRetornoEnvioSOAP : public TRetornoEnvioClass {
   // of title `AIndex`.
   bool RetornoEnvio(int AIndex) override;
   // As for the REST banks: true only for a success status whose reply is a SOAP message holding
-  // one of the operation's elements (ElementosEsperados) with a text; an empty reply, a page or
-  // a cut text, and every error status, leave in the title's reply a rejection with the status
-  // and the reply's text (TextoRespostaWS).
+  // one of the operation's elements (ElementosEsperados) with a text, and in which the bank's
+  // reader read no refusal (a rejection it gives the title); an empty reply, a page or a cut
+  // text, and every error status, leave in the title's reply a rejection with the status and
+  // the reply's text (TextoRespostaWS).
   bool LerResposta(int AIndex, bool AEnviado) override;
 
  protected:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,21 @@ inline testing::CannedResponse RespostaWS(int status, const char* razao, std::st
   r.status = status;
   r.reason = razao;
   return r;
+}
+
+// The rejections of the component's one title, each as "[code|text|occurrence]", and whether one
+// of them has a text and a code that `codigoValido` takes.
+inline std::pair<std::string, bool> RejeicoesDoTitulo(TOrvoBoleto& boleto,
+                                                      const std::function<bool(const std::string&)>& codigoValido) {
+  const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
+  std::string rejeicoes;
+  bool comCodigoETexto = false;
+  for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) {
+    const TOrvoBoletoRejeicao& j = *ret.ListaRejeicao().GetObject(i);
+    rejeicoes += "[" + j.Codigo + "|" + j.Mensagem + "|" + j.Ocorrencia + "]";
+    comCodigoETexto = comCodigoETexto || (codigoValido(j.Codigo) && !j.Mensagem.empty());
+  }
+  return {rejeicoes, comCodigoETexto};
 }
 
 inline std::vector<RespostaSemRegistro> RespostasSemRegistro() {
@@ -94,15 +110,9 @@ inline void ConferirRespostas(TOrvoBoleto& boleto, const std::function<void(cons
     EXPECT_EQ(erro, "");
     EXPECT_FALSE(aceito);
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
-    const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
-    std::string rejeicoes;
-    bool comCodigoETexto = false;
-    for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) {
-      const TOrvoBoletoRejeicao& j = *ret.ListaRejeicao().GetObject(i);
-      rejeicoes += "[" + j.Codigo + "|" + j.Mensagem + "|" + j.Ocorrencia + "]";
-      bool codigo = r.codigo.empty() ? !j.Codigo.empty() && j.Codigo != "0" && j.Codigo != "200" : j.Codigo == r.codigo;
-      if (codigo && !j.Mensagem.empty()) comCodigoETexto = true;
-    }
+    const auto [rejeicoes, comCodigoETexto] = RejeicoesDoTitulo(boleto, [&](const std::string& codigo) {
+      return r.codigo.empty() ? !codigo.empty() && codigo != "0" && codigo != "200" : codigo == r.codigo;
+    });
     EXPECT_TRUE(comCodigoETexto) << rejeicoes;
     EXPECT_NE(rejeicoes.find(r.citado), std::string::npos) << rejeicoes;
     // The texts read as words: the status line never runs into what follows it.
@@ -138,6 +148,75 @@ inline void ConferirRespostasSemRegistroSOAP(TOrvoBoleto& boleto,
     for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) causa += "|" + ret.ListaRejeicao().GetObject(i)->Mensagem;
     const std::string status = r.codigo.empty() ? std::string("10054") : r.codigo;
     EXPECT_NE(causa.find(status), std::string::npos) << causa;
+  }
+}
+
+// A bank's reply to a command on a registered title (a change, a write-off, a cancel) and what
+// the send of the title makes of it: done when `citado` is empty, else refused with a rejection
+// that has a code and a text and quotes `citado` (the bank's text, or the component's words).
+struct RespostaComando {
+  const char* nome;
+  testing::CannedResponse resposta;
+  std::string citado;
+};
+
+// What no bank's command takes for done: a page, a JSON cut inside its body, a reply cut short.
+inline std::vector<RespostaComando> RespostasComandoForaDaForma() {
+  testing::CannedResponse cortada = RespostaWS(200, "OK", R"({"nossoNumero":"123","status":"BAIXADO"})");
+  cortada.send_only = 15;
+  return {
+      {"200 pagina", RespostaWS(200, "OK", "<html><body><h1>Portal do banco</h1></body></html>", "text/html"),
+       "Retorno inválido do banco (não é JSON), HTTP 200 OK: Portal do banco"},
+      {"200 json cortado no corpo", RespostaWS(200, "OK", R"({"nossoNumero":"123","sta)"),
+       "Retorno inválido do banco (não é JSON), HTTP 200 OK: {\"nossoNumero\":\"123\",\"sta"},
+      {"200 cortado", cortada, "Sem resposta completa do banco"},
+  };
+}
+
+// For every reply: `responder` makes the stand-in answer the command with it, and the send of the
+// component's one title is done or refused as the row says.
+inline void ConferirRespostasComando(TOrvoBoleto& boleto,
+                                     const std::function<void(const testing::CannedResponse&)>& responder,
+                                     const std::vector<RespostaComando>& respostas) {
+  for (const RespostaComando& r : respostas) {
+    SCOPED_TRACE(r.nome);
+    responder(r.resposta);
+    const auto [aceito, erro] = Enviado(boleto);
+    EXPECT_EQ(erro, "");
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+    const auto [rejeicoes, comCodigoETexto] =
+        RejeicoesDoTitulo(boleto, [](const std::string& codigo) { return !codigo.empty(); });
+    if (r.citado.empty()) {
+      EXPECT_TRUE(aceito) << rejeicoes;
+      EXPECT_EQ(rejeicoes, "");
+    } else {
+      EXPECT_FALSE(aceito);
+      EXPECT_TRUE(comCodigoETexto) << rejeicoes;
+      EXPECT_NE(rejeicoes.find(r.citado), std::string::npos) << rejeicoes;
+    }
+  }
+}
+
+// The bank's own replies (`proprias`), then the shared ones no command takes for done.
+inline void ConferirComando(TOrvoBoleto& boleto, const std::function<void(const testing::CannedResponse&)>& responder,
+                            const std::vector<RespostaComando>& proprias) {
+  std::vector<RespostaComando> respostas = proprias;
+  for (RespostaComando& r : RespostasComandoForaDaForma()) respostas.push_back(std::move(r));
+  ConferirRespostasComando(boleto, responder, respostas);
+}
+
+// The same replies to each of `operacoes` on the component's one title, made anew for each by
+// `titulo` (a change is one of the due date).
+inline void ConferirComandos(TOrvoBoleto& boleto, std::initializer_list<TOperacao> operacoes,
+                             const std::function<TOrvoTitulo&()>& titulo,
+                             const std::function<void(const testing::CannedResponse&)>& responder,
+                             const std::vector<RespostaComando>& proprias) {
+  for (const TOperacao operacao : operacoes) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
+    boleto.ListadeBoletos().Clear();
+    boleto.Configuracoes().WebService().Operacao = operacao;
+    titulo().OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
+    ConferirComando(boleto, responder, proprias);
   }
 }
 

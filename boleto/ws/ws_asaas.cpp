@@ -376,7 +376,8 @@ bool TRetornoEnvio_Asaas::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   if (!j.is_object()) throw EOrvoBoletoWSRetAsaasException("Resposta não é um objeto JSON: " + FRetWS);
   try {
     ARetornoWS.JSON = j.dump();
-    if (FHTTPResultCode >= 400) {
+    // (a write-off's or cancel's refusal may come with a success status)
+    if (FHTTPResultCode >= 400 || ComandoSobreTituloREST(operacao)) {
       auto erros = j.find("errors");
       if (erros != j.end() && erros->is_array())
         for (const JsonAsaas& e : *erros) {
@@ -512,7 +513,11 @@ TRespostaEsperadaREST TRetornoEnvio_Asaas::RespostaEsperada(TOperacao AOperacao)
     case tpAltera: return {{"id", "nossoNumero"}};
     case tpConsultaDetalhe: return {{"id", "status"}};
     case tpBaixa:
-    case tpCancelar: return {{"deleted"}};
+    case tpCancelar: {
+      TRespostaEsperadaREST r{{"deleted"}};
+      r.ChavesDeErro = {"errors"};
+      return r;
+    }
     // (the PIX data in the reply's "pix", the slip's in its "bankSlip")
     case tpPIXConsultar: {
       std::vector<std::string> chaves{"pix.payload"};

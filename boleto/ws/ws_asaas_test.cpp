@@ -233,6 +233,28 @@ TEST_F(AsaasFixture, WriteOffDeletesThePaymentAndReadsDeleted) {
   }
 }
 
+// A write-off or cancel is done when the bank answers that it deleted the payment of the id sent:
+// its "errors" with a success status, another payment's id, a reply without the id or without a
+// body, a page or a cut reply are refusals.
+TEST_F(AsaasFixture, AWriteOffIsDoneOnlyByTheDeletionOfThePaymentSent) {
+  for (const TOperacao operacao : {tpBaixa, tpCancelar}) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
+    boleto.ListadeBoletos().Clear();
+    boleto.Configuracoes().WebService().Operacao = operacao;
+    Titulo().NossoNumeroCorrespondente = "pay_1";
+    teste::ConferirComando(
+        boleto, [&](const CannedResponse& r) { server.Route("/sandbox/v3/payments/*", r); },
+        {{"200 excluido", teste::RespostaWS(200, "OK", R"({"deleted":true,"id":"pay_1"})"), ""},
+         {"200 erros",
+          teste::RespostaWS(200, "OK", R"({"errors":[{"code":"invalid_action","description":"A cobrança já foi removida."}]})"),
+          "invalid_action|A cobrança já foi removida."},
+         {"200 outro pagamento", teste::RespostaWS(200, "OK", R"({"deleted":true,"id":"pay_2"})"),
+          "Retorno de outro título (id pay_2, enviado pay_1), HTTP 200 OK"},
+         {"200 sem o id", teste::RespostaWS(200, "OK", R"({"deleted":true})"), "Retorno inválido do banco (sem id), HTTP 200 OK"},
+         {"204 sem corpo", teste::RespostaWS(204, "No Content", ""), "Retorno vazio do banco, HTTP 204 No Content"}});
+  }
+}
+
 TEST_F(AsaasFixture, DetailAndPixDataOfOnePayment) {
   TOrvoTitulo& t = Titulo();
   t.NossoNumeroCorrespondente = "pay_1";

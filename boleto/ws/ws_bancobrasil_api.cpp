@@ -680,7 +680,8 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS)
   try {
     TOrvoJSONObject& o = *json;
     ARetornoWS.JSON = o.ToJSON();
-    if (FHTTPResultCode > 399) {
+    // (a change's or write-off's refusal may come with a success status)
+    if (FHTTPResultCode > 399 || ComandoSobreTituloREST(operacao)) {
       if (ArrayComItensBBAPI(o, "erros")) {
         TOrvoJSONArray& erros = *o.GetAsJSONArray("erros");
         for (int i = 0; i < erros.Count(); ++i) {
@@ -708,7 +709,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS)
       }
       // An error status in a shape the bank does not document is still an error: the title
       // must not look registered (or changed) because its reply named no rejection.
-      if (ARetornoWS.ListaRejeicao().Count() == 0)
+      if (FHTTPResultCode > 399 && ARetornoWS.ListaRejeicao().Count() == 0)
         RejeicaoBBAPI(ARetornoWS, std::to_string(FHTTPResultCode), "", FRetWS);
     }
     if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
@@ -882,8 +883,12 @@ TRespostaEsperadaREST TRetornoEnvio_BancoBrasil_API::RespostaEsperada(TOperacao 
     case tpConsultaDetalhe:
       return {{"codigoLinhaDigitavel", "textoCodigoBarrasTituloCobranca", "codigoEstadoTituloCobranca"}, false, "id",
               true};
-    case tpAltera: return {{"numeroContratoCobranca", "dataAtualizacao"}};
-    case tpBaixa: return {{"numeroContratoCobranca", "dataBaixa"}};
+    case tpAltera:
+    case tpBaixa: {
+      TRespostaEsperadaREST r{{"numeroContratoCobranca", AOperacao == tpAltera ? "dataAtualizacao" : "dataBaixa"}};
+      r.ChavesDeErro = {"erros", "error", "errors"};
+      return r;
+    }
     default: return TRetornoEnvioREST::RespostaEsperada(AOperacao);
   }
 }

@@ -719,6 +719,41 @@ TEST_F(BancoBrasilAPIFixture, ChangeWriteOffAndPixReplies) {
   EXPECT_EQ(r.DadosRet().TituloRet().EMV, "e");
 }
 
+// A change or write-off is done when the bank answers with the agreement's contract and the date
+// of the change or write-off: its refusal in "erros", "errors" or "error" with a success status,
+// a reply without those members or without a body, a page or a cut reply are refusals.
+TEST_F(BancoBrasilAPIFixture, AChangeOrWriteOffIsDoneOnlyByTheBanksAnswerOfIt) {
+  const struct {
+    TOperacao operacao;
+    std::string feito, sem;
+  } operacoes[] = {
+      {tpAltera, R"({"numeroContratoCobranca":"19581316","dataAtualizacao":"05.03.2025","horarioAtualizacao":"14:03:22"})",
+       "numeroContratoCobranca, dataAtualizacao"},
+      {tpBaixa, R"({"numeroContratoCobranca":"19581316","dataBaixa":"06.03.2025","horarioBaixa":"09:00:01"})",
+       "numeroContratoCobranca, dataBaixa"},
+  };
+  for (const auto& o : operacoes) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(o.operacao));
+    boleto.ListadeBoletos().Clear();
+    Operacao(o.operacao);
+    Titulo().OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
+    teste::ConferirComando(
+        boleto, [&](const CannedResponse& r) { resposta = r; },
+        {{"200 feito", teste::RespostaWS(200, "OK", o.feito), ""},
+         {"200 erros",
+          teste::RespostaWS(200, "OK",
+                            R"({"erros":[{"codigo":"4874915","versao":"1","mensagem":"Data de vencimento inválida","ocorrencia":"A1"}]})"),
+          "4874915|Data de vencimento inválida|A1"},
+         {"200 errors", teste::RespostaWS(200, "OK", R"({"errors":[{"code":"503","message":"Serviço indisponível"}]})"),
+          "503|Serviço indisponível"},
+         {"200 error", teste::RespostaWS(200, "OK", R"({"error":"Bad Request","statusCode":400,"message":"convenio invalido"})"),
+          "400|convenio invalido"},
+         {"200 sem o contrato nem a data", teste::RespostaWS(200, "OK", R"({"horario":"14:03:22"})"),
+          "Retorno inválido do banco (sem " + o.sem + "), HTTP 200 OK"},
+         {"204 sem corpo", teste::RespostaWS(204, "No Content", ""), "204|Resposta vazia do servidor: nenhum dado foi devolvido."}});
+  }
+}
+
 TEST_F(BancoBrasilAPIFixture, ListRepliesPagingEmptyListAndErrors) {
   Operacao(tpConsulta);
   boleto.Configuracoes().WebService().Filtro().indicadorSituacao = isbAberto;

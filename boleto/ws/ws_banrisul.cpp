@@ -431,7 +431,8 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   std::unique_ptr<TOrvoJSONObject> json = TOrvoJSONObject::Parse(FRetWS);
   ARetornoWS.JSON = json->ToJSON();
   try {
-    if (FHTTPResultCode > 399) {
+    // (a change's or write-off's refusal may come with a success status)
+    if (FHTTPResultCode > 399 || ComandoSobreTituloREST(operacao)) {
       OcorrenciasBanrisul(*json, "ocorrencias", ARetornoWS, true);
       bool semOcorrencias = !json->IsJSONArray("ocorrencias") || json->GetAsJSONArray("ocorrencias")->Count() == 0;
       if (semOcorrencias && !json->GetAsString("error").empty())
@@ -591,7 +592,14 @@ TRespostaEsperadaREST TRetornoEnvio_Banrisul::RespostaEsperada(TOperacao AOperac
   // another title's. The reply gives the slip in its "titulo".
   if (AOperacao == tpInclui)
     return {ChavesEmREST({"titulo"}, {"nosso_numero", "linha_digitavel", "codigo_barras"}), false, "titulo.nosso_numero"};
-  if (AOperacao == tpBaixa) return {{"titulo.nosso_numero"}, false, "titulo.nosso_numero"};
+  if (AOperacao == tpBaixa || AOperacao == tpAltera) {
+    // A write-off answers with the slip it wrote off; a change with nothing of the title.
+    TRespostaEsperadaREST r = AOperacao == tpBaixa
+                                  ? TRespostaEsperadaREST{{"titulo.nosso_numero"}, false, "titulo.nosso_numero"}
+                                  : TRetornoEnvioREST::RespostaEsperada(AOperacao);
+    r.ChavesDeErro = {"ocorrencias", "error"};
+    return r;
+  }
   if (AOperacao == tpConsultaDetalhe)
     return {ChavesEmREST({"titulo"}, {"nosso_numero", "linha_digitavel", "codigo_barras", "situacao_banrisul"}), false,
             "titulo.nosso_numero"};

@@ -257,6 +257,42 @@ TEST_F(BanrisulFixture, PathsMethodsAndEnvironmentHeaderPerOperation) {
   }
 }
 
+// A write-off is done when the bank answers with the slip it wrote off; a change (whose reply
+// names nothing of the title) with a 204 or any reply without a refusal. The bank's refusal in
+// "ocorrencias" or "error" with a success status, another slip, no body where one comes, a page
+// or a cut reply are refusals.
+TEST_F(BanrisulFixture, ACommandIsDoneOnlyByTheBanksOwnSuccess) {
+  const auto responder = [&](const CannedResponse& r) { server.Route("/cobranca/v1/boletos/*", r); };
+  const teste::RespostaComando ocorrencias{
+      "200 ocorrencias",
+      teste::RespostaWS(200, "OK",
+                        R"({"ocorrencias":[{"codigo":"BAN01","mensagem":"Título já baixado","complemento":"nosso_numero"}]})"),
+      "BAN01|Título já baixado|nosso_numero"};
+  const teste::RespostaComando erro{
+      "200 error",
+      teste::RespostaWS(200, "OK", R"({"error":"Forbidden","statusCode":"403","message":"sem acesso ao convenio"})"),
+      "403|sem acesso ao convenio"};
+  boleto.Configuracoes().WebService().Operacao = tpBaixa;
+  Titulo();
+  teste::ConferirComando(boleto, responder,
+                         {{"200 o titulo baixado", teste::RespostaWS(200, "OK", kTituloBanrisul), ""},
+                          ocorrencias,
+                          erro,
+                          {"200 outro titulo", teste::RespostaWS(200, "OK", R"({"titulo":{"nosso_numero":"0000099999"}})"),
+                           "Retorno de outro título (nosso_numero 99999, enviado 12345), HTTP 200 OK"},
+                          {"204 sem corpo", teste::RespostaWS(204, "No Content", ""),
+                           "Retorno vazio do banco, HTTP 204 No Content"}});
+  boleto.ListadeBoletos().Clear();
+  boleto.Configuracoes().WebService().Operacao = tpAltera;
+  Titulo().OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
+  teste::ConferirComando(boleto, responder,
+                         {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+                          {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"titulo":{"data_vencimento":"2025-01-31"}})"), ""},
+                          ocorrencias,
+                          erro,
+                          {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 TEST_F(BanrisulFixture, RefusalsBeforeAnyRequest) {
   struct Caso {
     TOperacao operacao;

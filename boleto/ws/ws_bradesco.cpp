@@ -933,8 +933,13 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
     ARetornoWS.JSON = json->ToJSON();
     bool certificado = ModoCertificado();
     int status = FHTTPResultCode;
-    if (status == 207 || status == 400 || status == 406 || status == 500) {
-      TOrvoJSONArray* detalhes = json->IsJSONArray("details") ? json->GetAsJSONArray("details") : nullptr;
+    TOperacao operacao = FOrvoBoleto.Configuracoes().WebService().Operacao;
+    TOrvoJSONArray* detalhes = json->IsJSONArray("details") ? json->GetAsJSONArray("details") : nullptr;
+    // A change's or write-off's refusal may come with another status, in the same members.
+    const bool recusaDeComando = ComandoSobreTituloREST(operacao) &&
+                                 ((detalhes != nullptr && detalhes->Count() > 0) || !json->GetAsString("code").empty() ||
+                                  !json->GetAsString("message").empty());
+    if (status == 207 || status == 400 || status == 406 || status == 500 || recusaDeComando) {
       if (detalhes == nullptr || detalhes->Count() == 0) {
         TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
         r->Codigo = json->GetAsString("code");
@@ -950,7 +955,6 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
     }
     if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
 
-    TOperacao operacao = FOrvoBoleto.Configuracoes().WebService().Operacao;
     auto lerValores = [&](TOrvoJSONObject& o) {
       ret.ValorAbatimento = CentavosParaReais(o, "valAbat");
       ret.DataMulta = LerData(o.GetAsString("dataMulta"));
@@ -1115,7 +1119,9 @@ TRespostaEsperadaREST TRetornoEnvio_Bradesco::RespostaEsperada(TOperacao AOperac
                     : std::vector<std::string>{"titulo.codStatus", "titulo.linhaDig", "codBarras"},
             false, "codBarras", true};
   }
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"details", "code", "message"};
+  return r;
 }
 
 }  // namespace orvo::boleto

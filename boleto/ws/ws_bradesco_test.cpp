@@ -608,6 +608,35 @@ TEST_F(BradescoFixture, WriteOffAlterationAndQueryBodies) {
   }
 }
 
+// A write-off or change (whose replies name nothing of the title) is done by a 204 or a success
+// without the bank's refusal: its "code" and "message", or its "details", with a success status
+// refuse it, as a success with no body, a page or a cut reply do.
+TEST_F(BradescoFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  ModoCertificado();
+  boleto.Configuracoes().WebService().Ambiente = tawsHomologacao;
+  server.Route("/auth/server-mtls/v2/token", JsonBradesco(200, R"({"access_token":"TK","expires_in":3600})"));
+  const struct {
+    TOperacao operacao;
+    TOrvoTipoOcorrencia ocorrencia;
+  } comandos[] = {{tpBaixa, toRemessaRegistrar}, {tpAltera, toRemessaBaixar}, {tpAltera, toRemessaAlterarVencimento}};
+  for (const auto& c : comandos) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(c.operacao) + " " + std::to_string(static_cast<int>(c.ocorrencia)));
+    boleto.ListadeBoletos().Clear();
+    boleto.Configuracoes().WebService().Operacao = c.operacao;
+    Titulo().OcorrenciaOriginal().Tipo = c.ocorrencia;
+    teste::ConferirComando(
+        boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
+        {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+         {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"status":"BAIXADO"})"), ""},
+         {"200 recusa", teste::RespostaWS(200, "OK", R"({"code":"CBTT0045","message":"TITULO JA BAIXADO","details":[]})"),
+          "CBTT0045|TITULO JA BAIXADO"},
+         {"200 detalhes",
+          teste::RespostaWS(200, "OK", R"({"code":"400","message":"Erro","details":[{"name":"nossoNumero","value":"invalido"}]})"),
+          "nossoNumero|invalido"},
+         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+  }
+}
+
 TEST_F(BradescoFixture, ListQueryOfPaidHybridSlipsWithoutATitle) {
   ModoCertificado();
   boleto.Cedente().CedenteWS().IndicadorPix = true;

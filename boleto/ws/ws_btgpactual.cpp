@@ -306,9 +306,11 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   try {
     ARetornoWS.JSON = lista.dump();
     const JsonBTG& primeiro = lista.empty() ? JsonBTG::object() : lista[0];
-    if (status >= 300) {
-      auto erros = primeiro.is_object() ? primeiro.find("_errors") : primeiro.end();
-      if (!primeiro.is_object() || erros == primeiro.end() || !erros->is_array() || erros->empty()) {
+    auto erros = primeiro.is_object() ? primeiro.find("_errors") : primeiro.end();
+    const bool comErros = primeiro.is_object() && erros != primeiro.end() && erros->is_array() && !erros->empty();
+    // (a command's refusal may come with a success status)
+    if (status >= 300 || (comErros && ComandoSobreTituloREST(operacao))) {
+      if (!comErros) {
         // The refusal stays on record even when its body is not the bank's error form.
         TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
         r->Codigo = std::to_string(status);
@@ -354,7 +356,10 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
 
 TRespostaEsperadaREST TRetornoEnvio_BTGPactual::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"ourNumber", "digitableLine", "barCode", "correlationId"}};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  // (the refusal in the first item's "_errors")
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"_errors"};
+  return r;
 }
 
 }  // namespace orvo::boleto

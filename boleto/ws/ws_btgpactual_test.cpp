@@ -196,6 +196,28 @@ TEST_F(BTGFixture, AlterationAndDeletionAddressTheSlipById) {
   }
 }
 
+// A change, write-off or cancel (whose replies give only the request's correlation id, nothing of
+// the slip) is done by a 204 or a success without the bank's refusal: the first item's "_errors"
+// with a success status refuse it, as a success with no body, a page or a cut reply do.
+TEST_F(BTGFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  for (const TOperacao operacao : {tpAltera, tpBaixa, tpCancelar}) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
+    boleto.ListadeBoletos().Clear();
+    Titulo().NossoNumeroCorrespondente = "corr-1";
+    boleto.Configuracoes().WebService().Operacao = operacao;
+    teste::ConferirComando(
+        boleto, [&](const CannedResponse& r) { server.Route("/sandbox/v1/bank-slips/*", r); },
+        {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+         {"200 sem recusa", teste::RespostaWS(200, "OK", R"([{"correlationId":"corr-9","status":"CREATED"}])"), ""},
+         {"200 recusa",
+          teste::RespostaWS(200, "OK",
+                            R"([{"_errorCode":"400","_message":"Requisição inválida",)"
+                            R"("_errors":[{"_code":"BS-404","_field":"id","_message":"Boleto não encontrado"}]}])"),
+          "BS-404|Boleto não encontrado"},
+         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+  }
+}
+
 TEST_F(BTGFixture, RefusalsComeBeforeAnyRequest) {
   struct Caso {
     TOperacao operacao;

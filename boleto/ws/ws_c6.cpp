@@ -305,7 +305,10 @@ bool TRetornoEnvio_C6::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   std::unique_ptr<TOrvoJSONObject> objeto = TOrvoJSONObject::Parse(texto);
   try {
     ARetornoWS.JSON = objeto->ToJSON();
-    if (FHTTPResultCode > 399) {
+    // A command's refusal may come with a success status, in the problem form (its "title" and
+    // "detail" beside the "status"); a changed slip's "status" is its state.
+    const bool problema = !objeto->GetAsString("title").empty() || !objeto->GetAsString("detail").empty();
+    if (FHTTPResultCode > 399 || (problema && ComandoSobreTituloREST(operacao))) {
       TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
       if (objeto->ValueExists("status")) {
         r->Codigo = objeto->GetAsString("status");
@@ -449,7 +452,14 @@ std::string TRetornoEnvio_C6::LinhaDigitavelExplodeInfo(const std::string& ALinh
 TRespostaEsperadaREST TRetornoEnvio_C6::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"id", "our_number", "digitable_line", "bar_code"}};
   if (AOperacao == tpConsultaDetalhe) return {{"id", "our_number", "digitable_line", "bar_code", "status"}};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  // A write-off or cancel is done with a 204 and no body.
+  if (AOperacao == tpBaixa || AOperacao == tpCancelar) {
+    r.SemCorpo = true;
+    r.StatusSemCorpo = {204};
+  }
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"title", "detail"};
+  return r;
 }
 
 std::vector<TIdentificadorREST> TRetornoEnvio_C6::IdentificadoresEnviados(TOperacao AOperacao,

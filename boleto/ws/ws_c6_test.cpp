@@ -46,10 +46,14 @@ CannedResponse C6Resposta(int status, const std::string& corpo) {
 }
 
 // The slip the bank answers a request on its identifier with: the identifier of the path,
-// decoded, as the bank gives it back.
+// decoded, as the bank gives it back; a cancel is done with a 204 and no body.
 CannedResponse C6SlipDoCaminho(const RecordedRequest& r) {
   std::string id = r.Path().substr(r.Path().find("/bank_slips/") + 12);
-  if (id.size() > 7 && id.compare(id.size() - 7, 7, "/cancel") == 0) id.resize(id.size() - 7);
+  if (id.size() > 7 && id.compare(id.size() - 7, 7, "/cancel") == 0) {
+    CannedResponse feito = C6Resposta(204, "");
+    feito.reason = "No Content";
+    return feito;
+  }
   std::string decodificado;
   for (size_t i = 0; i < id.size(); ++i) {
     if (id[i] == '%' && i + 2 < id.size()) {
@@ -350,6 +354,43 @@ TEST_F(C6Fixture, ChangesAndCancelsGoToTheSlipsIdentifier) {
       EXPECT_EQ(pedidos[1].body, "") << rotulo;
     else
       EXPECT_EQ(C6JsonOrdenado(pedidos[1].body), C6JsonOrdenado(c.corpo)) << rotulo;
+  }
+}
+
+// A change is done when the bank answers with the slip of the id it was sent to; a cancel (or
+// write-off) when the bank answers 204 with no body. The bank's problem, another slip, a body
+// where none comes or none where one does, a page or a cut reply are refusals.
+TEST_F(C6Fixture, ACommandIsDoneOnlyByTheBanksReplyForTheSlip) {
+  const auto responder = [&](const CannedResponse& r) { server.Route("/sandbox/v1/bank_slips/*", r); };
+  const std::string problema = R"({"status":422,"title":"Unprocessable Entity","detail":"boleto ja cancelado"})";
+  {
+    SCOPED_TRACE("alteracao");
+    boleto.ListadeBoletos().Clear();
+    boleto.Configuracoes().WebService().Operacao = tpAltera;
+    TOrvoTitulo& t = Titulo();
+    t.NossoNumeroCorrespondente = "c6-slip-77";
+    t.OcorrenciaOriginal().Tipo = toRemessaAlterarVencimento;
+    teste::ConferirComando(
+        boleto, responder,
+        {{"200 o boleto alterado", teste::RespostaWS(200, "OK", R"({"id":"c6-slip-77","due_date":"2025-03-05"})"), ""},
+         {"200 problema", teste::RespostaWS(200, "OK", problema), "boleto ja cancelado"},
+         {"200 outro boleto", teste::RespostaWS(200, "OK", R"({"id":"c6-slip-78","due_date":"2025-03-05"})"),
+          "Retorno de outro título (id c6-slip-78, enviado c6-slip-77), HTTP 200 OK"},
+         {"204 sem o boleto", teste::RespostaWS(204, "No Content", ""), "Retorno vazio do banco, HTTP 204 No Content"},
+         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+  }
+  for (const TOperacao operacao : {tpBaixa, tpCancelar}) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
+    boleto.ListadeBoletos().Clear();
+    boleto.Configuracoes().WebService().Operacao = operacao;
+    Titulo().NossoNumeroCorrespondente = "c6-slip-77";
+    teste::ConferirComando(
+        boleto, responder,
+        {{"204 feito", teste::RespostaWS(204, "No Content", ""), ""},
+         {"200 problema", teste::RespostaWS(200, "OK", problema), "boleto ja cancelado"},
+         {"200 com corpo", teste::RespostaWS(200, "OK", R"({"id":"c6-slip-77"})"),
+          "Retorno inválido do banco (fora da forma esperada), HTTP 200 OK"},
+         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
   }
 }
 

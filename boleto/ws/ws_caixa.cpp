@@ -7,6 +7,7 @@
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_xmlhtml.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
 
@@ -371,6 +372,21 @@ bool TRetornoEnvio_Caixa::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         d.Comprovante().Hora = str("HORA");
       }
       bool pix = FOrvoBoleto.Cedente().CedenteWS().IndicadorPix;
+      // A change or write-off answers with the slip it was done to, when it names one.
+      const TOperacao operacao = FOrvoBoleto.Configuracoes().WebService().Operacao;
+      if ((operacao == tpAltera || operacao == tpBaixa) && FOrvoTitulo != nullptr) {
+        FLeitor.Grupo = dados;
+        if (!FLeitor.rExtrai(2, operacao == tpAltera ? "ALTERA_BOLETO" : "BAIXA_BOLETO").empty()) {
+          const std::string devolvido = rtl::Trim(str("NOSSO_NUMERO"));
+          const std::string enviado = NossoNumeroCaixa(FOrvoTitulo->NossoNumero());
+          if (!devolvido.empty() && SemZerosAEsquerda(devolvido) != SemZerosAEsquerda(enviado)) {
+            TOrvoBoletoRejeicao* rej = ARetornoWS.CriarRejeicaoLista();
+            rej->Codigo = std::to_string(FHTTPResultCode);
+            rej->Mensagem = "Retorno de outro título (NOSSO_NUMERO " + devolvido + ", enviado " + enviado + "), HTTP " +
+                            std::to_string(FHTTPResultCode);
+          }
+        }
+      }
       for (const char* grupo : {"INCLUI_BOLETO", "BAIXA_BOLETO", "ALTERA_BOLETO"}) {
         FLeitor.Grupo = dados;
         if (FLeitor.rExtrai(2, grupo).empty()) continue;
@@ -494,15 +510,41 @@ bool TRetornoEnvio_Caixa::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         }
       }
     }
+    RecusaCaixa(ARetornoWS);
     return true;
   } catch (const std::exception& e) {
     return LeituraFalhou(e);
   }
 }
 
+void TRetornoEnvio_Caixa::RecusaCaixa(TOrvoBoletoRetornoWS& ARetornoWS) {
+  const TOperacao operacao = FOrvoBoleto.Configuracoes().WebService().Operacao;
+  if (operacao != tpAltera && operacao != tpBaixa) return;
+  // The bank refuses a change or write-off with a success status: a return code other than
+  // zero, of the service or of its business control, or an exception, is that refusal.
+  const auto zero = [](const std::string& codigo) {
+    return SoDigitosCaixa(codigo) && SemZerosAEsquerda(codigo) == "0";
+  };
+  const TOrvoBoletoDadosRet& d = ARetornoWS.DadosRet();
+  const std::string& controle = d.ControleNegocial().CodRetorno;
+  const auto recusar = [&](const std::string& codigo, const std::string& mensagem) {
+    TOrvoBoletoRejeicao* rej = ARetornoWS.CriarRejeicaoLista();
+    rej->Codigo = codigo;
+    rej->Mensagem = mensagem;
+  };
+  if (!zero(rtl::Trim(ARetornoWS.CodRetorno)))
+    recusar(ARetornoWS.CodRetorno, !ARetornoWS.MsgRetorno.empty() ? ARetornoWS.MsgRetorno : d.Excecao);
+  else if (!rtl::Trim(controle).empty() && !zero(rtl::Trim(controle)))
+    recusar(controle, d.ControleNegocial().Retorno);
+  else if (!rtl::Trim(d.Excecao).empty())
+    recusar(ARetornoWS.CodRetorno, d.Excecao);
+}
+
 std::vector<std::string> TRetornoEnvio_Caixa::ElementosEsperados(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {"NOSSO_NUMERO", "LINHA_DIGITAVEL", "CODIGO_BARRAS"};
   if (AOperacao == tpConsultaDetalhe) return {"SITUACAO", "LINHA_DIGITAVEL", "CODIGO_BARRAS"};
+  // (a change or write-off is answered with the service's return code)
+  if (AOperacao == tpAltera || AOperacao == tpBaixa) return {"COD_RETORNO"};
   return {};
 }
 

@@ -51,6 +51,10 @@ class TRetornoEnvio_Caixa : public TRetornoEnvioSOAP {
  protected:
   // The elements its reply to each operation holds when the bank did it.
   std::vector<std::string> ElementosEsperados(TOperacao AOperacao) const override;
+
+ private:
+  // The bank's refusal of a change or write-off, read into a rejection with its code and text.
+  void RecusaCaixa(TOrvoBoletoRetornoWS& ARetornoWS);
 };
 
 // The code of a situation text ("LIQUIDADO NO CARTORIO" 10 before "LIQUIDADO" 06...).

@@ -155,6 +155,52 @@ TEST(CaixaTabelas, SituationCodesInOrderAndSpecies) {
   EXPECT_EQ(EspecieCaixa("XX"), "99");
 }
 
+// The service's reply to a change or write-off: its return code and message, its business
+// control's code and text, and the group of the operation naming the slip (when `grupo` is set).
+std::string RespostaComandoCaixa(const std::string& codigo, const std::string& mensagem, const std::string& controle,
+                                 const std::string& retorno, const std::string& grupo, const std::string& nossoNumero) {
+  std::string dados = "<DADOS><CONTROLE_NEGOCIAL><ORIGEM_RETORNO>SIGCB</ORIGEM_RETORNO><COD_RETORNO>" + controle +
+                      "</COD_RETORNO><MENSAGENS><RETORNO>" + retorno + "</RETORNO></MENSAGENS></CONTROLE_NEGOCIAL>";
+  if (!grupo.empty())
+    dados += "<" + grupo + "><CODIGO_BARRAS>10491</CODIGO_BARRAS><LINHA_DIGITAVEL>10490.1</LINHA_DIGITAVEL><NOSSO_NUMERO>" +
+             nossoNumero + "</NOSSO_NUMERO></" + grupo + ">";
+  dados += "</DADOS>";
+  return R"(<soapenv:Envelope xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/"><soapenv:Body>)"
+         R"(<manutencaocobrancabancaria:SERVICO_SAIDA xmlns:manutencaocobrancabancaria="x">)" +
+         (codigo.empty() ? std::string() : "<COD_RETORNO>" + codigo + "</COD_RETORNO><MSG_RETORNO>" + mensagem + "</MSG_RETORNO>") +
+         dados + "</manutencaocobrancabancaria:SERVICO_SAIDA></soapenv:Body></soapenv:Envelope>";
+}
+
+// A change or write-off is done when the service answers with the return code zero, in its reply
+// and its business control, and names the slip sent where it names one. The bank's refusal (a
+// code other than zero, either of them), another slip, a reply without the return code or a page
+// are refusals.
+TEST_F(CaixaFixture, AChangeOrWriteOffIsDoneOnlyByTheServicesReturnCodeZero) {
+  const auto xml = [](const std::string& corpo) { return teste::RespostaWS(200, "OK", corpo, "text/xml"); };
+  for (const TOperacao operacao : {tpAltera, tpBaixa}) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
+    const std::string grupo = operacao == tpAltera ? "ALTERA_BOLETO" : "BAIXA_BOLETO";
+    boleto.ListadeBoletos().Clear();
+    boleto.Configuracoes().WebService().Operacao = operacao;
+    Titulo();
+    teste::ConferirRespostasComando(
+        boleto, [&](const CannedResponse& r) { server.Route("/sibar/ManutencaoCobrancaBancaria/Boleto/Externo", r); },
+        {{"feito com o boleto",
+          xml(RespostaComandoCaixa("00", "SUCESSO", "0", "(0) OPERACAO EFETUADA", grupo, "14000000000000042")), ""},
+         {"feito sem o grupo", xml(RespostaComandoCaixa("00", "SUCESSO", "0", "(0) OPERACAO EFETUADA", "", "")), ""},
+         {"recusa do servico", xml(RespostaComandoCaixa("X5", "ERRO NO SERVICO", "0", "", "", "")), "X5|ERRO NO SERVICO"},
+         {"recusa do controle",
+          xml(RespostaComandoCaixa("00", "SUCESSO", "1", "(54) OPERACAO NAO PERMITIDA - TITULO JA BAIXADO", "", "")),
+          "1|(54) OPERACAO NAO PERMITIDA - TITULO JA BAIXADO"},
+         {"outro boleto", xml(RespostaComandoCaixa("00", "SUCESSO", "0", "", grupo, "14000000000000099")),
+          "Retorno de outro título (NOSSO_NUMERO 14000000000000099, enviado 14000000000000042), HTTP 200"},
+         {"sem o codigo de retorno", xml(RespostaComandoCaixa("", "", "", "", grupo, "14000000000000042")),
+          "Retorno inválido do banco (sem COD_RETORNO), HTTP 200"},
+         {"pagina", teste::RespostaWS(200, "OK", "<html><body><h1>Portal do banco</h1></body></html>", "text/html"),
+          "Retorno inválido do banco (não é uma mensagem SOAP), HTTP 200: Portal do banco"}});
+  }
+}
+
 // No reply without the registered title is a registration: empty, a page or an empty object is
 // refused with the bank's text; a cut body or an error status fails the send naming it.
 TEST_F(CaixaFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {

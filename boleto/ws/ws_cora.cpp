@@ -328,14 +328,18 @@ bool TRetornoEnvio_Cora::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
     JsonCora j = JsonCora::parse(FRetWS);
     ARetornoWS.JSON = j.dump();
     int status = FHTTPResultCode;
-    if (status == 400 || status == 415) {
-      if (j.is_object() && j.contains("errors") && j["errors"].is_array())
+    // A cancel's refusal may come with a success status, in the same "errors".
+    const bool sucesso = status >= 200 && status < 300;
+    const bool lista = j.is_object() && j.contains("errors") && j["errors"].is_array();
+    if (status == 400 || status == 415 || (sucesso && lista && ComandoSobreTituloREST(operacao))) {
+      if (lista)
         for (const JsonCora& e : j["errors"]) {
           TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
           r->Codigo = TextoCora(e, "code");
           r->Mensagem = TextoCora(e, "message");
         }
-    } else if (status == 404 || (status == 422 && operacao == tpCancelar)) {
+    } else if (status == 404 || (status == 422 && operacao == tpCancelar) ||
+               (sucesso && ComandoSobreTituloREST(operacao))) {
       if (j.is_object() && j.contains("errors") && !j["errors"].is_null() &&
           !(j["errors"].is_string() && j["errors"].get<std::string>().empty())) {
         TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
@@ -512,8 +516,12 @@ TRespostaEsperadaREST TRetornoEnvio_Cora::RespostaEsperada(TOperacao AOperacao) 
   const std::vector<std::string> boleto = ChavesEmREST({"payment_options.bank_slip"}, {"digitable", "barcode"});
   if (AOperacao == tpInclui) return {{"id", boleto[0], boleto[1]}};
   if (AOperacao == tpConsultaDetalhe) return {{"id", boleto[0], boleto[1], "status"}};
-  // The invoice is cancelled with a success status and no body.
-  if (AOperacao == tpBaixa || AOperacao == tpCancelar) return {{}, true};
+  // The invoice is cancelled with a success status and no body; its refusal is in "errors".
+  if (AOperacao == tpBaixa || AOperacao == tpCancelar) {
+    TRespostaEsperadaREST r{{}, true};
+    r.ChavesDeErro = {"errors"};
+    return r;
+  }
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

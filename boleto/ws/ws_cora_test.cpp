@@ -317,6 +317,29 @@ TEST(CoraNossoNumero, TheLastDigitsOfTheBanksNumber) {
   EXPECT_EQ(TRetornoEnvio_Cora::CodigoEstado("LATE"), "99");
 }
 
+// The invoice is cancelled when the bank answers with a success status and no body: its refusal
+// in "errors" (a list, or a text beside the code and message), any other body, a page or a cut
+// reply are refusals.
+TEST_F(CoraFixture, ACancelIsDoneOnlyByASuccessWithoutBody) {
+  for (const TOperacao operacao : {tpBaixa, tpCancelar}) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(operacao));
+    boleto.ListadeBoletos().Clear();
+    boleto.Configuracoes().WebService().Operacao = operacao;
+    Titulo().NossoNumeroCorrespondente = "inv_1";
+    teste::ConferirComando(
+        boleto, [&](const CannedResponse& r) { server.Route("/stage/v2/invoices/inv_1", r); },
+        {{"200 sem corpo", teste::RespostaWS(200, "OK", ""), ""},
+         {"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+         {"200 lista de erros",
+          teste::RespostaWS(200, "OK", R"({"errors":[{"code":"INVOICE_PAID","message":"Fatura já paga"}]})"),
+          "INVOICE_PAID|Fatura já paga"},
+         {"200 erro com codigo", teste::RespostaWS(200, "OK", R"({"code":"C9","message":"Já cancelada","errors":"invoice"})"),
+          "C9|Já cancelada"},
+         {"200 a fatura", teste::RespostaWS(200, "OK", R"({"id":"inv_1","status":"CANCELLED"})"),
+          "Retorno inválido do banco (fora da forma esperada), HTTP 200 OK"}});
+  }
+}
+
 // No reply without the registered title is a registration: empty, a page, an empty object, a cut
 // body or an error status each leave the title a rejection with the status and the bank's text.
 TEST_F(CoraFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {

@@ -353,7 +353,10 @@ bool TRetornoEnvio_Cresol::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       ARetornoWS.JSON = texto;
     }
     std::unique_ptr<TOrvoJSONObject> objeto = TOrvoJSONObject::Parse(ARetornoWS.JSON);
-    if (FHTTPResultCode != 200) {
+    // A change's or write-off's refusal may come with a 200, in the same members.
+    const bool recusa = ComandoSobreTituloREST(operacao) &&
+                        (!objeto->GetAsString("code").empty() || !objeto->GetAsString("message").empty());
+    if (FHTTPResultCode != 200 || recusa) {
       TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
       r->Codigo = objeto->GetAsString("code");
       r->Mensagem = objeto->GetAsString("message");
@@ -443,7 +446,9 @@ TRespostaEsperadaREST TRetornoEnvio_Cresol::RespostaEsperada(TOperacao AOperacao
   if (AOperacao == tpInclui) return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras"}, false, "nossoNumero"};
   if (AOperacao == tpConsultaDetalhe)
     return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras", "status"}, false, "nossoNumero"};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"code", "message"};
+  return r;
 }
 
 }  // namespace orvo::boleto

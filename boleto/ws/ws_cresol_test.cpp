@@ -283,6 +283,25 @@ TEST_F(CresolFixture, RequestsOnTheSlipsId) {
   EXPECT_EQ(r.DataRegistro, rtl::EncodeDate(2025, 2, 1));
 }
 
+// A change or write-off (whose replies name nothing of the title) is done by a 204 or a 200
+// without the bank's refusal: its "code" and "message" with a 200 refuse it, as a 200 with no
+// body, a page or a cut reply do.
+TEST_F(CresolFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa},
+      [&]() -> TOrvoTitulo& {
+        TOrvoTitulo& t = Titulo();
+        t.NossoNumeroCorrespondente = "98765";
+        return t;
+      },
+      [&](const CannedResponse& r) { server.Route("/api-dev/titulos/*", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 o titulo", teste::RespostaWS(200, "OK", kCresolTitulo), ""},
+       {"200 recusa", teste::RespostaWS(200, "OK", R"({"code":"TIT-09","message":"Título já baixado"})"),
+        "TIT-09|Título já baixado"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 TEST_F(CresolFixture, RefusedBeforeAnyRequest) {
   struct Caso {
     TOperacao operacao;

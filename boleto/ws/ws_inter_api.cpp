@@ -584,9 +584,10 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   auto o = TOrvoJSONObject::Parse(FRetWS);
   try {
     ARetornoWS.JSON = o->ToJSON();
-    if (FHTTPResultCode >= 400) RejeicoesDoErroInter(*o, ARetornoWS);
+    const TOperacao operacao = ARetornoWS.Header().Operacao;
+    // (a change's or cancel's refusal may come with a success status)
+    if (FHTTPResultCode >= 400 || ComandoSobreTituloREST(operacao)) RejeicoesDoErroInter(*o, ARetornoWS);
     if (ARetornoWS.ListaRejeicao().Count() == 0) {
-      const TOperacao operacao = ARetornoWS.Header().Operacao;
       if (ComPix()) LerRetornoPixInter(*o, ARetornoWS, FOrvoTitulo, FHTTPResultCode);
       else if (operacao == tpInclui) {
         LerIdBoletoInter(*o, ARetornoWS);
@@ -722,9 +723,14 @@ TRespostaEsperadaREST TRetornoEnvio_Inter_API::RespostaEsperada(TOperacao AOpera
     }
     return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacao"}, false, "nossoNumero"};
   }
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
   // A cancel is accepted (202) or done (204) with no body.
-  if (AOperacao == tpBaixa || AOperacao == tpCancelar) return {{}, true};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (AOperacao == tpBaixa || AOperacao == tpCancelar) {
+    r.SemCorpo = true;
+    r.StatusSemCorpo = {202, 204};
+  }
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"codigo", "violacoes", "title", "detail"};
+  return r;
 }
 
 std::vector<TIdentificadorREST> TRetornoEnvio_Inter_API::IdentificadoresEnviados(TOperacao AOperacao,

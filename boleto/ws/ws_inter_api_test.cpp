@@ -294,6 +294,49 @@ TEST_F(InterAPIFixture, Version3RegistrationWhoseDetailIsAnotherChargesIsRefused
       << r.ListaRejeicao().GetObject(0)->Mensagem;
 }
 
+// A cancel (of either version) is done by a 202 or a 204 with no body; version 3's instruction by
+// whatever success holds no refusal (its reply names nothing of the title). The bank's refusal in
+// the members its reader reads errors from is one whatever the status; so is any other body to
+// a cancel, a success with none where the bank gives a status of its own, a page or a cut reply.
+TEST_F(InterAPIFixture, ACommandIsDoneOnlyByTheBanksOwnSuccess) {
+  const std::string recusa = R"({"codigo":"E1","parametro":"codigoSolicitacao","mensagem":"Cobrança já cancelada"})";
+  const std::string problema = R"({"title":"Bad Request","detail":"situação não permite","timestamp":"2025-03-05"})";
+  const struct {
+    bool pix;
+    const char* caminho;
+  } cancelamentos[] = {{false, "/prod/cobranca/v2/boletos/00000004567/cancelar"},
+                       {true, "/prod/cobranca/v3/cobrancas/abc-123/cancelar"}};
+  for (const auto& c : cancelamentos) {
+    SCOPED_TRACE(c.caminho);
+    boleto.ListadeBoletos().Clear();
+    boleto.Cedente().CedenteWS().IndicadorPix = c.pix;
+    boleto.Configuracoes().WebService().Operacao = tpBaixa;
+    Titulo().NossoNumeroCorrespondente = "abc-123";
+    teste::ConferirComando(
+        boleto, [&](const CannedResponse& r) { server.Route(c.caminho, r); },
+        {{"202 sem corpo", teste::RespostaWS(202, "Accepted", ""), ""},
+         {"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+         {"200 sem corpo", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"},
+         {"200 recusa", teste::RespostaWS(200, "OK", recusa), "E1|Cobrança já cancelada"},
+         {"202 problema", teste::RespostaWS(202, "Accepted", problema), "Bad Request|situação não permite"},
+         {"200 com corpo", teste::RespostaWS(200, "OK", kTituloInter),
+          "Retorno inválido do banco (fora da forma esperada), HTTP 200 OK"}});
+  }
+  boleto.ListadeBoletos().Clear();
+  boleto.Cedente().CedenteWS().IndicadorPix = true;
+  boleto.Configuracoes().WebService().Operacao = tpAltera;
+  Titulo().OcorrenciaOriginal().Tipo = toRemessaAlteracaoValorNominal;
+  teste::ConferirComando(
+      boleto, [&](const CannedResponse& r) { server.Route("/prod/cobranca/v3/comandoInstrucao", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"situacao":"A_RECEBER"})"), ""},
+       {"200 recusa", teste::RespostaWS(200, "OK", recusa), "E1|Cobrança já cancelada"},
+       {"200 violacoes",
+        teste::RespostaWS(200, "OK", R"({"violacoes":[{"razao":"invalido","propriedade":"valorNominal","valor":"0"}]})"),
+        "invalido de valorNominal Valor :0"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 TEST_F(InterAPIFixture, PathsByVersionAndRefusalsBeforeAnyRequest) {
   server.Route("/prod/cobranca/*", RespostaInter(200, kTituloInter));
   struct Caso {

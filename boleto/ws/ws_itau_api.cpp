@@ -920,7 +920,8 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   try {
     json = TOrvoJSONObject::Parse(FRetWS);
     ARetornoWS.JSON = json->ToJSON();
-    if (FHTTPResultCode > 299) {
+    // (a change's or write-off's refusal may come with a success status)
+    if (FHTTPResultCode > 299 || ComandoSobreTituloREST(ws.Operacao)) {
       if (json->IsJSONObject("error")) {
         TOrvoJSONObject& erro = ObjetoItau(*json, "error");
         RejeitarItau(ARetornoWS, erro.GetAsString("codigo"), erro.GetAsString("mensagem"));
@@ -1235,7 +1236,9 @@ TRespostaEsperadaREST TRetornoEnvio_Itau_API::RespostaEsperada(TOperacao AOperac
     r.ChaveNossoNumero = r.Chaves.front();
     return r;
   }
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"error", "codigo", "mensagem", "codigo_erro", "mensagem_erro"};
+  return r;
 }
 
 }  // namespace orvo::boleto

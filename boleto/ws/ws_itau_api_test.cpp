@@ -476,6 +476,26 @@ TEST_F(ItauAPIFixture, ChangesAndWriteOffGoToTheSlipsField) {
   }
 }
 
+// A change or write-off (whose replies name nothing of the title) is done by a 204 or a success
+// without the bank's refusal: its "error", "codigo", "mensagem" or "codigo_erro" with a success
+// status refuse it (the bank's code and text where its reader takes them as a rejection), as a
+// success with no body, a page or a cut reply do.
+TEST_F(ItauAPIFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa}, [&]() -> TOrvoTitulo& { return Titulo(); }, [&](const CannedResponse& r) { server.Route("/cash_management/v2/*", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"data":{"situacao":"efetuada"}})"), ""},
+       {"200 codigo", teste::RespostaWS(200, "OK", R"({"codigo":"1","mensagem":"Boleto já baixado","campos":[]})"),
+        "1|Boleto já baixado"},
+       {"200 error", teste::RespostaWS(200, "OK", R"({"error":{"codigo":"401","mensagem":"Token expirado"}})"),
+        "401|Token expirado"},
+       {"200 codigo_erro", teste::RespostaWS(200, "OK", R"({"codigo":"0","codigo_erro":"300","mensagem_erro":"Carteira inválida"})"),
+        "300|Carteira inválida"},
+       {"200 mensagem sem codigo", teste::RespostaWS(200, "OK", R"({"mensagem":"Operação não realizada"})"),
+        "Retorno de erro do banco (mensagem), HTTP 200 OK: {\"mensagem\":\"Operação não realizada\"}"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 TEST_F(ItauAPIFixture, QueriesBuildTheirAddressFromTheFilter) {
   struct Caso {
     const char* nome;

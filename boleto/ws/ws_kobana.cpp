@@ -697,6 +697,24 @@ bool TRetornoEnvio_Kobana::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
     }
     std::unique_ptr<foundation::TOrvoJSONObject> o = foundation::TOrvoJSONObject::Parse(FRetWS);
     ARetornoWS.JSON = o->ToJSON();
+    // A change's or write-off's refusal may come with a success status, in the same members.
+    if (ComandoSobreTituloREST(operacao)) {
+      foundation::TOrvoJSONArray* erros = o->IsJSONArray("errors") ? o->GetAsJSONArray("errors") : nullptr;
+      if (erros != nullptr && erros->Count() > 0) {
+        foundation::TOrvoJSONObject& e = *erros->GetItemAsJSONObject(0);
+        TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
+        r->Codigo = e.GetAsString("code");
+        r->Ocorrencia = e.GetAsString("title");
+        r->Mensagem = e.GetAsString("detail");
+        return false;
+      }
+      if (!o->GetAsString("error").empty()) {
+        TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
+        r->Codigo = TextoStatusKobana(status);
+        r->Mensagem = o->GetAsString("error");
+        return false;
+      }
+    }
     TOrvoBoletoIDBoleto& ID = ARetornoWS.DadosRet().IDBoleto();
     TOrvoBoletoTituloRet& T = ARetornoWS.DadosRet().TituloRet();
     auto texto = [&](const char* nome) { return o->GetAsString(nome); };
@@ -808,7 +826,9 @@ TRespostaEsperadaREST TRetornoEnvio_Kobana::RespostaEsperada(TOperacao AOperacao
     return {{"id", "our_number", "processed_our_number", "line", "barcode"}, false, "processed_our_number"};
   if (AOperacao == tpConsultaDetalhe)
     return {{"id", "our_number", "processed_our_number", "line", "barcode", "status"}, false, "processed_our_number"};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"errors", "error"};
+  return r;
 }
 
 }  // namespace orvo::boleto

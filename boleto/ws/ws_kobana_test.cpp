@@ -247,6 +247,33 @@ TEST_F(KobanaFixture, OtherAlterationsWriteOffAndDetailAddressTheSlipById) {
   }
 }
 
+// A change or write-off (whose replies the integrator's reader does not read) is done by a 204 or
+// a success without the integrator's refusal: its "errors" or "error" with a success status
+// refuse it, as a success with no body, a page or a cut reply do.
+TEST_F(KobanaFixture, ACommandIsDoneOnlyByASuccessWithoutTheIntegratorsRefusal) {
+  lista = R"([{"id":"42"}])";
+  const struct {
+    TOperacao operacao;
+    TOrvoTipoOcorrencia ocorrencia;
+  } comandos[] = {{tpAltera, toRemessaOutrasAlteracoes}, {tpAltera, toRemessaBaixaporPagtoDiretoCedente},
+                  {tpBaixa, toRemessaRegistrar}};
+  for (const auto& c : comandos) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(c.operacao) + " " + std::to_string(static_cast<int>(c.ocorrencia)));
+    boleto.ListadeBoletos().Clear();
+    Titulo().OcorrenciaOriginal().Tipo = c.ocorrencia;
+    boleto.Configuracoes().WebService().Operacao = c.operacao;
+    teste::ConferirComando(
+        boleto, [&](const CannedResponse& r) { server.Route("/sandbox/v1/bank_billets/*", r); },
+        {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+         {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"id":42,"status":"canceled"})"), ""},
+         {"200 errors",
+          teste::RespostaWS(200, "OK", R"({"errors":[{"code":"422","title":"Unprocessable","detail":"Boleto já cancelado"}]})"),
+          "422|Boleto já cancelado|Unprocessable"},
+         {"200 error", teste::RespostaWS(200, "OK", R"({"error":"bank billet not found"})"), "|bank billet not found|"},
+         {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+  }
+}
+
 TEST_F(KobanaFixture, TheIdLookupStopsWhenItFindsNoId) {
   struct Caso {
     std::string lista;

@@ -479,6 +479,17 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
           }
         }
       }
+    } else if (ComandoSobreTituloREST(operacao)) {
+      // A command's refusal may come with a success status, in the error lists or the error
+      // member ("message" is the bank's word in replies of every kind: alone it refuses nothing).
+      PenseBankRejeicoesDoArray(ARetornoWS, *objeto, "erros", "codigo", "mensagem");
+      if (ARetornoWS.ListaRejeicao().Count() == 0)
+        PenseBankRejeicoesDoArray(ARetornoWS, *objeto, "errors", "code", "message");
+      if (ARetornoWS.ListaRejeicao().Count() == 0 && !objeto->GetAsString("error").empty()) {
+        TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
+        r->Codigo = objeto->GetAsString("statusCode");
+        r->Mensagem = objeto->GetAsString("error");
+      }
     }
     if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
     TOrvoBoletoIDBoleto& id = ARetornoWS.DadosRet().IDBoleto();
@@ -603,7 +614,9 @@ TRespostaEsperadaREST TRetornoEnvio_PenseBank_API::RespostaEsperada(TOperacao AO
   if (AOperacao == tpConsulta || AOperacao == tpConsultaDetalhe)
     return {ChavesEmREST({"message"},
                          {"linhaDigitavel", "codigoLinhaDigitavel", "codigoBarraNumerico", "situacaoEstadoTituloCobranca"})};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"erros", "errors", "error"};
+  return r;
 }
 
 bool TRetornoEnvio_PenseBank_API::RespostaEmLista(TOperacao) const { return FOrvoBoleto.ListadeBoletos().Count() == 0; }

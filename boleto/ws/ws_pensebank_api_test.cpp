@@ -289,6 +289,23 @@ TEST_F(PenseBankFixture, InstructionsGoToTheirOwnResources) {
   }
 }
 
+// A change, write-off or cancel (whose replies name nothing of the title) is done by a 204 or a
+// success without the bank's refusal: its "erros", "errors" or "error" with a success status
+// refuse it (a "message" alone is the bank's word of what it did), as a success with no body, a
+// page or a cut reply do.
+TEST_F(PenseBankFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa, tpCancelar}, [&]() -> TOrvoTitulo& { return Titulo(); }, [&](const CannedResponse& r) { server.Route("/*", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 mensagem", teste::RespostaWS(200, "OK", R"({"message":"baixado"})"), ""},
+       {"200 erros", teste::RespostaWS(200, "OK", R"({"erros":[{"codigo":"E01","mensagem":"Boleto já baixado"}]})"),
+        "E01|Boleto já baixado"},
+       {"200 errors", teste::RespostaWS(200, "OK", R"({"errors":[{"code":"X2","message":"Não encontrado"}]})"),
+        "X2|Não encontrado"},
+       {"200 error", teste::RespostaWS(200, "OK", R"({"statusCode":409,"error":"Conflict"})"), "409|Conflict"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 TEST_F(PenseBankFixture, RefusedBeforeAnyRequest) {
   server.Route("/*", PenseBankResposta(200, R"({"message":"ok"})"));
   struct Caso {

@@ -675,7 +675,8 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   }
   ARetornoWS.JSON = a->ToJSON();
   try {
-    if (FHTTPResultCode >= 300) {
+    // (a change's or write-off's refusal may come with a success status)
+    if (FHTTPResultCode >= 300 || ComandoSobreTituloREST(operacao)) {
       TOrvoJSONObject& e0 = *a->GetItemAsJSONObject(0);
       TOrvoJSONArray* erros = e0.GetAsJSONArray("_errors");
       if (erros->Count() > 0) {
@@ -826,7 +827,9 @@ TRespostaEsperadaREST TRetornoEnvio_Santander_API::RespostaEsperada(TOperacao AO
   if (AOperacao == tpConsultaDetalhe)
     return {ChavesEmREST({"", "_content"}, {"bankNumber", "digitableLine", "barcode", "status"}), false,
             "bankNumber|_content.bankNumber"};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"_errors"};
+  return r;
 }
 
 }  // namespace orvo::boleto

@@ -375,6 +375,22 @@ TEST_F(SantanderAPIFixture, AlterationAndWriteOffBodies) {
             JsonSantander(R"({"covenantCode":"1234567","bankNumber":"000000000123","operation":"BAIXAR"})"));
 }
 
+// A change or write-off (whose replies the bank's reader does not read) is done by a 204 or a
+// success without the bank's refusal: its "_errors" with a success status refuse it, as a success
+// with no body, a page or a cut reply do.
+TEST_F(SantanderAPIFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa}, [&]() -> TOrvoTitulo& { return Titulo(); }, [&](const CannedResponse& r) { server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 o boleto", teste::RespostaWS(200, "OK", kBoletoSantander), ""},
+       {"200 recusa",
+        teste::RespostaWS(200, "OK",
+                          R"({"_errorCode":"400","_message":"Bad Request",)"
+                          R"("_errors":[{"_code":"SLIP-01","_field":"bankNumber","_message":"título não encontrado"}]})"),
+        "SLIP-01|título não encontrado"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 constexpr const char* kDetalheBoletoPixSantander =
     R"({"bankNumber":"123","clientNumber":"NF-1","dueDate":"2025-03-05","issueDate":"2025-03-01","nominalValue":150.5,)"
     R"("status":"ATIVO","bankSlipData":{"processingDate":"2025-03-02","entryDate":"2025-03-01","protestQuantityDays":5,)"

@@ -362,8 +362,10 @@ bool TRetornoEnvio_Sicoob::LerListaRetorno() {
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob::RespostaEsperada(TOperacao AOperacao) const {
   // (the registered slip is the "boleto" of the reply's "resultado")
-  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao),
-                                "resultado.boleto");
+  TRespostaEsperadaREST r =
+      RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao), "resultado.boleto");
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"httpCode", "resultado.mensagens"};
+  return r;
 }
 
 }  // namespace orvo::boleto

@@ -214,6 +214,31 @@ TEST_F(SicoobV2Fixture, InstructionsWriteOffAndDetailQuery) {
   }
 }
 
+// A change or write-off (whose replies the bank's reader does not read) is done by a 204 or a
+// success without the bank's refusal: an item of "resultado" with an error status, "httpCode" or
+// "resultado"'s "mensagens" with a success status refuse it, as a success with no body, a page or
+// a cut reply do.
+TEST_F(SicoobV2Fixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa}, [&]() -> TOrvoTitulo& { return Titulo(); },
+      [&](const CannedResponse& r) {
+        server.Route(std::string(kRaizSandBoxSicoobV2), r);
+        server.Route(std::string(kRaizSandBoxSicoobV2) + "/*", r);
+      },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"resultado":[{"status":{"codigo":200,"mensagem":"OK"}}]})"), ""},
+       {"200 item recusado",
+        teste::RespostaWS(200, "OK", R"({"resultado":[{"status":{"codigo":400,"mensagem":"Boleto não encontrado"}}]})"),
+        "400|Boleto não encontrado"},
+       {"200 httpCode",
+        teste::RespostaWS(200, "OK", R"({"httpCode":"401","httpMessage":"Unauthorized","moreInformation":"token expirado"})"),
+        "401|Unauthorized. token expirado"},
+       {"200 mensagens",
+        teste::RespostaWS(200, "OK", R"({"resultado":{"mensagens":[{"codigo":"5002","mensagem":"Data inválida"}]}})"),
+        "5002|Data inválida"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 TEST_F(SicoobV2Fixture, RefusedBeforeAnyRequest) {
   struct Caso {
     TOperacao operacao;

@@ -826,7 +826,9 @@ TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsper
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob_V3::RespostaEsperada(TOperacao AOperacao) const {
-  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao), "resultado");
+  TRespostaEsperadaREST r = RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao), "resultado");
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"mensagens"};
+  return r;
 }
 
 }  // namespace orvo::boleto

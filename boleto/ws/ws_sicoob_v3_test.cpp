@@ -378,6 +378,23 @@ TEST_F(SicoobV3Fixture, WriteOffAndDetailQueryPaths) {
   }
 }
 
+// A change or write-off (whose replies the bank's reader does not read) is done by a 204 or a
+// success without the bank's refusal: its "mensagens" with a success status refuse it, as a
+// success with no body, a page or a cut reply do.
+TEST_F(SicoobV3Fixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa}, [&]() -> TOrvoTitulo& { return Titulo(); },
+      [&](const CannedResponse& r) {
+        server.Route(std::string(kRaizSandBoxSicoob) + "/*", r);
+        server.Route(std::string(kRaizProducaoSicoob) + "/*", r);
+      },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"resultado":{"situacao":"BAIXADO"}})"), ""},
+       {"200 mensagens", teste::RespostaWS(200, "OK", R"({"mensagens":[{"mensagem":"Boleto já baixado","codigo":"4210"}]})"),
+        "4210|Boleto já baixado"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 TEST_F(SicoobV3Fixture, RefusedBeforeAnyRequest) {
   struct Caso {
     TOperacao operacao;

@@ -410,7 +410,9 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS
     auto json = TOrvoJSONObject::Parse(FRetWS);
     ARetornoWS.JSON = json->ToJSON();
     try {
-      if ((FHTTPResultCode == 400 || FHTTPResultCode == 404) && !json->GetAsString("codigo").empty())
+      // (an instruction's refusal may come with a success status)
+      if ((FHTTPResultCode == 400 || FHTTPResultCode == 404 || ComandoSobreTituloREST(operacao)) &&
+          !json->GetAsString("codigo").empty())
         RejeitarSicrediECOMM(ARetornoWS, *json);
       if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
       // A query is answered with the list of slips: an object without a refusal is no answer.
@@ -480,7 +482,9 @@ TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIECOMM::RespostaEsperada(TOperacao
   if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarra"}, false, "nossoNumero"};
   if (AOperacao == tpConsultaDetalhe)
     return {{"nossoNumero", "linhaDigitavel", "codigoBarra", "situacao"}, false, "nossoNumero"};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (ComandoSobreTituloREST(AOperacao)) r.ChavesDeErro = {"codigo"};
+  return r;
 }
 
 }  // namespace orvo::boleto

@@ -217,6 +217,20 @@ TEST_F(SicrediECOMMFixture, InstructionsByOccurrenceAndWriteOff) {
   }
 }
 
+// An instruction or write-off (whose replies the bank's reader does not read) is done by a 204
+// or a success without the bank's refusal: its "codigo" with a success status refuses it, as a
+// success with no body, a page or a cut reply do.
+TEST_F(SicrediECOMMFixture, ACommandIsDoneOnlyByASuccessWithoutTheBanksRefusal) {
+  teste::ConferirComandos(
+      boleto, {tpAltera, tpBaixa}, [&]() -> TOrvoTitulo& { return Titulo(); }, [&](const CannedResponse& r) { server.Route(std::string(kBaseSicrediECOMM) + "/comandoInstrucao", r); },
+      {{"204 sem corpo", teste::RespostaWS(204, "No Content", ""), ""},
+       {"200 sem recusa", teste::RespostaWS(200, "OK", R"({"status":"OK"})"), ""},
+       {"200 recusa",
+        teste::RespostaWS(200, "OK", R"({"codigo":"E0029","mensagem":"Titulo ja baixado","parametro":"nossoNumero"})"),
+        "E0029|Titulo ja baixado"},
+       {"200 vazio", teste::RespostaWS(200, "OK", ""), "Retorno vazio do banco, HTTP 200 OK"}});
+}
+
 TEST_F(SicrediECOMMFixture, TheKeyRefusedOrMissingStopsTheRequest) {
   struct Caso {
     const char* caso;

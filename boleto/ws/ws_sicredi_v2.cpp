@@ -603,7 +603,8 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   }
   try {
     ARetornoWS.JSON = json->ToJSON();
-    if (FHTTPResultCode >= 400) {
+    // (a change's or write-off's refusal may come with a success status)
+    if (FHTTPResultCode >= 400 || ComandoSobreTituloREST(operacao)) {
       if (!json->GetAsString("error").empty()) {
         TOrvoBoletoRejeicao* rej = ARetornoWS.CriarRejeicaoLista();
         rej->Codigo = json->GetAsString("status");
@@ -698,7 +699,11 @@ TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIV2::RespostaEsperada(TOperacao AO
   if (AOperacao == tpConsultaDetalhe)
     return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacao"}, false, "nossoNumero"};
   // A change and a write-off answer with the title they were done to.
-  if (AOperacao == tpAltera || AOperacao == tpBaixa) return {{"nossoNumero"}, false, "nossoNumero"};
+  if (AOperacao == tpAltera || AOperacao == tpBaixa) {
+    TRespostaEsperadaREST r{{"nossoNumero"}, false, "nossoNumero"};
+    r.ChavesDeErro = {"error", "erros"};
+    return r;
+  }
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -319,6 +319,39 @@ TEST_F(SicrediV2Fixture, WriteOffPatchesWithAnEmptyObject) {
   EXPECT_EQ(r.DadosRet().TituloRet().HoraBaixa, "14:03:22");
 }
 
+// A change or write-off is done when the bank answers with the slip it was done to: its "error"
+// or "erros" with a success status, another slip's number, a reply without it or without a body,
+// a page or a cut reply are refusals.
+TEST_F(SicrediV2Fixture, ACommandIsDoneOnlyByTheBanksAnswerForTheSlip) {
+  const struct {
+    TOperacao operacao;
+    const char* feito;
+  } comandos[] = {
+      {tpAltera, R"({"nossoNumero":"242001237","dataMovimento":"2024-05-10T14:03:22","situacao":"EM CARTEIRA"})"},
+      {tpBaixa, R"({"transactionId":"trx-9","statusComando":"MOVIMENTO_ENVIADO","dataMovimento":"2024-05-10T14:03:22",)"
+                R"("nossoNumero":"242001237"})"},
+  };
+  for (const auto& c : comandos) {
+    SCOPED_TRACE(OperacaoBoletoToTexto(c.operacao));
+    boleto.ListadeBoletos().Clear();
+    WS().Operacao = c.operacao;
+    Titulo().OcorrenciaOriginal().Tipo = TOrvoTipoOcorrencia::toRemessaAlterarVencimento;
+    teste::ConferirComando(
+        boleto, [&](const CannedResponse& r) { server.Route("/sb/cobranca/boleto/v1/boletos/*", r); },
+        {{"202 feito", teste::RespostaWS(202, "Accepted", c.feito), ""},
+         {"200 error",
+          teste::RespostaWS(200, "OK", R"({"status":"422","error":"Unprocessable Entity","message":"Boleto já baixado"})"),
+          "422|Boleto já baixado"},
+         {"200 erros", teste::RespostaWS(200, "OK", R"({"erros":[{"status":"400","message":"Data inválida"}]})"),
+          "400|Data inválida"},
+         {"200 outro boleto", teste::RespostaWS(200, "OK", R"({"nossoNumero":"242009991","dataMovimento":"2024-05-10"})"),
+          "Retorno de outro título (nossoNumero 242009991, enviado 123), HTTP 200 OK"},
+         {"200 sem o numero", teste::RespostaWS(200, "OK", R"({"dataMovimento":"2024-05-10"})"),
+          "Retorno inválido do banco (sem nossoNumero), HTTP 200 OK"},
+         {"204 sem corpo", teste::RespostaWS(204, "No Content", ""), "Retorno vazio do banco, HTTP 204 No Content"}});
+  }
+}
+
 // Every refusal comes before any request, the token's included.
 TEST_F(SicrediV2Fixture, RefusalsBeforeAnyRequest) {
   const std::string classe = "TBoletoW_Sicredi_APIV2";

@@ -35,6 +35,14 @@ std::string EncodeTextFile(std::string_view utf8, TTextEncoding encoding);
 
 // The whole file as bytes; raises EFOpenError when it cannot be read.
 std::string LoadFileBytes(const std::string& file_name);
+// EFOpenError for a file that could not be opened or read, with the system's message of `error`;
+// and for a name that holds no regular file.
+[[noreturn]] void RaiseFileOpenError(const std::string& file_name, int error);
+[[noreturn]] void RaiseNotARegularFile(const std::string& file_name);
+// The bytes of the regular file open as `fd`, from where it stands to its end (`size`, its length
+// when it was opened, sizes the first read); raises EFOpenError naming `file_name` when a read
+// fails.
+std::string ReadOpenFileBytes(int fd, size_t size, const std::string& file_name);
 
 // Replaces the file's content so that a crash leaves either the old or the new content,
 // never half of it: the bytes go to a temporary file beside it, reach the disk, and the

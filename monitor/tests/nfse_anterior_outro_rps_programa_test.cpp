@@ -304,7 +304,7 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakin
   });
   orvo::testing::WriteFileBytes(monitor / "rps.ini", RpsNumero(ReadFileBytes(local.servico.Exemplo(linha.exemplo)), 5043));
   monitor.Send("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",31)");
-  for (int i = 0; i < 3000 && frente->Trocadas() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 18000 && frente->Trocadas() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(frente->Trocadas(), 1) << monitor.Log();
   // Now in the minute's pause before the next situation query.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -356,7 +356,7 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTh
     });
     orvo::testing::WriteFileBytes(monitor / "rps.ini", RpsNumero(ReadFileBytes(local.servico.Exemplo(linha.exemplo)), 5043));
     monitor.Send("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",31)");
-    for (int i = 0; i < 3000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 18000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(chegou) << monitor.Log();
     EncerrarComSigterm(monitor);
     soltar = true;

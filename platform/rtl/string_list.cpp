@@ -495,11 +495,20 @@ std::string SaveNewFileInPieces(const std::string& file_name, const std::string&
   try {
     TPiecesToDescriptor pieces(fd);
     write(pieces);
-    ok = pieces.Finish() && ::fsync(fd) == 0;
+    ok = pieces.Finish();
   } catch (...) {
     give_up();
     throw;
   }
+  // Where the unit of work lets its files wait for its flush (nothing reads them before it ends),
+  // the file is flushed with the unit's other files, at the same time, and named only then.
+  TDescargasPendentes* descargas = DescargasAtivas();
+  if (ok && descargas != nullptr && descargas->SubstituicoesNoFim() &&
+      descargas->AdiarNovoComNome(fd, temp, file_name, next)) {
+    ::close(fd);
+    return file_name;
+  }
+  ok = ok && ::fsync(fd) == 0;
   if (!ok) {
     error = errno;
     give_up();

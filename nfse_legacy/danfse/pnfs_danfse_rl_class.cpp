@@ -45,12 +45,15 @@ std::string TOrvoNFSeDANFSeRL::NomeArquivoPDF(const std::string& APasta, const T
     // name inside the PDF folder.
     const std::string id = foundation::NomeArquivoSeguro(Componente().GetNumID(&ANFSe));
     // A note saved beside another of its number (its file named by its RPS too) has its DANFSe
-    // named as its file, never over the other note's.
+    // named as its file, never over the other note's: also when read back from that file with
+    // the RPS series its reply did not name (the file then named by the number alone).
+    const std::string numero = foundation::NomeArquivoSeguro(ANFSe.Numero);
     const TNotasFiscais& lista = Componente().NotasFiscais();
     for (int i = 0; i < lista.Count(); ++i) {
       if (&lista.Items(i).NFSe() != &ANFSe) continue;
       const std::string nome = std::filesystem::path(lista.Items(i).NomeArq).filename().string();
-      if (nome.starts_with(id + "-rps") && nome.ends_with("-nfse.xml"))
+      const bool ao_lado = nome.starts_with(id + "-rps") || (!numero.empty() && nome.starts_with(numero + "-rps"));
+      if (ao_lado && nome.ends_with("-nfse.xml"))
         return pasta + nome.substr(0, nome.size() - std::string_view("-nfse.xml").size()) + "-nfse.pdf";
     }
     return pasta + id + "-nfse.pdf";

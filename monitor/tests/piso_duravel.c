@@ -18,15 +18,13 @@
  * waits is not lost). A failed step ends it with status 1, naming the step on its standard error. */
 #define _GNU_SOURCE
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/inotify.h>
-#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "monitor/tests/laco_de_comandos.h"
 
 enum { kMaximoDeSaidas = 8 };
 
@@ -219,22 +217,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  sigset_t termino;
-  sigemptyset(&termino);
-  sigaddset(&termino, SIGTERM);
-  sigprocmask(SIG_BLOCK, &termino, NULL);
-  const int sinal = signalfd(-1, &termino, SFD_CLOEXEC);
-  const int vigia = inotify_init1(IN_CLOEXEC);
-  if (sinal < 0 || vigia < 0 || inotify_add_watch(vigia, ".", IN_MOVED_TO | IN_CLOSE_WRITE) < 0) return 1;
-  puts("Aguardando comandos");
-  fflush(stdout);
-  char eventos[4096];
-  for (;;) {
-    if (Responder() < 0) return 1;
-    struct pollfd fds[2] = {{sinal, POLLIN, 0}, {vigia, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) return 1;
-    if (fds[0].revents != 0) break;
-    if (read(vigia, eventos, sizeof eventos) < 0) return 1;
-  }
-  return 0;
+  return ResponderAteOTermino(Responder);
 }

@@ -11,7 +11,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "monitor/tests/laco_de_comandos.h"
+#include "laco_de_comandos.h"
 
 static int Responder(void) {
   if (rename("ENTNFE.TXT", "ENTNFE.TXT.processando") != 0) return 0;

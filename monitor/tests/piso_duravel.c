@@ -24,7 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "monitor/tests/laco_de_comandos.h"
+#include "laco_de_comandos.h"
 
 enum { kMaximoDeSaidas = 8 };
 

@@ -28,14 +28,16 @@ import tempfile
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
 PYTHON = "/usr/bin/python3"
 
-# name, aim (times as fast as the peer), our side (program, benchmark filter, counter or "real_time",
+# name, aim (times as fast as the peer; "-": none), our side (program, benchmark filter, counter or "real_time",
 # milliseconds per unit of the counter), the peer's job (arguments of medir_pares.py).
 LINHAS = [
     ("boleto_pdf_1_em_processo", 3,
      ("orvo_boleto_reports_bench", "^BM_BoletoPdfEmProcesso/1/", "mediana_ms", 1), ["boleto", "1", "10"]),
     ("boleto_pdf_10_em_processo", 3,
      ("orvo_boleto_reports_bench", "^BM_BoletoPdfEmProcesso/10/", "mediana_ms", 1), ["boleto", "10", "5"]),
-    ("cob_pdf_1_pelo_comando", 2,
+    # (printed beside the command's aim over its crash-safe floor, held to none: the peer writes
+    # its PDF to memory)
+    ("cob_pdf_1_pelo_comando", "-",
      ("orvo_monitor_inicio_bench", "^CobPdfPeloComando/pdf/1/", "mediana_ms", 1), ["boleto", "1", "10"]),
     ("lote_ginfes_50_rps_assinado", 2,
      ("orvo_nfse_bench", "^BM_LoteGinfesDe50RpsAssinadoNoEnvelope$", "ms_por_lote", 1), ["ginfes", "50", "20"]),

@@ -71,12 +71,14 @@ constexpr const char* kRemessaEmEscrita = ".remessa-em-escrita-";
 // The remittance written whole under a temporary name of its folder, flushed, and only then given
 // the free name (a name taken meanwhile, by a remittance made at the same moment on another
 // terminal, gives the next free one): the name never holds an empty or half-written file a shop
-// could send to the bank, even when the process is killed on the way. What a killed remittance
-// left under its temporary name is removed first.
+// could send to the bank, even when the process is killed on the way. Within a command that lets
+// its files wait, the flush and the name come with the command's own flush, before its answer.
+// What a killed remittance left under its temporary name is removed first.
 std::string GravarRemessaComNomeLivre(const std::string& nome, const std::function<void(rtl::TFilePieces&)>& escrever) {
   rtl::RemoveAbandonedTemporaries(std::filesystem::path(nome).parent_path().string(), kRemessaEmEscrita);
+  // (the next name may be asked for after this returns: the name is its own copy)
   return rtl::SaveNewFileInPieces(
-      nome, kRemessaEmEscrita, [&nome](const std::string&) { return NomeLivreDeRemessa(nome); }, escrever);
+      nome, kRemessaEmEscrita, [nome](const std::string&) { return NomeLivreDeRemessa(nome); }, escrever);
 }
 
 // Printed texts are Brazilian whatever the host's locale: "R$ 1.234,56", dd/mm/yyyy.

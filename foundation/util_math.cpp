@@ -93,10 +93,10 @@ std::string NormaliseSeparators(std::string_view texto) {
   return out;
 }
 
-// The usual number of a form, read without the general path: blanks around it, an optional
-// sign, then only digits and at most one "." or "," (the decimal separator), at most 15 digits
-// (thousands marks go the general path). The digits make an integer below 2^53 and the powers of ten up to 10^15 are
-// exact, so the one division rounds as reading the whole text does. False for anything else.
+}  // namespace
+
+// (the digits make an integer below 2^53 and the powers of ten up to 10^15 are exact, so the one
+// division rounds as reading the whole text does)
 bool LerDecimalSimples(std::string_view texto, double& valor) {
   static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -124,8 +124,6 @@ bool LerDecimalSimples(std::string_view texto, double& valor) {
   valor = negativo ? -v : v;
   return true;
 }
-
-}  // namespace
 
 std::string NumeroComZeros(int64_t valor, int largura) { return PreencherComZeros(std::to_string(valor), largura); }
 std::string InteiroComZeros(int64_t valor, int largura) { return NumeroComZeros(valor, largura); }
@@ -216,6 +214,7 @@ bool NumeroComSeparadores(std::string_view texto, std::string& numero) {
 
 double ConverterTextoEmFloat(std::string_view texto) {
   double value = 0;
+  if (LerDecimalSimples(texto, value)) return value;
   if (!ParseHostFloat(NormaliseSeparators(texto), value))
     throw rtl::EConvertError("'" + std::string(texto) + "' is not a valid floating point value");
   return value;

@@ -44,6 +44,11 @@ std::string FloatParaTextoComSeparador(double valor, char32_t separador = U'.', 
 // anything else ("2,5,1", "1.200,5,3", "1,500,00", "1234.567,00", "1e3", "R$ 10"): read by its
 // last separator alone, such a text would be another number.
 bool NumeroComSeparadores(std::string_view texto, std::string& numero);
+// The usual number of a form, read at once: blanks around it, an optional sign, then only
+// digits and at most one "." or "," (the decimal separator), at most 15 digits; the value
+// ConverterTextoEmFloat gives it. False for anything else (thousands marks, an exponent, more
+// digits: the general path reads them).
+bool LerDecimalSimples(std::string_view texto, double& valor);
 // A decimal text written with either separator, read by NumeroComSeparadores after trimming,
 // with an optional exponent after it ("1e3", "0,5E-1"). A text that is not a number, the empty
 // text included, raises rtl::EConvertError.

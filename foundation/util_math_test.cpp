@@ -140,6 +140,12 @@ TEST(Leitura, FormNumbersGiveTheCorrectlyRoundedValue) {
     std::from_chars(c.data(), c.data() + c.size(), esperado);
     EXPECT_EQ(TextoParaFloatOuPadrao(texto, 7), esperado) << texto;
     EXPECT_EQ(TextoParaFloatOuPadrao(" " + texto + "\t", 7), esperado) << texto;
+    EXPECT_EQ(ConverterTextoEmFloat(texto), esperado) << texto;
+    // (what the usual form's reader takes, it reads as the general path does)
+    double rapido = 7;
+    if (LerDecimalSimples(texto, rapido)) {
+      EXPECT_EQ(rapido, esperado) << texto;
+    }
   }
   struct {
     const char* texto;

@@ -2,12 +2,15 @@
 # tools/bench_metas.sh LOG — after `make bench`: every figure the speed work is held to, read from
 # the benchmarks' output in LOG (the counters they print in the same run), beside its aim.
 # A row names the benchmark program, the benchmark (the start of its output line), the counter,
-# "<=" or ">=" and the aim. The rows of the program "pares" are the peers timed beside our figure
-# in the same run (tools/medir_pares.py). A row whose figure the run did not measure (its program
-# crashed or was skipped, its benchmark or counter is missing, its peer did not run) fails, and the
-# script ends non-zero naming every such row: an aim is never passed unmeasured. An aim measured
-# and not met is shown as such (the figures move with the machine's load) and does not fail.
-# Each row shows the machine's load average its figure was taken at.
+# "<=" or ">=" and the aim (or "-" and "-": a figure printed beside the others for what it is,
+# held to no aim), the figure's words and, for a figure over a crash-safe floor measured in the
+# same rounds, the floor's counter on the same line. The rows of the program "pares" are the peers
+# timed beside our figure in the same run (tools/medir_pares.py). A row whose figure the run did
+# not measure (its program crashed or was skipped, its benchmark or counter is missing, its peer
+# or its floor did not run) fails, and the script ends non-zero naming every such row: an aim is
+# never passed unmeasured. An aim measured and not met is shown as such (the figures move with the
+# machine's load) and does not fail. Each row shows the machine's load average its figure was
+# taken at, and its floor.
 set -euo pipefail
 log=${1:?usage: bench_metas.sh LOG}
 awk -F'\t' -v saida="$log" '
@@ -38,31 +41,40 @@ awk -F'\t' -v saida="$log" '
       programas[total] = programa
       cargas[total] = carga_do_programa
     }
-    printf "%-84s %12s %10s %6s  %s\n", "figure (benchmark counter)", "measured", "aim", "load", ""
+    printf "%-84s %12s %10s %6s %10s  %s\n", "figure (benchmark counter)", "measured", "aim", "load", "floor", ""
     falhas = 0
   }
   /^#/ || NF < 6 { next }
   {
-    achado = ""; carga = "-"; motivo = ""
+    achado = ""; carga = "-"; motivo = ""; piso = ""
     for (i = 1; i <= total; i++)
       if (programas[i] == $1 && index(linhas[i], $2) == 1 && substr(linhas[i], length($2) + 1, 1) ~ /[ \/]/) {
-        if (match(linhas[i], /(peer )?not run.*/)) motivo = substr(linhas[i], RSTART)
+        if (match(linhas[i], /((peer|floor) )?not run.*/)) motivo = substr(linhas[i], RSTART)
         achado = valor(linhas[i], $3)
         if (achado == "") continue
+        if ($7 != "") piso = valor(linhas[i], $7)
         carga = valor(linhas[i], "carga")
         if (carga == "") carga = cargas[i]
         if (carga == "") carga = "-"
         break
       }
     rotulo = $6 " (" $3 ")"
+    meta = ($4 == "-") ? "-" : $4 " " $5
+    # (a figure over a floor stands only with its floor measured beside it)
+    if (achado != "" && $7 != "" && (piso == "" || piso <= 0)) {
+      achado = ""
+      if (motivo == "") motivo = "floor not run (no " $7 ")"
+    }
     if (achado == "") {
       if (motivo == "") motivo = ($1 == "pares") ? "peer not run" : "not run"
       sem_figura[++falhas] = $1 " " $2 " " $3 ": " motivo
-      printf "%-84s %12s %10s %6s  %s\n", rotulo, "-", $4 " " $5, "-", "FAILED: " motivo
+      printf "%-84s %12s %10s %6s %10s  %s\n", rotulo, "-", meta, "-", "-", "FAILED: " motivo
       next
     }
-    cumprida = ($4 == "<=") ? (achado <= $5 + 0) : (achado >= $5 + 0)
-    printf "%-84s %12.3f %10s %6s  %s\n", rotulo, achado, $4 " " $5, carga, cumprida ? "met" : "NOT MET"
+    coluna_do_piso = ($7 != "") ? sprintf("%.3f", piso) : "-"
+    if ($4 == "-") estado = "beside, no aim"
+    else estado = (($4 == "<=") ? (achado <= $5 + 0) : (achado >= $5 + 0)) ? "met" : "NOT MET"
+    printf "%-84s %12.3f %10s %6s %10s  %s\n", rotulo, achado, meta, carga, coluna_do_piso, estado
   }
   END {
     if (falhas == 0) exit 0
@@ -80,14 +92,15 @@ orvo_monitor_nfe_bench	CriarNFe990ItensPeloManipulador	comando_sobre_construcao	
 orvo_monitor_inicio_bench	TerminaisEnfileirados/100	comandos_por_s	>=	100	100 terminals' commands queued at once, answered per second
 orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400	retida_MiB	<=	10	COB.remessa of 10,000 titles, CNAB 400: idle MiB kept over idle before (peak in pico_MiB)
 orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab240	retida_MiB	<=	10	COB.remessa of 10,000 titles, CNAB 240: idle MiB kept over idle before (peak in pico_MiB)
-pares	cob_remessa400_sobre_processo	razao	<=	1.5	COB.remessa of 10,000 titles, CNAB 400, over the remittance in the process (same run)
+pares	cob_remessa400_sobre_processo_e_piso	razao	<=	1.5	COB.remessa of 10,000 titles, CNAB 400, over the remittance in the process plus its floor (ms)	piso_ms
 orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400_fresco	retida_MiB	<=	5	COB.remessa of 10,000 titles by a fresh monitor: idle MiB after over its idle after the start
 orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400_fresco	retida_anonima_MiB	<=	5	the same, the program's own memory only (without the file pages of code and tables)
-orvo_monitor_inicio_bench	PastaComOutrosArquivos	ativo_cheia_sobre_vazia	<=	1.1	NFE.Ativo with 5,000 other files in the program folder over an empty folder
-orvo_monitor_inicio_bench	PastaComOutrosArquivos	ativo_sobre_a_referencia	<=	1.1	the same over the C program's own ratio in those folders (the intake's share)
+orvo_monitor_inicio_bench	PastaComOutrosArquivos	ativo_cheia_sobre_vazia	-	-	NFE.Ativo with 5,000 other files in the program folder over an empty folder (the disk's share in it)
+orvo_monitor_inicio_bench	PastaComOutrosArquivos	ativo_sobre_a_referencia	<=	1.1	the same over the C program's own ratio in those folders, the floor (the intake's share)	referencia_cheia_sobre_vazia
 orvo_monitor_inicio_bench	PastaComOutrosArquivos	fila_cheia_sobre_vazia	<=	1.1	100 queued terminals with 5,000 other files in the folder over an empty folder (time)
 orvo_monitor_inicio_bench	AtivoComoOsTerminais	sobre_referencia	<=	1.2	NFE.Ativo by a running monitor over the C program's answer
-pares	cob_pdf_1_pelo_comando	vezes_o_par	>=	2	slip PDF of 1 title through COB.pdf, times as fast as pyboleto (same run)
+orvo_monitor_inicio_bench	CobPdfPeloComando/pdf/1	sobre_piso	<=	1.5	slip PDF of 1 title through COB.pdf over its crash-safe floor, same rounds (floor ms)	piso_ms
+pares	cob_pdf_1_pelo_comando	vezes_o_par	-	-	the same, times as fast as pyboleto (a peer writing to memory: no file, no flush)
 pares	boleto_pdf_1_em_processo	vezes_o_par	>=	3	slip PDF of 1 title in the process, times as fast as pyboleto (same run)
 pares	boleto_pdf_10_em_processo	vezes_o_par	>=	3	slip PDF of 10 titles in the process, times as fast as pyboleto (same run)
 pares	lote_ginfes_50_rps_assinado	vezes_o_par	>=	2	Ginfes batch of 50 RPS signed in its envelope, times as fast as nfselib.ginfes unsigned

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """tools/bench_metas.sh on bench logs made here: a run that measured every figure passes (an aim
-not met included), and every row whose figure the run lacks fails it, named."""
+not met included), and every row whose figure (or floor) the run lacks fails it, named."""
 import os
 import re
 import subprocess
@@ -11,7 +11,7 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bench_metas.s
 
 
 def rows():
-    """The rows of the script's table: (program, benchmark, counter, op, aim)."""
+    """The rows of the script's table: (program, benchmark, counter, op, aim, floor counter or "")."""
     with open(SCRIPT, encoding="utf-8") as f:
         text = f.read()
     table = text[text.index("<<'METAS'\n") + len("<<'METAS'\n"):text.index("\nMETAS\n")]
@@ -19,20 +19,25 @@ def rows():
     for line in table.splitlines():
         if line.startswith("#") or not line.strip():
             continue
-        program, benchmark, counter, op, aim = line.split("\t")[:5]
-        found.append((program, benchmark, counter, op, aim))
+        fields = line.split("\t")
+        program, benchmark, counter, op, aim = fields[:5]
+        found.append((program, benchmark, counter, op, aim, fields[6] if len(fields) > 6 else ""))
     return found
 
 
-def log(skip_program=None, not_met=False, peer_not_run=None):
+def log(skip_program=None, not_met=False, peer_not_run=None, floor_not_run=None):
     """A bench log as `make bench` writes it, every row measured at its aim (or past it with
-    `not_met`), but the block of `skip_program` and the peer row `peer_not_run`."""
+    `not_met`; a row of no aim at 1) with its floor, but the block of `skip_program`, the peer row
+    `peer_not_run` and the floor of the benchmark `floor_not_run`."""
     lines = {}
-    for program, benchmark, counter, op, aim in rows():
+    for program, benchmark, counter, op, aim, floor in rows():
         if program == skip_program:
             continue
-        value = float(aim) * (2 if (op == "<=") == not_met else 0.5)
-        lines.setdefault(program, {}).setdefault(benchmark, []).append(f"{counter}={value:g}")
+        value = 1.0 if op == "-" else float(aim) * (2 if (op == "<=") == not_met else 0.5)
+        counters = lines.setdefault(program, {}).setdefault(benchmark, [])
+        counters.append(f"{counter}={value:g}")
+        if floor and benchmark != floor_not_run:
+            counters.append(f"{floor}=3.25")
     out = []
     for program, benchmarks in lines.items():
         out.append(f"== build-bench/x/{program} carga=3.5" if program != "pares" else "== pares")
@@ -69,7 +74,7 @@ class BenchMetas(unittest.TestCase):
         missing = [r for r in rows() if r[0] == "orvo_monitor_inicio_bench"]
         self.assertGreater(len(missing), 10)
         self.assertIn(f"{len(missing)} figure(s) held to an aim not measured in this run:", out)
-        for program, benchmark, counter, _, _ in missing:
+        for program, benchmark, counter, _, _, _ in missing:
             self.assertIn(f"  {program} {benchmark} {counter}: not run\n", out)
         # The rows of the programs that ran are not among them.
         self.assertNotIn("orvo_dfe_bench BM_Validar", out.split("not measured in this run:")[1])
@@ -79,6 +84,24 @@ class BenchMetas(unittest.TestCase):
         self.assertNotEqual(status, 0, out)
         self.assertIn("1 figure(s) held to an aim not measured in this run:", out)
         self.assertIn("  pares nfe_ler vezes_o_par: peer not run: no ../shared/peers\n", out)
+
+    def test_a_figure_over_a_floor_fails_without_its_floor_and_shows_it_with_it(self):
+        with_floor = [r for r in rows() if r[5]]
+        self.assertGreaterEqual(len(with_floor), 3)
+        status, out = run(log())
+        self.assertEqual(status, 0, out)
+        self.assertIn("3.250", out)
+        program, benchmark, counter, _, _, floor = with_floor[0]
+        status, out = run(log(floor_not_run=benchmark))
+        self.assertNotEqual(status, 0, out)
+        self.assertIn(f"  {program} {benchmark} {counter}: floor not run (no {floor})\n", out)
+
+    def test_a_figure_of_no_aim_is_shown_beside_the_others(self):
+        beside = [r for r in rows() if r[3] == "-"]
+        self.assertTrue(beside)
+        status, out = run(log(not_met=True))
+        self.assertEqual(status, 0, out)
+        self.assertEqual(out.count("beside, no aim"), len(beside))
 
     def test_an_empty_log_fails_every_row(self):
         status, out = run("")

@@ -28,14 +28,16 @@ import tempfile
 RAIZ = pathlib.Path(__file__).resolve().parent.parent
 PYTHON = "/usr/bin/python3"
 
-# name, aim (times as fast as the peer), our side (program, benchmark filter, counter or "real_time",
+# name, aim (times as fast as the peer; "-": none), our side (program, benchmark filter, counter or "real_time",
 # milliseconds per unit of the counter), the peer's job (arguments of medir_pares.py).
 LINHAS = [
     ("boleto_pdf_1_em_processo", 3,
      ("orvo_boleto_reports_bench", "^BM_BoletoPdfEmProcesso/1/", "mediana_ms", 1), ["boleto", "1", "10"]),
     ("boleto_pdf_10_em_processo", 3,
      ("orvo_boleto_reports_bench", "^BM_BoletoPdfEmProcesso/10/", "mediana_ms", 1), ["boleto", "10", "5"]),
-    ("cob_pdf_1_pelo_comando", 2,
+    # (printed beside the command's aim over its crash-safe floor, held to none: the peer writes
+    # its PDF to memory)
+    ("cob_pdf_1_pelo_comando", "-",
      ("orvo_monitor_inicio_bench", "^CobPdfPeloComando/pdf/1/", "mediana_ms", 1), ["boleto", "1", "10"]),
     ("lote_ginfes_50_rps_assinado", 2,
      ("orvo_nfse_bench", "^BM_LoteGinfesDe50RpsAssinadoNoEnvelope$", "ms_por_lote", 1), ["ginfes", "50", "20"]),
@@ -320,30 +322,61 @@ def medir_cnab(build, rodadas):
             imprimir(f"cnab_{nome}", *medidas[nome][:2], META_CNAB, medidas[nome][2])
 
 
-# Our command against our own work in the process, rounds alternated the same way: the command's
-# path (the command file, the INI read, the answer, the log) over the job itself. Name, aim (at
-# most), the command's side, the process's side.
+# Our command against our own work in the process plus the command's crash-safe floor, rounds
+# alternated the same way (the command's benchmark runs the floor in its own rounds,
+# monitor/tests/piso_duravel.c): the command's path (the command file, the INI read, the answer,
+# the log) over the job itself and the least its files cost. Name, aim (at most), the command's
+# side (program, filter, its time's counter, its floor's counter), the process's side.
 PROPRIOS = [
-    ("cob_remessa400_sobre_processo", 1.5,
-     ("orvo_monitor_inicio_bench", "^Remessa10000TitulosMemoria/cnab400/", "real_time", 1),
+    ("cob_remessa400_sobre_processo_e_piso", 1.5,
+     ("orvo_monitor_inicio_bench", "^Remessa10000TitulosMemoria/cnab400/", "mediana_ms", "piso_ms"),
      ("orvo_boleto_bench", "^BM_RemessaBB/cnab400$", "real_time", 1)),
 ]
 
 
+def nosso_com_piso(build, prog, filtro, contador, contador_do_piso):
+    """One run of our command's benchmark: its figure and its floor's, in milliseconds."""
+    caminho = programa(build, prog)
+    if caminho is None:
+        raise RuntimeError(f"no {prog} in {build}")
+    saida = subprocess.run([str(caminho), f"--benchmark_filter={filtro}", "--benchmark_format=json"],
+                           capture_output=True, text=True, check=False)
+    try:
+        r = json.loads(saida.stdout)["benchmarks"][0]
+    except (ValueError, KeyError, IndexError) as erro:
+        raise RuntimeError(f"{prog} {filtro}: no result ({saida.stderr.strip()[-200:]})") from erro
+    if r.get("error_occurred"):
+        raise RuntimeError(f"{prog} {filtro}: {r.get('error_message', 'failed')}")
+    if contador not in r:
+        raise RuntimeError(f"{prog} {filtro}: no counter {contador}")
+    if contador_do_piso not in r:
+        raise RuntimeError(f"{prog} {filtro}: {r.get('label') or 'floor not run'}")
+    return r[contador], r[contador_do_piso]
+
+
 def medir_proprios(build, rodadas):
     for nome, meta, comando, processo in PROPRIOS:
-        do_comando, do_processo, cargas = [], [], []
+        do_comando, dos_pisos, do_processo, cargas = [], [], [], []
         try:
-            for _ in range(max(3, rodadas // 3)):
-                do_comando.append(nosso(build, *comando))
-                do_processo.append(nosso(build, *processo))
+            for rodada in range(max(3, rodadas // 3)):
+                # (the process first in every other round)
+                if rodada % 2 == 1:
+                    do_processo.append(nosso(build, *processo))
+                figura, piso = nosso_com_piso(build, *comando)
+                do_comando.append(figura)
+                dos_pisos.append(piso)
+                if rodada % 2 == 0:
+                    do_processo.append(nosso(build, *processo))
                 cargas.append(carga())
         except RuntimeError as erro:
-            print(f"{nome}  not run: {erro}", flush=True)
+            motivo = str(erro)
+            print(f"{nome}  {motivo if 'floor not run' in motivo else 'not run: ' + motivo}", flush=True)
             continue
-        razoes = [c / p for c, p in zip(do_comando, do_processo) if p > 0]
+        razoes = [c / (p + f) for c, p, f in zip(do_comando, do_processo, dos_pisos) if p + f > 0]
+        sobre_processo = [c / p for c, p in zip(do_comando, do_processo) if p > 0]
         print(f"{nome}  comando_ms={statistics.median(do_comando):.2f}  processo_ms={statistics.median(do_processo):.2f}  "
-              f"razao={statistics.median(razoes):.3f}  meta_razao={meta}  rodadas={len(razoes)}  "
+              f"piso_ms={statistics.median(dos_pisos):.2f}  razao={statistics.median(razoes):.3f}  meta_razao={meta}  "
+              f"sobre_processo={statistics.median(sobre_processo):.3f}  rodadas={len(razoes)}  "
               f"carga={statistics.median(cargas):.1f}", flush=True)
 
 

@@ -22,6 +22,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/net/wait_interrupt.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/fios.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
@@ -302,7 +303,7 @@ void TDFeSSL::AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::stri
   // A handler that signs or replaces documents itself sees each in turn, as Assinar gives it.
   unsigned threads = 1;
   if (!AntesDeAssinar && Textos.size() > 1 && FSSLCryptClass->AssinaEmParalelo())
-    threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kThreadsDeAssinatura,
+    threads = std::min({static_cast<unsigned>(rtl::Processadores()), kThreadsDeAssinatura,
                         static_cast<unsigned>(Textos.size())});
   if (threads <= 1) {
     AssinarCadaUm(Textos, [&](const TTextoParaAssinar& t) {

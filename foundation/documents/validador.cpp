@@ -516,7 +516,37 @@ std::string ErroDosEmails(std::string_view emails) {
   return "";
 }
 
+namespace {
+
+// The modulo-11 check digit of the digits, weighted 2, 3... up to `ultimo_peso` from the right
+// (back to 2 after it), as the calculator computes it for a CPF (up to 11) and a CNPJ (up to 9).
+int DigitoModulo11DosAlgarismos(std::string_view algarismos, int ultimo_peso) {
+  int soma = 0, peso = 2;
+  for (size_t i = algarismos.size(); i > 0; --i) {
+    soma += (algarismos[i - 1] - '0') * peso;
+    if (++peso > ultimo_peso) peso = 2;
+  }
+  const int resto = soma % 11;
+  return resto < 2 ? 0 : 11 - resto;
+}
+
+// A CPF of 11 digits or a CNPJ of 14, digits only, that the rules take: its two check digits
+// right, and not one digit repeated (a CPF) or all zeros (a CNPJ). Any other text, and these
+// when wrong, the rules read to say what is wrong with them.
+bool CPFouCNPJDeAlgarismosCertos(std::string_view d) {
+  if ((d.size() != 11 && d.size() != 14) || !ContemSoDigitos(d) || um_so_algarismo_repetido(d)) return false;
+  const int ultimo_peso = d.size() == 11 ? 11 : 9;
+  const size_t n = d.size() - 2;
+  const int d1 = DigitoModulo11DosAlgarismos(d.substr(0, n), ultimo_peso);
+  if (d[n] != '0' + d1) return false;
+  return d[n + 1] == '0' + DigitoModulo11DosAlgarismos(d.substr(0, n + 1), ultimo_peso);
+}
+
+}  // namespace
+
 std::string ErroDoCNPJouCPF(std::string_view documento) {
+  // (the usual document of a form, its digits alone, told right at once)
+  if (CPFouCNPJDeAlgarismosCertos(documento)) return {};
   return FiltrarLetrasEDigitos(documento).size() > 11 ? ErroDoCNPJ(documento) : ErroDoCPF(documento);
 }
 

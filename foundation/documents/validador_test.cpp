@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // Counts the allocations of the current thread while `g_contando` is set, to hold the free
@@ -584,6 +585,39 @@ TEST(ErroDoCNPJouCPF, ChoosesByCountOfLettersAndDigits) {
   EXPECT_EQ(ErroDoCNPJ("11.222.333/0001-81"), "");
   EXPECT_EQ(ErroDoGTIN("7891000315507"), "");
   EXPECT_EQ(ErroDoPrefixoGTIN("1400000000007"), "Prefixo \"140\" do GTIN \"1400000000007\" informado inválido");
+}
+
+// A CPF or CNPJ of digits alone, right or wrong, repeated or not, gets the answer the kind's own
+// rules give it (the usual document is told right without them).
+TEST(ErroDoCNPJouCPF, DigitsAloneAnsweredAsTheRulesAnswer) {
+  std::vector<std::string> documentos = {"00000000000", "11111111111", "00000000000000", "11111111111111",
+                                         "00000000191", "11144477735", "11222333000181"};
+  unsigned semente = 376;
+  const auto algarismo = [&semente] {
+    semente = semente * 1103515245u + 12345u;
+    return static_cast<char>('0' + (semente >> 16) % 10);
+  };
+  for (int n = 0; n < 3000; ++n) {
+    std::string d;
+    const size_t tamanho = n % 2 == 0 ? 11 : 14;
+    while (d.size() < tamanho - 2) d += algarismo();
+    // Half of them with their right check digits.
+    if (n % 4 < 2) {
+      d += DigitoModulo11(d, 2, tamanho == 11 ? 11 : 9);
+      d += DigitoModulo11(d, 2, tamanho == 11 ? 11 : 9);
+    } else {
+      d += algarismo();
+      d += algarismo();
+    }
+    documentos.push_back(d);
+  }
+  size_t certos = 0;
+  for (const std::string& d : documentos) {
+    const std::string regras = d.size() > 11 ? ErroDoCNPJ(d) : ErroDoCPF(d);
+    EXPECT_EQ(ErroDoCNPJouCPF(d), regras) << d;
+    certos += regras.empty();
+  }
+  EXPECT_GT(certos, 1400u);
 }
 
 TEST(DocumentoValidoOuVazio, LettersAndDigitsOfAValidDocument) {

@@ -28,7 +28,8 @@ using orvo::boleto::TOrvoBolLayOut;
 // the title lines already read, and the PDF or remittance step runs only after a whole INI.
 // Nothing the step writes is read again before the command ends, so a file it writes over an
 // older one (a slip PDF or a remittance of a fixed name) reaches the disk with the answer, in place
-// once flushed, instead of being flushed on its own before.
+// once flushed, instead of being flushed on its own before; and a new remittance is flushed with
+// the answer too, given its name once on the disk.
 template <class Passo>
 void ComGuarda(TOrvoNFeCTeCmd& cmd, const TDestinoIniBoleto& destino, Passo passo) {
   const orvo::rtl::TSubstituicoesNoFim no_fim;

@@ -178,14 +178,17 @@ class TSecao {
     const std::optional<std::string_view> v = Preenchido(chave);
     if (!v) return padrao;
     double valor = 0;
-    std::string numero;
-    // The written form alone (thousands marks before groups of three digits): an exponent is
-    // no amount of a slip.
-    if (!orvo::foundation::NumeroComSeparadores(orvo::rtl::TrimView(*v), numero)) Recusar(chave.Name(), *v, "não é um número");
-    try {
-      valor = orvo::foundation::ConverterTextoEmFloat(numero);
-    } catch (const std::exception&) {
-      Recusar(chave.Name(), *v, "não é um número");
+    // (the usual amount, "150,50", read at once; any other by the written form's rules)
+    if (!orvo::foundation::LerDecimalSimples(*v, valor)) {
+      std::string numero;
+      // The written form alone (thousands marks before groups of three digits): an exponent is
+      // no amount of a slip.
+      if (!orvo::foundation::NumeroComSeparadores(orvo::rtl::TrimView(*v), numero)) Recusar(chave.Name(), *v, "não é um número");
+      try {
+        valor = orvo::foundation::ConverterTextoEmFloat(numero);
+      } catch (const std::exception&) {
+        Recusar(chave.Name(), *v, "não é um número");
+      }
     }
     if (!std::isfinite(valor)) Recusar(chave.Name(), *v, "não é um número");
     if (valor < 0) Recusar(chave.Name(), *v, "valor negativo");

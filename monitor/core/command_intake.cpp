@@ -999,6 +999,14 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     if (orvo::rtl::TDescargasPendentes* descargas = orvo::rtl::DescargasAtivas())
       descargas->PastaDescarregadaDepois(PastaDe(ArqSaiTXT));
   }
+  // What the log and the pane show of the command and its answer, worked out before the flush:
+  // the disk has the command's files on their way meanwhile (their write-back started as they
+  // were written), and a large answer takes a while to look through.
+  std::optional<std::string> mostrado, mascarada;
+  if (para_terminal) {
+    mostrado = MascararSenhas(comando);
+    mascarada = SenhasMascaradas(*resposta);
+  }
   // What the answer reports is on disk before anyone can read the answer. A flush that fails
   // makes the answer an error, never a success the disk may not keep.
   PassoDoComando("antes_das_descargas");
@@ -1008,6 +1016,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     resposta_de_erro = "ERRO: " + falha;
     resposta = &resposta_de_erro;
     if (para_terminal) {
+      mascarada = SenhasMascaradas(*resposta);
       bytes_da_resposta = AnsiComFimDeLinha(*resposta);
       try {
         RegravarArquivo(ArqSaiTMP, bytes_da_resposta);
@@ -1033,22 +1042,20 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   // that.
   // (an answer with nothing to hide, a remittance's megabytes, is logged as its file's bytes,
   // neither copied to be shown nor converted again)
-  const std::string mostrado = MascararSenhas(comando);
-  const std::optional<std::string> mascarada = SenhasMascaradas(*resposta);
   const std::string& resposta_mostrada = mascarada ? *mascarada : *resposta;
   if (mascarada)
-    RegistrarNoLog(mostrado, resposta_mostrada);
+    RegistrarNoLog(*mostrado, resposta_mostrada);
   else
-    RegistrarBytesNoLog(mostrado, bytes_da_resposta);
+    RegistrarBytesNoLog(*mostrado, bytes_da_resposta);
   std::string().swap(bytes_da_resposta);
   try {
     ConfirmarEEntregar(true);
   } catch (const std::exception& e) {
-    AdicionarAoPainel(mostrado);
+    AdicionarAoPainel(*mostrado);
     AdicionarAoPainel(resposta_mostrada);
     ReterResposta(comando, *resposta, true, e);
   }
-  AdicionarAoPainel(mostrado);
+  AdicionarAoPainel(*mostrado);
   AdicionarAoPainel(resposta_mostrada);
 }
 

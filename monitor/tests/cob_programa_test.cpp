@@ -734,6 +734,45 @@ TEST_F(CobPrograma, TheSlipPdfReachesTheDiskBeforeItsAnswer) {
   }
 }
 
+// A remittance is made under a temporary name and takes its name only once its content is on the
+// disk, flushed with the answer; its name reaches the disk (its folder flushed) before the answer
+// that reports it is put in place. (A power cut never leaves a half-written file under a
+// remittance's name, nor an answer whose remittance is not there.)
+TEST_F(CobPrograma, TheRemittanceIsNamedOnTheDiskBeforeItsAnswer) {
+  Iniciar();
+  Ini("remessa.ini", kCedente + kBanco + Titulo("Titulo1", "12") + Titulo("Titulo2", "13"));
+  const std::string resposta = monitor.Folder().string() + "/SAINFE.TXT";
+  FlushesDoPrograma flushes(monitor.Pid());
+  ASSERT_TRUE(flushes.Ativo()) << "strace (packages.txt) could not attach: " << flushes.Erros();
+  const std::string r = Executar("COB.remessa(remessa.ini)").Answer;
+  flushes.Parar();
+  ASSERT_EQ(r.rfind("[Titulo1]\r\n", 0), 0u) << r;
+  std::vector<fs::path> arquivos;
+  for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());
+  ASSERT_EQ(arquivos.size(), 1u) << "the remittance alone, no temporary file";
+  const std::string remessa = fs::canonical(arquivos[0]).string(), pasta = fs::canonical(monitor / "remessas").string();
+  const std::vector<std::string>& ordem = flushes.Ordem();
+  std::string passos;
+  for (const std::string& o : ordem) passos += "\n  " + o;
+  const auto onde = [&](auto condicao) {
+    return static_cast<size_t>(std::find_if(ordem.begin(), ordem.end(), condicao) - ordem.begin());
+  };
+  const std::string nome = "/" + arquivos[0].filename().string();
+  const size_t nomeada = onde([&](const std::string& o) { return o.starts_with("link ") && o.ends_with(nome); });
+  ASSERT_LT(nomeada, ordem.size()) << passos;
+  // ("link <temporary> <name>", neither with a blank)
+  const std::string temporario = ordem[nomeada].substr(5, ordem[nomeada].find(' ', 5) - 5);
+  EXPECT_NE(temporario.find("/.remessa-em-escrita-"), std::string::npos) << passos;
+  const size_t descarregada = onde([&](const std::string& o) { return o == "fim " + fs::weakly_canonical(temporario).string(); });
+  const size_t pasta_descarregada = onde([&](const std::string& o) { return o == "fim " + pasta || o == "fim " + pasta + "/"; });
+  const size_t posta = onde([&](const std::string& o) { return o.starts_with("rename ") && o.ends_with(" " + resposta); });
+  ASSERT_LT(posta, ordem.size()) << passos;
+  EXPECT_LT(descarregada, nomeada) << passos;
+  EXPECT_LT(nomeada, pasta_descarregada) << passos;
+  EXPECT_LT(pasta_descarregada, posta) << passos;
+  EXPECT_EQ(ReadFileBytes(remessa).substr(0, 9), "01REMESSA");
+}
+
 // What the monitor keeps from one slip for the next (the fonts' subsets among them) never shows
 // in the next: each slip's PDF in a run of different slips is the file a fresh monitor makes of
 // it alone. The payers' names differ in letters and accents, so the fonts show other glyphs.

@@ -21,8 +21,9 @@
 
 namespace orvo::monitor::teste {
 
-// The flushes to disk (fsync, fdatasync and their kin) and the renames of the program while one
-// command runs, seen by strace attached to every thread of the program for that command alone.
+// The flushes to disk (fsync, fdatasync and their kin), the renames and the hard links of the
+// program while one command runs, seen by strace attached to every thread of the program for that
+// command alone.
 class FlushesDoPrograma {
  public:
   explicit FlushesDoPrograma(pid_t programa) {
@@ -36,7 +37,7 @@ class FlushesDoPrograma {
       if (fd < 0) _exit(127);
       dup2(fd, 2);
       execlp("strace", "strace", "-f", "-y", "-e",
-             "trace=fsync,fdatasync,syncfs,sync_file_range,msync,sync,rename,renameat,renameat2",
+             "trace=fsync,fdatasync,syncfs,sync_file_range,msync,sync,rename,renameat,renameat2,link,linkat",
              "-o", saida.c_str(), "-p", pid.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -74,7 +75,7 @@ class FlushesDoPrograma {
     const std::regex retomado("^(\\d+) +<\\.\\.\\. (?:fsync|fdatasync|syncfs|sync_file_range) resumed>");
     // The folder of a path relative to a descriptor is shown beside it (AT_FDCWD</folder>).
     const std::regex nomes(
-        "^\\d+ +rename(?:at2?)?\\((?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]*)\", (?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]*)\"");
+        "^\\d+ +(rename|link)(?:at2?)?\\((?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]*)\", (?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]*)\"");
     for (std::string linha; std::getline(texto, linha);) {
       // Starting a file's write-back (SYNC_FILE_RANGE_WRITE alone, without waiting) makes
       // nothing durable: it is no flush.
@@ -90,7 +91,7 @@ class FlushesDoPrograma {
       } else if (std::regex_search(linha, m, retomado) && em_curso.count(m.str(1)) != 0) {
         ordem_.push_back("fim " + em_curso[m.str(1)]);
       } else if (std::regex_search(linha, m, nomes)) {
-        ordem_.push_back("rename " + m.str(1) + " " + m.str(2));
+        ordem_.push_back(m.str(1) + " " + m.str(2) + " " + m.str(3));
       }
       if (std::regex_match(linha, m, chamada)) linhas.push_back(m.str(1));
       if (std::regex_match(linha, m, renomeacao)) renomeacoes_.push_back(m.str(1));
@@ -99,8 +100,8 @@ class FlushesDoPrograma {
   }
   // The renames seen until Parar, one line each, in order.
   const std::vector<std::string>& Renomeacoes() const { return renomeacoes_; }
-  // Until Parar, in order: "inicio <path>" where a flush starts, "fim <path>" where it ended
-  // and "rename <from> <to>".
+  // Until Parar, in order: "inicio <path>" where a flush starts, "fim <path>" where it ended,
+  // "rename <from> <to>" and "link <file> <new name>".
   const std::vector<std::string>& Ordem() const { return ordem_; }
 
  private:

@@ -17,6 +17,14 @@
 // "NFE.Ativo" is sent to each in turn, timed from the rename to the answer file in place.
 // Reported: both medians and their ratio ("sobre_referencia", aim at most 1.2).
 //
+// The command-file rows of the slip commands run, in the same rounds as the monitor's command, the
+// crash-safe floor of that command (orvo_piso_duravel, a small C program in a folder of its own):
+// the command taken and marked, the file it names read, the same outputs (the monitor's own, as
+// models) written, flushed and put in place, the answer written and flushed, the log, the renames
+// and the folder's flush, with none of the command's own work. The order of the two is swapped every
+// round. Each such row reports the floor's median ("piso_ms") and the median of the rounds' ratios
+// of the command over it ("sobre_piso").
+//
 // ORVO_MONITOR_PROGRAM names another build of the program to measure.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -36,6 +44,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <regex>
 #include <set>
@@ -56,6 +65,8 @@ fs::path Programa() {
 }
 
 fs::path Referencia() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvo_inicio_referencia"; }
+
+fs::path Piso() { return fs::read_symlink("/proc/self/exe").parent_path() / "orvo_piso_duravel"; }
 
 // The shared libraries mapped by process `pid`.
 int BibliotecasMapeadas(pid_t pid) {
@@ -97,14 +108,33 @@ double Mediana(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The machine's load (the one-minute load average) while a figure is taken: a ratio from a loaded
+// sitting is read with it.
+double Carga() {
+  double carga = 0;
+  std::ifstream("/proc/loadavg") >> carga;
+  return carga;
+}
+
+// The median of the rounds' ratios of `a` over `b` (a round whose `b` is 0 left out).
+double MedianaDasRazoes(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> razoes;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (b[i] > 0) razoes.push_back(a[i] / b[i]);
+  return Mediana(std::move(razoes));
+}
+
 // One program running in a new program folder of its own, spoken to through the command file.
+// (`argumentos` are the program's; `preparar`, when given, fills its new folder before it starts)
 class ProgramaEmPasta {
  public:
-  explicit ProgramaEmPasta(const fs::path& programa) {
+  explicit ProgramaEmPasta(const fs::path& programa, const std::vector<std::string>& argumentos = {},
+                           const std::function<void(const fs::path&)>& preparar = {}) {
     const char* tmp = std::getenv("TMPDIR");
     std::string modelo = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvo-inicio-bench-XXXXXX";
     FPasta = mkdtemp(modelo.data());
     std::ofstream(FPasta / "Vestrel_DFe.ini") << "[VestrelNFe]\r\nPorta_Console=0\r\n";
+    if (preparar) preparar(FPasta);
     FVigia = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     inotify_add_watch(FVigia, FPasta.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
     int saida[2];
@@ -113,7 +143,9 @@ class ProgramaEmPasta {
       return;
     }
     const std::string caminho = programa.string();
-    char* argv[] = {const_cast<char*>(caminho.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(caminho.c_str())};
+    for (const std::string& argumento : argumentos) argv.push_back(const_cast<char*>(argumento.c_str()));
+    argv.push_back(nullptr);
     const auto inicio = Relogio::now();
     FPid = fork();
     if (FPid == 0) {
@@ -121,7 +153,7 @@ class ProgramaEmPasta {
       dup2(saida[1], STDOUT_FILENO);
       const int nulo = open("/dev/null", O_WRONLY);
       dup2(nulo, STDERR_FILENO);
-      execv(argv[0], argv);
+      execv(argv[0], argv.data());
       _exit(127);
     }
     close(saida[1]);
@@ -309,6 +341,73 @@ bool ProgramasPresentes(benchmark::State& state) {
   return true;
 }
 
+// The crash-safe floor of one command (see the top of this file), started in a folder of its own:
+// the monitor's answer to the command (`resposta`) and its outputs as models (`saidas`: each
+// output's name in the floor's folder, "%d" in a new file's, and the monitor's file of it), the
+// files the command reads (`entradas`) copied in. Empty, with the reason in `motivo`, when the
+// floor cannot run.
+struct TSaidaDoPiso {
+  std::string nome;
+  fs::path modelo;
+};
+std::unique_ptr<ProgramaEmPasta> IniciarPiso(const std::string& resposta, const std::vector<TSaidaDoPiso>& saidas,
+                                             const std::vector<fs::path>& entradas, std::string& motivo) {
+  if (!fs::exists(Piso())) {
+    motivo = "floor not run: no program at " + Piso().string();
+    return nullptr;
+  }
+  std::vector<std::string> argumentos{"modelo_resposta"};
+  for (size_t i = 0; i < saidas.size(); ++i) {
+    argumentos.push_back(saidas[i].nome);
+    argumentos.push_back("modelo_" + std::to_string(i));
+  }
+  auto piso = std::make_unique<ProgramaEmPasta>(Piso(), argumentos, [&](const fs::path& pasta) {
+    std::ofstream(pasta / "modelo_resposta", std::ios::binary) << resposta;
+    for (size_t i = 0; i < saidas.size(); ++i) {
+      fs::copy_file(saidas[i].modelo, pasta / ("modelo_" + std::to_string(i)));
+      fs::create_directories((pasta / saidas[i].nome).parent_path());
+    }
+    for (const fs::path& entrada : entradas) fs::copy_file(entrada, pasta / entrada.filename());
+  });
+  if (!piso->Erro().empty()) {
+    motivo = "floor not run: " + piso->Erro();
+    return nullptr;
+  }
+  return piso;
+}
+
+// The floor's answer to `comando`, timed from the rename to its answer in place, added to `tempos`
+// in ms; nothing once the floor has failed (no floor, an answer that is not the monitor's
+// `esperada`: the reason in `motivo`).
+void MedirPiso(ProgramaEmPasta* piso, const std::string& comando, const std::string& esperada,
+               std::vector<double>& tempos, std::string& motivo) {
+  if (piso == nullptr || !motivo.empty()) return;
+  std::string resposta;
+  const auto inicio = Relogio::now();
+  const double ms = Ms(piso->Comando(comando, resposta) - inicio);
+  if (!piso->Erro().empty()) {
+    motivo = "floor not run: " + piso->Erro();
+  } else if (resposta != esperada) {
+    motivo = "floor not run: its answer to " + comando + " is not the monitor's (" + std::to_string(resposta.size()) +
+             " bytes against " + std::to_string(esperada.size()) + ")";
+  } else {
+    tempos.push_back(ms);
+  }
+}
+
+// The floor's figures of a row: its median, the command's over it and the aim; or, when the floor
+// did not run, the reason on the row's line.
+void RelatarPiso(benchmark::State& state, const std::vector<double>& comando, const std::vector<double>& piso,
+                 double meta, const std::string& motivo) {
+  if (!motivo.empty() || piso.empty()) {
+    state.SetLabel(motivo.empty() ? std::string("floor not run") : motivo);
+    return;
+  }
+  state.counters["piso_ms"] = Mediana(piso);
+  state.counters["sobre_piso"] = MedianaDasRazoes(comando, piso);
+  if (meta > 0) state.counters["meta_sobre_piso"] = meta;
+}
+
 // False, with the benchmark ended on the first error of the programs, when one has one.
 bool SemErro(benchmark::State& state, std::initializer_list<const ProgramaEmPasta*> programas) {
   for (const ProgramaEmPasta* cada : programas) {
@@ -437,25 +536,20 @@ void TerminaisEnfileirados(benchmark::State& state) {
 }
 BENCHMARK(TerminaisEnfileirados)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
-// The machine's load (the one-minute load average) while a figure is taken: a ratio from a loaded
-// sitting is read with it.
-double Carga() {
-  double carga = 0;
-  std::ifstream("/proc/loadavg") >> carga;
-  return carga;
-}
-
 // What else lies in the program folder costs a command nothing: programs side by side, each in a
 // folder that also holds 5,000 other files (a point-of-sale program that leaves one INI a sale
 // there, day after day) and in a folder of its own files only, measured alternately in the same
 // rounds: an "NFE.Ativo" each, then 100 terminals' commands queued at once on each monitor. The
 // small C program answers "NFE.Ativo" in both folders too: what the file system itself charges
 // for a larger folder (a folder's flush, a rename into it) it pays as much as the monitor.
-// Reported: the medians of both folders and their ratio, full over empty ("ativo_cheia_sobre_vazia"
-// and "fila_cheia_sobre_vazia", aim at most 1.1), the C program's ratio
-// ("referencia_cheia_sobre_vazia") and the monitor's over it ("ativo_sobre_a_referencia",
-// "fila_sobre_a_referencia": the intake's own share), each monitor's processor time over one idle second ("ociosa_cpu_ms_cheia",
-// "ociosa_cpu_ms_vazia") and the load average ("carga").
+// The four answer in turn, in the other order every other time, and the two queues in the other
+// order every other round. Reported: the medians of both folders and their ratio, full over empty
+// ("ativo_cheia_sobre_vazia", "fila_cheia_sobre_vazia", aim at most 1.1), the C program's medians
+// ("referencia_cheia_ms", "referencia_vazia_ms") and ratio ("referencia_cheia_sobre_vazia", the
+// floor: what the disk charges for the larger folder) and the monitor's ratio over it
+// ("ativo_sobre_a_referencia", aim at most 1.1; "fila_sobre_a_referencia": the intake's own share),
+// each monitor's processor time over one idle second ("ociosa_cpu_ms_cheia", "ociosa_cpu_ms_vazia")
+// and the load average ("carga").
 void PastaComOutrosArquivos(benchmark::State& state) {
   if (!ProgramasPresentes(state)) return;
   ProgramaEmPasta cheia(Programa()), vazia(Programa()), referencia_cheia(Referencia()), referencia_vazia(Referencia());
@@ -468,16 +562,24 @@ void PastaComOutrosArquivos(benchmark::State& state) {
   state.counters["ociosa_cpu_ms_cheia"] = CpuDoProcessoMs(cheia.Pid()) - cpu_cheia;
   state.counters["ociosa_cpu_ms_vazia"] = CpuDoProcessoMs(vazia.Pid()) - cpu_vazia;
   std::vector<double> ativo_cheia, ativo_vazia, ref_cheia, ref_vazia, fila_cheia, fila_vazia, cargas;
+  const std::pair<ProgramaEmPasta*, std::vector<double>*> programas[] = {
+      {&cheia, &ativo_cheia}, {&vazia, &ativo_vazia}, {&referencia_cheia, &ref_cheia}, {&referencia_vazia, &ref_vazia}};
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i) {
-      for (auto [p, tempos] : {std::pair{&cheia, &ativo_cheia}, std::pair{&vazia, &ativo_vazia},
-                               std::pair{&referencia_cheia, &ref_cheia}, std::pair{&referencia_vazia, &ref_vazia}}) {
+      // (the four in turn, in the other order every other time)
+      for (size_t k = 0; k < std::size(programas); ++k) {
+        const auto [p, tempos] = programas[i % 2 == 0 ? k : std::size(programas) - 1 - k];
         const auto inicio = Relogio::now();
         tempos->push_back(Ms(p->Ativo() - inicio));
       }
     }
-    fila_cheia.push_back(cheia.Enfileirados(100));
-    fila_vazia.push_back(vazia.Enfileirados(100));
+    if (cargas.size() % 2 == 0) {
+      fila_cheia.push_back(cheia.Enfileirados(100));
+      fila_vazia.push_back(vazia.Enfileirados(100));
+    } else {
+      fila_vazia.push_back(vazia.Enfileirados(100));
+      fila_cheia.push_back(cheia.Enfileirados(100));
+    }
     if (!SemErro(state, {&cheia, &vazia, &referencia_cheia, &referencia_vazia})) return;
     state.SetIterationTime(fila_cheia.back() / 1000.0);
     cargas.push_back(Carga());
@@ -486,6 +588,8 @@ void PastaComOutrosArquivos(benchmark::State& state) {
   state.counters["ativo_cheia_ms"] = Mediana(ativo_cheia);
   state.counters["ativo_vazia_ms"] = Mediana(ativo_vazia);
   state.counters["ativo_cheia_sobre_vazia"] = ativo;
+  state.counters["referencia_cheia_ms"] = Mediana(ref_cheia);
+  state.counters["referencia_vazia_ms"] = Mediana(ref_vazia);
   state.counters["referencia_cheia_sobre_vazia"] = referencia;
   state.counters["ativo_sobre_a_referencia"] = ativo / referencia;
   state.counters["fila_cheia_por_s"] = 100 * 1000.0 / Mediana(fila_cheia);
@@ -523,9 +627,33 @@ void IniDeBoletos(const fs::path& arquivo, int titulos, const std::string& pdf, 
 // and while idle after (the folder empty for a moment). Reported in MiB: "ociosa_antes_MiB", "pico_MiB",
 // "ociosa_depois_MiB", what the job left, "retida_MiB" (aim at most 10, for a fresh monitor 5,
 // "meta_retida_MiB"), and of that the program's own memory, "retida_anonima_MiB" (the rest is file
-// pages: code and tables the job brought in); the command's time is the iteration's.
+// pages: code and tables the job brought in); the command's time is the iteration's, its median
+// "mediana_ms". Beside a warmed monitor, the command's crash-safe floor in the same rounds, before or
+// after the command in turn ("piso_ms": the 4 MB INI read, the monitor's 8 MB remittance written,
+// flushed and given a new name in its folder, the folder flushed, the 1.7 MB answer written and
+// flushed, the log, the renames, the program folder flushed; "sobre_piso"): the aim holds the
+// command to 1.5 times the remittance in the process plus this floor (tools/medir_pares.py).
 void Remessa10000TitulosMemoria(benchmark::State& state, int cnab, bool fresco) {
   if (!ProgramasPresentes(state)) return;
+  std::string motivo;
+  std::unique_ptr<ProgramaEmPasta> piso;
+  std::string esperada;
+  if (!fresco) {
+    // The floor's models: the answer and the remittance of the same INI made by another monitor,
+    // so that this one's memory before the rounds stays what the figure says.
+    ProgramaEmPasta modelos(Programa());
+    modelos.Ativo();
+    IniDeBoletos(modelos.Pasta() / "dezmil.ini", 10000, "", cnab);
+    modelos.Comando("COB.remessa(dezmil.ini)", esperada);
+    fs::path remessa;
+    std::error_code erro;
+    for (const auto& arquivo : fs::directory_iterator(modelos.Pasta() / "remessas", erro))
+      if (arquivo.path().filename().string().front() != '.') remessa = arquivo.path();
+    if (esperada.find("[Titulo10000]") == std::string::npos || remessa.empty())
+      motivo = "floor not run: no remittance to take as its model (" + esperada.substr(0, 200) + ")";
+    else
+      piso = IniciarPiso(esperada, {{"remessas/piso%d.rem", remessa}}, {modelos.Pasta() / "dezmil.ini"}, motivo);
+  }
   ProgramaEmPasta p(Programa());
   p.Ativo();
   IniDeBoletos(p.Pasta() / "um.ini", 1, "", cnab);
@@ -536,14 +664,21 @@ void Remessa10000TitulosMemoria(benchmark::State& state, int cnab, bool fresco) 
   p.Esperar(200);
   const double inicial = p.MemoriaMiB("VmRSS:"), inicial_anonima = p.MemoriaMiB("RssAnon:");
   double depois = 0, depois_anonima = 0;
+  std::vector<double> comandos, do_piso;
+  int rodada = 0;
   for (auto _ : state) {
+    const bool piso_antes = rodada++ % 2 == 1;
+    if (piso_antes) MedirPiso(piso.get(), "COB.remessa(dezmil.ini)", esperada, do_piso, motivo);
     const auto inicio = Relogio::now();
     p.Comando("COB.remessa(dezmil.ini)", resposta);
-    state.SetIterationTime(Ms(Relogio::now() - inicio) / 1000.0);
+    const double ms = Ms(Relogio::now() - inicio);
+    state.SetIterationTime(ms / 1000.0);
+    comandos.push_back(ms);
     if (resposta.find("[Titulo10000]") == std::string::npos) {
       state.SkipWithError(("no remittance: " + resposta.substr(0, 300)).c_str());
       return;
     }
+    if (!piso_antes) MedirPiso(piso.get(), "COB.remessa(dezmil.ini)", esperada, do_piso, motivo);
     // (the hand-back comes with the first look at an empty folder after the command)
     p.Esperar(300);
     depois = p.MemoriaMiB("VmRSS:");
@@ -557,6 +692,9 @@ void Remessa10000TitulosMemoria(benchmark::State& state, int cnab, bool fresco) 
   // the job brought in (its code and tables), which the system takes back as it needs.
   state.counters["retida_anonima_MiB"] = depois_anonima - inicial_anonima;
   state.counters["meta_retida_MiB"] = fresco ? 5 : 10;
+  state.counters["mediana_ms"] = Mediana(comandos);
+  state.counters["carga"] = Carga();
+  if (!fresco) RelatarPiso(state, comandos, do_piso, 0, motivo);
 }
 BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab400, 1, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab240, 0, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -566,10 +704,13 @@ BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab400_fresco, 1, true)->UseManua
 // it: `state.range(0)` titles (1 and 10) into one PDF file. Reported: the median command time
 // ("mediana_ms"); the program's own processor time for it, all its threads ("cpu_ms"); the round
 // trip every command pays, an "NFE.Ativo" sent in each round ("ativo_ms": the command file noticed,
-// the answer written and flushed to the disk, which on a busy disk is most of the time); the floor
-// of any durable answer on this disk, the small C program's "NFE.Ativo" in a folder beside it in
-// each round ("referencia_ms"); and, for ten, the time each slip past the first adds
-// ("por_boleto_a_mais_ms", from the one-title median of the same run).
+// the answer written and flushed to the disk, which on a busy disk is most of the time); the small
+// C program's "NFE.Ativo" in a folder beside it in each round ("referencia_ms"); the command's
+// crash-safe floor in the same rounds, before or after the command in turn ("piso_ms": the INI
+// read, the monitor's PDF of it and its answer written, flushed and put in place, the folder
+// flushed), the median of the rounds' ratios over it ("sobre_piso", aim at most 1.5,
+// "meta_sobre_piso"); and, for ten, the time each slip past the first adds ("por_boleto_a_mais_ms",
+// from the one-title median of the same run).
 void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
   if (!ProgramasPresentes(state)) return;
   ProgramaEmPasta p(Programa()), r(Referencia());
@@ -581,11 +722,22 @@ void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
   std::string resposta;
   // The first slip of a run loads the slip component, its fonts and the bank's logo: not measured.
   p.Comando(comando + "(um.ini)", resposta);
-  std::vector<double> um, varios, cpu, ativo, referencia;
+  // The floor's models: the monitor's answer and PDF of the measured command.
+  const std::string medido = comando + "(varios.ini)";
+  p.Comando(medido, resposta);
+  std::string motivo;
+  const std::unique_ptr<ProgramaEmPasta> piso =
+      IniciarPiso(resposta, {{"varios.pdf", p.Pasta() / "varios.pdf"}}, {p.Pasta() / "varios.ini"}, motivo);
+  const std::string esperada = resposta;
+  std::vector<double> um, varios, cpu, ativo, referencia, do_piso;
+  int rodada = 0;
   for (auto _ : state) {
+    // (the floor before the command in every other round)
+    const bool piso_antes = rodada++ % 2 == 1;
+    if (piso_antes) MedirPiso(piso.get(), medido, esperada, do_piso, motivo);
     const double cpu_antes = CpuDoProcessoMs(p.Pid());
     auto inicio = Relogio::now();
-    p.Comando(comando + "(varios.ini)", resposta);
+    p.Comando(medido, resposta);
     const double ms = Ms(Relogio::now() - inicio);
     cpu.push_back(CpuDoProcessoMs(p.Pid()) - cpu_antes);
     if (resposta.find("[Titulo" + std::to_string(titulos) + "]") == std::string::npos ||
@@ -593,6 +745,7 @@ void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
       state.SkipWithError(("no slip: " + resposta.substr(0, 300)).c_str());
       return;
     }
+    if (!piso_antes) MedirPiso(piso.get(), medido, esperada, do_piso, motivo);
     state.SetIterationTime(ms / 1000.0);
     varios.push_back(ms);
     inicio = Relogio::now();
@@ -610,6 +763,8 @@ void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
   state.counters["cpu_ms"] = Mediana(cpu);
   state.counters["ativo_ms"] = Mediana(ativo);
   state.counters["referencia_ms"] = Mediana(referencia);
+  state.counters["carga"] = Carga();
+  RelatarPiso(state, varios, do_piso, titulos == 1 && comando == "COB.pdf" ? 1.5 : 0, motivo);
   if (titulos > 1) state.counters["por_boleto_a_mais_ms"] = (Mediana(varios) - Mediana(um)) / (titulos - 1);
 }
 BENCHMARK_CAPTURE(CobPdfPeloComando, pdf, std::string("COB.pdf"))

@@ -7,13 +7,11 @@
  * descriptor watched with the folder's, so a signal arriving between two waits is not lost). */
 #define _GNU_SOURCE
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/inotify.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
+
+#include "laco_de_comandos.h"
 
 static int Responder(void) {
   if (rename("ENTNFE.TXT", "ENTNFE.TXT.processando") != 0) return 0;
@@ -43,22 +41,5 @@ static int Responder(void) {
 }
 
 int main(void) {
-  sigset_t termino;
-  sigemptyset(&termino);
-  sigaddset(&termino, SIGTERM);
-  sigprocmask(SIG_BLOCK, &termino, NULL);
-  const int sinal = signalfd(-1, &termino, SFD_CLOEXEC);
-  const int vigia = inotify_init1(IN_CLOEXEC);
-  if (sinal < 0 || vigia < 0 || inotify_add_watch(vigia, ".", IN_MOVED_TO | IN_CLOSE_WRITE) < 0) return 1;
-  puts("Aguardando comandos");
-  fflush(stdout);
-  char eventos[4096];
-  for (;;) {
-    if (Responder() < 0) return 1;
-    struct pollfd fds[2] = {{sinal, POLLIN, 0}, {vigia, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) return 1;
-    if (fds[0].revents != 0) break;
-    if (read(vigia, eventos, sizeof eventos) < 0) return 1;
-  }
-  return 0;
+  return ResponderAteOTermino(Responder);
 }

@@ -1,5 +1,6 @@
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/erros_do_sistema.h"
+#include "platform/rtl/string_list.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -182,6 +184,19 @@ std::string MesmaForma(const std::string& pasta) {
 
 }  // namespace
 
+int TDescargasPendentes::DarNomeLivre(TArquivo& a, std::string& mensagem) {
+  for (int tentativa = 0;; ++tentativa) {
+    const int erro = NameWithoutReplacing(a.temporario, a.caminho, TWayToName::HardLink);
+    if (erro != EEXIST || tentativa >= 1000) return erro;
+    try {
+      a.caminho = a.proximo(a.caminho);
+    } catch (const std::exception& e) {
+      mensagem = e.what();
+      return EEXIST;
+    }
+  }
+}
+
 TDescargasPendentes::TDescargasPendentes() : FAnterior(descargas_ativas) { descargas_ativas = this; }
 
 TDescargasPendentes::~TDescargasPendentes() {
@@ -223,13 +238,15 @@ void SoltarSubstituidosCom(std::function<void(std::function<void()>)> executor) 
   soltura = std::move(executor);
 }
 
-bool TDescargasPendentes::Adiar(int fd, const std::string& caminho, const std::string& temporario) {
+bool TDescargasPendentes::Adiar(int fd, const std::string& caminho, const std::string& temporario,
+                                std::function<std::string(const std::string&)> proximo) {
   // Each file waits on a descriptor of its own: a command that writes many files keeps only so
   // many open, the others are flushed at once, so the command never runs out of descriptors.
   constexpr size_t kArquivosAdiados = 64;
   const bool substituicao = !temporario.empty();
-  const auto esperando = std::find_if(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) {
-    return a.caminho == caminho && a.temporario.empty() != substituicao;
+  // (two new files for one name both wait: the second takes the next free one)
+  const auto esperando = proximo ? FArquivos.end() : std::find_if(FArquivos.begin(), FArquivos.end(), [&](const TArquivo& a) {
+    return a.caminho == caminho && !a.proximo && a.temporario.empty() != substituicao;
   });
   if (esperando == FArquivos.end() && FArquivos.size() >= kArquivosAdiados) {
     errno = 0;
@@ -241,7 +258,7 @@ bool TDescargasPendentes::Adiar(int fd, const std::string& caminho, const std::s
   // for what is left.
   ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (esperando == FArquivos.end()) {
-    FArquivos.push_back({copia, caminho, temporario});
+    FArquivos.push_back({copia, caminho, temporario, std::move(proximo)});
     return true;
   }
   // A file written twice in the unit keeps its first place; the newer descriptor is the one
@@ -260,9 +277,14 @@ bool TDescargasPendentes::AdiarSubstituicao(int fd, const std::string& temporari
   return Adiar(fd, destino, temporario);
 }
 
+bool TDescargasPendentes::AdiarNovoComNome(int fd, const std::string& temporario, const std::string& nome,
+                                           std::function<std::string(const std::string&)> proximo) {
+  return proximo && Adiar(fd, nome, temporario, std::move(proximo));
+}
+
 void TDescargasPendentes::DescartarSubstituicao(const std::string& destino) {
   std::erase_if(FArquivos, [&](const TArquivo& a) {
-    if (a.caminho != destino || a.temporario.empty()) return false;
+    if (a.caminho != destino || a.temporario.empty() || a.proximo) return false;
     ::close(a.fd);
     ::unlink(a.temporario.c_str());
     return true;
@@ -289,7 +311,7 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
   } else {
     // The replacements wait on, in their order.
     std::vector<TArquivo> esperando;
-    for (TArquivo& a : FArquivos) (a.temporario.empty() ? arquivos : esperando).push_back(std::move(a));
+    for (TArquivo& a : FArquivos) (a.temporario.empty() || a.proximo ? arquivos : esperando).push_back(std::move(a));
     FArquivos = std::move(esperando);
   }
   std::vector<std::string> pastas = std::move(FPastas);
@@ -315,6 +337,8 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
   // after them; every other file and folder only before this returns: they are flushed
   // meanwhile, started first.
   std::vector<int> erros(arquivos.size() + pastas.size(), 0);
+  // (a new file's naming may fail for want of a free name: the reason given)
+  std::vector<std::string> mensagens(arquivos.size());
   const auto descarregar = [&](size_t i) {
     if (i < arquivos.size())
       erros[i] = ::fsync(arquivos[i].fd) == 0 ? 0 : errno;
@@ -338,7 +362,17 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
                                         demais.size() - (novos_conteudos.empty() && !demais.empty() ? 1 : 0))};
     descarregadores.TodosAoMesmoTempo(novos_conteudos.size(), [&](size_t k) { descarregar(novos_conteudos[k]); });
     for (size_t i : novos_conteudos) {
-      const TArquivo& a = arquivos[i];
+      TArquivo& a = arquivos[i];
+      if (a.proximo) {
+        // A new file takes its name only now that its content is on disk, never another file's.
+        if (erros[i] == 0) erros[i] = DarNomeLivre(a, mensagens[i]);
+        ::unlink(a.temporario.c_str());
+        if (erros[i] != 0) continue;
+        const std::string pasta = PastaDoArquivo(a.caminho);
+        if (!flush_do_chamador(pasta) && std::find(renomeadas.begin(), renomeadas.end(), pasta) == renomeadas.end())
+          renomeadas.push_back(pasta);
+        continue;
+      }
       // The old content stays open through the rename: the rename then only swaps the names,
       // and the old content's space is given back when it is let go, after the unit of work.
       const int antigo = erros[i] == 0 ? ::open(a.caminho.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
@@ -370,6 +404,7 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
   };
   for (size_t i = 0; i < arquivos.size(); ++i) {
     ::close(arquivos[i].fd);
+    if (!mensagens[i].empty() && falha.empty()) falha = mensagens[i];
     if (erros[i] != 0) falhou(arquivos[i].caminho, erros[i]);
   }
   for (size_t i = 0; i < pastas.size(); ++i)

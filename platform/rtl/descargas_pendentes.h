@@ -34,6 +34,16 @@ class TDescargasPendentes {
   // replacement of the same file takes the place of one still waiting (its temporary file is
   // removed). False when it is not taken (as AdiarArquivo): the caller flushes and renames.
   bool AdiarSubstituicao(int fd, const std::string& temporario, const std::string& destino);
+  // A new file written whole to `temporario` (open as `fd`, under the lock its writer holds),
+  // given the name `nome` only at Descarregar, once its content is on disk with the content of
+  // every other file waiting (flushed at the same time): by a hard link, which never replaces a
+  // file; a name taken by then is passed to `proximo` for the one to try instead (it raises when
+  // there is none: a failure of the flush, with its message). The temporary name goes, and the
+  // folder is flushed, before Descarregar returns; a file whose flush or naming fails leaves
+  // nothing under either name. False when it is not taken (as AdiarArquivo): the caller flushes
+  // and names it.
+  bool AdiarNovoComNome(int fd, const std::string& temporario, const std::string& nome,
+                        std::function<std::string(const std::string&)> proximo);
   // A replacement of `destino` still waiting is dropped (its temporary file removed): the
   // file is being written in place now, and an older content must not follow it.
   void DescartarSubstituicao(const std::string& destino);
@@ -69,15 +79,24 @@ class TDescargasPendentes {
 
  private:
   friend class TSubstituicoesNoFim;
-  // A file (`temporario` empty) or a replacement waits for Descarregar on a copy of `fd`.
-  bool Adiar(int fd, const std::string& caminho, const std::string& temporario);
+  // A file (`temporario` empty), a replacement or a new file to be named (`proximo` given) waits
+  // for Descarregar on a copy of `fd`.
+  bool Adiar(int fd, const std::string& caminho, const std::string& temporario,
+             std::function<std::string(const std::string&)> proximo = {});
   struct TArquivo {
     int fd;
     std::string caminho;
     std::string temporario;  // a replacement's new content, renamed over `caminho` once flushed
+    // A new file's: the name to try after `caminho` (the last one tried) is taken; its content,
+    // in `temporario`, is linked under the first free one once flushed.
+    std::function<std::string(const std::string&)> proximo;
   };
   // The old contents replaced by Descarregar, open (O_PATH) until they are let go.
   void SoltarSubstituidos();
+  // The new file's content, flushed, linked under its name or, that one taken, under the first
+  // free one `proximo` gives (left in `a.caminho`): 0, or the system's error (with the reason in
+  // `mensagem` when no name was to be had).
+  static int DarNomeLivre(TArquivo& a, std::string& mensagem);
   std::vector<TArquivo> FArquivos;
   std::vector<std::string> FPastas;
   std::string FPastaDepois;  // see PastaDescarregadaDepois; empty: none

@@ -5,11 +5,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -92,6 +95,43 @@ TEST(DescargasPendentes, ReplacementsThatWaitKeepTheOldContentUntilTheFlush) {
   }
   for (const auto& e : fs::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Where the unit lets its files wait, a new file made whole under a temporary name (a remittance)
+// waits for the flush, flushed with the unit's other files: nothing is under its name until then.
+// At the flush it takes its name, or the next free one when another file took that meanwhile; a
+// flush with no free name left says why and leaves nothing. Outside the scope the file is named
+// before the save returns, as always. Nothing is left under a temporary name.
+TEST(DescargasPendentes, ANewFileThatWaitsTakesAFreeNameAtTheFlush) {
+  orvo::testing::TempDir dir;
+  const std::string nome = (dir / "remessa.rem").string();
+  const auto seguinte = [](const std::string& tentado) { return tentado + "_2"; };
+  const auto conteudo = [](std::string texto) { return [texto](TFilePieces& arquivo) { arquivo.Write(texto); }; };
+  {
+    TDescargasPendentes descargas;
+    {
+      TSubstituicoesNoFim no_fim;
+      EXPECT_EQ(SaveNewFileInPieces(nome, ".em-escrita-", seguinte, conteudo("primeira")), nome);
+    }
+    EXPECT_FALSE(fs::exists(nome)) << "named only once on the disk";
+    orvo::testing::WriteFileBytes(nome, "de outro terminal");
+    EXPECT_EQ(descargas.Descarregar(), "");
+    EXPECT_EQ(LoadFileBytes(nome), "de outro terminal");
+    EXPECT_EQ(LoadFileBytes(nome + "_2"), "primeira");
+    {
+      TSubstituicoesNoFim no_fim;
+      SaveNewFileInPieces(nome, ".em-escrita-", [](const std::string&) -> std::string { throw std::runtime_error("sem nome livre"); },
+                          conteudo("segunda"));
+    }
+    EXPECT_EQ(descargas.Descarregar(), "sem nome livre");
+    const std::string fora = (dir / "fora.rem").string();
+    EXPECT_EQ(SaveNewFileInPieces(fora, ".em-escrita-", seguinte, conteudo("fora")), fora);
+    EXPECT_EQ(LoadFileBytes(fora), "fora") << "outside the scope, named at once";
+  }
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(dir.path())) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"fora.rem", "remessa.rem", "remessa.rem_2"}));
 }
 
 // A replacement whose flush or rename fails is told, leaves the old content and no temporary

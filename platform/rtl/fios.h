@@ -16,12 +16,19 @@
 
 namespace orvo::rtl {
 
+// The processors the program runs on, counted once for the process (the system reads a file for
+// the count, which a command of small jobs would otherwise read again for each of them).
+inline size_t Processadores() {
+  static const size_t processadores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+  return processadores;
+}
+
 // The threads for `itens` items: one for a few hundred (a thread costs more than such a job's
 // items), up to eight for a large one, never more than the processors.
 inline size_t FiosParaItens(size_t itens) {
   constexpr size_t kItensPorFio = 256, kMaximoDeFios = 8;
-  const size_t processadores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-  return std::clamp<size_t>(itens / kItensPorFio, 1, std::min(processadores, kMaximoDeFios));
+  if (itens < 2 * kItensPorFio) return 1;
+  return std::clamp<size_t>(itens / kItensPorFio, 1, std::min(Processadores(), kMaximoDeFios));
 }
 
 // Up to `quantos` threads running `trabalhar()` beside the calling thread, joined when this ends;

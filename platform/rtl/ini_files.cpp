@@ -713,17 +713,10 @@ struct TFileInPieces {
   std::vector<size_t> places;
 };
 
-// Nothing when the file is no regular file of more than one thread's share, or is not read whole
-// as it stood (a read fails, its length changes meanwhile): LoadFileBytes reads it then, and
-// answers what is wrong with it.
-std::optional<TFileInPieces> ReadLargeFileOnThreads(const std::string& file_name) {
-  // (O_NONBLOCK, as LoadFileBytes: a pipe or device under the name holds nothing up)
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  const ScopeExit close_it([fd]() noexcept { ::close(fd); });
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return std::nullopt;
-  const size_t size = static_cast<size_t>(st.st_size);
+// Nothing when the file (open as `fd`, a regular file of `size` bytes) is no more than one
+// thread's share, or is not read whole as it stood (a read fails, its length changes meanwhile):
+// it is read from its start in one go then, which answers what is wrong with it.
+std::optional<TFileInPieces> ReadLargeFileOnThreads(int fd, size_t size) {
   const size_t threads = ThreadsForText(size);
   if (threads == 1) return std::nullopt;
   const size_t count = PiecesOfText(threads);
@@ -763,13 +756,25 @@ bool StartsWithByteOrderMark(std::string_view text) {
 }  // namespace
 
 TIniView::TIniView(const std::string& file_name) {
-  std::error_code ec;
-  if (file_name.empty() || !std::filesystem::exists(file_name, ec)) return;
+  if (file_name.empty()) return;
+  // The file opened once: what is read is what was found under the name. (O_NONBLOCK, as
+  // LoadFileBytes: a pipe or device under the name holds nothing up; only a regular file is read.)
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    // (a file that is not there holds no section)
+    if (errno == ENOENT || errno == ENOTDIR) return;
+    RaiseFileOpenError(file_name, errno);
+  }
+  const ScopeExit close_it([fd]() noexcept { ::close(fd); });
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) RaiseNotARegularFile(file_name);
+  const size_t size = static_cast<size_t>(st.st_size > 0 ? st.st_size : 0);
   // A large file (a remittance's thousands of titles) is read and decoded on several threads;
   // whatever its coding, it is decoded from the bytes read then.
-  std::optional<TFileInPieces> large = ReadLargeFileOnThreads(file_name);
+  std::optional<TFileInPieces> large = ReadLargeFileOnThreads(fd, size);
   std::string bytes;
-  if (!large) bytes = LoadFileBytes(file_name);
+  // (the pieces are read where they lie: the descriptor still stands at the file's start)
+  if (!large) bytes = ReadOpenFileBytes(fd, size, file_name);
   const std::string_view text = large ? std::string_view(large->bytes.get(), large->size) : std::string_view(bytes);
   // DecodeTextFile's result, without its copy of a text that is UTF-8 already.
   if (StartsWithByteOrderMark(text)) {

@@ -25,6 +25,7 @@
 #include "platform/rtl/descritor_io.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/erros_do_sistema.h"
+#include "platform/rtl/scope_exit.h"
 
 namespace orvo::rtl {
 namespace {
@@ -186,40 +187,45 @@ std::string EncodeTextFile(std::string_view utf8, TTextEncoding encoding) {
   return std::string(utf8);
 }
 
+void RaiseFileOpenError(const std::string& file_name, int error) {
+  throw EFOpenError("Não foi possível abrir o arquivo \"" + file_name + "\": " + orvo::rtl::DescricaoErroDoSistema(error));
+}
+
+void RaiseNotARegularFile(const std::string& file_name) {
+  throw EFOpenError("Cannot open file \"" + file_name + "\". Not a regular file");
+}
+
+std::string ReadOpenFileBytes(int fd, size_t size, const std::string& file_name) {
+  // Read straight into the text, sized by the file's length and one byte more, so the end shows
+  // in the first read of a file that did not grow; a file that grows meanwhile is read to its new
+  // end.
+  size_t lidos = 0;
+  std::string bytes(size + 1, '\0');
+  int error = 0;
+  for (;;) {
+    if (lidos == bytes.size()) bytes.resize(bytes.size() < 32768 ? 65536 : 2 * bytes.size());
+    const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
+    if (n > 0) {
+      lidos += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      if (n < 0) error = errno;
+      break;
+    }
+  }
+  if (error != 0) RaiseFileOpenError(file_name, error);
+  bytes.resize(lidos);
+  return bytes;
+}
+
 std::string LoadFileBytes(const std::string& file_name) {
   // O_NONBLOCK: a pipe or device put under the name must not hold the reader up; only a
   // regular file is read.
-  int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  int error = errno;
-  std::string bytes;
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) RaiseFileOpenError(file_name, errno);
+  const ScopeExit fechar([fd]() noexcept { ::close(fd); });
   struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    throw EFOpenError("Cannot open file \"" + file_name + "\". Not a regular file");
-  }
-  if (fd >= 0) {
-    // Read straight into the text, sized by the file's length and one byte more, so the end
-    // shows in the first read of a file that did not grow; a file that grows meanwhile is read
-    // to its new end.
-    size_t lidos = 0;
-    bytes.resize(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
-    for (;;) {
-      if (lidos == bytes.size()) bytes.resize(bytes.size() < 32768 ? 65536 : 2 * bytes.size());
-      ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
-      if (n > 0) {
-        lidos += static_cast<size_t>(n);
-      } else if (n == 0 || errno != EINTR) {
-        error = errno;
-        if (n == 0) error = 0;
-        break;
-      }
-    }
-    bytes.resize(lidos);
-    ::close(fd);
-  }
-  if (fd < 0 || error != 0)
-    throw EFOpenError("Não foi possível abrir o arquivo \"" + file_name + "\": " + orvo::rtl::DescricaoErroDoSistema(error));
-  return bytes;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) RaiseNotARegularFile(file_name);
+  return ReadOpenFileBytes(fd, static_cast<size_t>(st.st_size > 0 ? st.st_size : 0), file_name);
 }
 
 namespace {
@@ -489,11 +495,20 @@ std::string SaveNewFileInPieces(const std::string& file_name, const std::string&
   try {
     TPiecesToDescriptor pieces(fd);
     write(pieces);
-    ok = pieces.Finish() && ::fsync(fd) == 0;
+    ok = pieces.Finish();
   } catch (...) {
     give_up();
     throw;
   }
+  // Where the unit of work lets its files wait for its flush (nothing reads them before it ends),
+  // the file is flushed with the unit's other files, at the same time, and named only then.
+  TDescargasPendentes* descargas = DescargasAtivas();
+  if (ok && descargas != nullptr && descargas->SubstituicoesNoFim() &&
+      descargas->AdiarNovoComNome(fd, temp, file_name, next)) {
+    ::close(fd);
+    return file_name;
+  }
+  ok = ok && ::fsync(fd) == 0;
   if (!ok) {
     error = errno;
     give_up();

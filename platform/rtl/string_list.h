@@ -35,6 +35,14 @@ std::string EncodeTextFile(std::string_view utf8, TTextEncoding encoding);
 
 // The whole file as bytes; raises EFOpenError when it cannot be read.
 std::string LoadFileBytes(const std::string& file_name);
+// EFOpenError for a file that could not be opened or read, with the system's message of `error`;
+// and for a name that holds no regular file.
+[[noreturn]] void RaiseFileOpenError(const std::string& file_name, int error);
+[[noreturn]] void RaiseNotARegularFile(const std::string& file_name);
+// The bytes of the regular file open as `fd`, from where it stands to its end (`size`, its length
+// when it was opened, sizes the first read); raises EFOpenError naming `file_name` when a read
+// fails.
+std::string ReadOpenFileBytes(int fd, size_t size, const std::string& file_name);
 
 // Replaces the file's content so that a crash leaves either the old or the new content,
 // never half of it: the bytes go to a temporary file beside it, reach the disk, and the
@@ -69,9 +77,13 @@ void SaveFileAtomicallyInPieces(const std::string& file_name, const std::functio
 // reach the disk, and only then is the file given its name (NameWithoutReplacing), which fails when
 // the name exists; `next` is then asked for the name to try instead (it raises when there is none).
 // The temporary name goes and the folder's entry reaches the disk (through the active collector of
-// pending flushes, if any) before the name given is returned. A process killed on the way leaves
-// at most the temporary file, never a file under the name. An exception from `write` or `next`
-// leaves nothing and goes on; a failure of the system raises EFCreateError.
+// pending flushes, if any) before the name given is returned. Where the thread's active collector
+// lets files wait (TSubstituicoesNoFim), the written file waits for its flush instead, taken to the
+// disk with the unit's other files and named then (TDescargasPendentes::AdiarNovoComNome, `next`
+// called from there): `file_name` is returned, and a failure of the flush or the naming is the
+// flush's. A process killed on the way leaves at most the temporary file, never a file under the
+// name. An exception from `write` or `next` leaves nothing and goes on; a failure of the system
+// raises EFCreateError.
 std::string SaveNewFileInPieces(const std::string& file_name, const std::string& temporary_prefix,
                                 const std::function<std::string(const std::string&)>& next,
                                 const std::function<void(TFilePieces&)>& write);

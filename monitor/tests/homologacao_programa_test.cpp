@@ -1370,16 +1370,18 @@ TEST(HomologacaoConfigurada, OneServiceToAFolderAndARestartWaitsForTheLastToEnd)
       << segundo.Saida();
   EXPECT_EQ(ReadFileBytes(primeiro.Trava()), std::to_string(primeiro.Pid()) + "\n");
 
-  // The first asked to end, and held while it ends (stopped once it says so).
-  primeiro.Encerrar();
+  // The first held as it is while it ends: stopped while it holds the folder, with the mark its
+  // ending writes first. (The mark is written here, in place: an ending on an idle machine can be
+  // over before a signal could hold it. The mark the service writes itself is looked at last.)
   const pid_t saindo = primeiro.Pid();
-  bool marcado = false;
-  for (int i = 0; i < 2400 && !marcado; ++i) {
-    marcado = ReadFileBytes(primeiro.Trava()) == std::to_string(saindo) + " saindo\n";
-    if (!marcado) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_EQ(kill(saindo, SIGSTOP), 0);
+  {
+    const std::string marca = std::to_string(saindo) + " saindo\n";
+    const int fd = ::open(primeiro.Trava().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << primeiro.Trava();
+    EXPECT_EQ(::write(fd, marca.data(), marca.size()), static_cast<ssize_t>(marca.size()));
+    ::close(fd);
   }
-  ASSERT_TRUE(marcado) << ReadFileBytes(primeiro.Trava());
-  kill(saindo, SIGSTOP);
   ServicoDeHomologacao terceiro(monitor);
   ASSERT_TRUE(terceiro.Lancar());
   const std::string espera = "(process " + std::to_string(saindo) + ") is ending; waiting for it.";
@@ -1387,7 +1389,7 @@ TEST(HomologacaoConfigurada, OneServiceToAFolderAndARestartWaitsForTheLastToEnd)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   EXPECT_NE(terceiro.Saida().find(espera), std::string::npos) << terceiro.Saida();
   kill(saindo, SIGCONT);
-  primeiro.Esperar();
+  primeiro.Parar();
   ASSERT_FALSE(terceiro.Servindo().empty()) << terceiro.Saida();
   EXPECT_EQ(ReadFileBytes(terceiro.Trava()), std::to_string(terceiro.Pid()) + "\n");
 
@@ -1399,7 +1401,9 @@ TEST(HomologacaoConfigurada, OneServiceToAFolderAndARestartWaitsForTheLastToEnd)
   EXPECT_EQ(Valor(Texto(monitor.Command("NFE.StatusServico").Answer), "CStat"), "107") << terceiro.Saida();
   EXPECT_EQ(waitpid(terceiro.Pid(), nullptr, WNOHANG), 0) << "the service stays up";
   EXPECT_EQ(monitor.Stop(), "");
+  const pid_t ultimo = terceiro.Pid();
   terceiro.Parar();
+  EXPECT_EQ(ReadFileBytes(terceiro.Trava()), std::to_string(ultimo) + " saindo\n") << "the mark its ending writes";
   outro.Parar();
 }
 

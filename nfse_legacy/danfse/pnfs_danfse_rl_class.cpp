@@ -41,19 +41,19 @@ std::string TOrvoNFSeDANFSeRL::NomeArquivoPDF(const std::string& APasta, const T
   const std::string pasta = foundation::PastaComBarra(APasta);
   const std::string documento = rtl::Trim(NomeDocumento());
   if (documento.empty()) {
-    // The identifier comes from the note (a number a city hall or a file gave): it stays a plain
-    // name inside the PDF folder.
-    const std::string id = foundation::NomeArquivoSeguro(Componente().GetNumID(&ANFSe));
-    // A note saved beside another of its number (its file named by its RPS too) has its DANFSe
-    // named as its file, never over the other note's.
+    // A note of a file (saved by the component, or read from one) has its DANFSe named as its
+    // file, so two notes whose files differ (two municipalities', a note saved beside another of
+    // its number) never share a PDF.
     const TNotasFiscais& lista = Componente().NotasFiscais();
     for (int i = 0; i < lista.Count(); ++i) {
       if (&lista.Items(i).NFSe() != &ANFSe) continue;
-      const std::string nome = std::filesystem::path(lista.Items(i).NomeArq).filename().string();
-      if (nome.starts_with(id + "-rps") && nome.ends_with("-nfse.xml"))
+      const std::string nome = foundation::NomeArquivoSeguro(std::filesystem::path(lista.Items(i).NomeArq).filename().string());
+      if (nome.size() > std::string_view("-nfse.xml").size() && nome.ends_with("-nfse.xml"))
         return pasta + nome.substr(0, nome.size() - std::string_view("-nfse.xml").size()) + "-nfse.pdf";
     }
-    return pasta + id + "-nfse.pdf";
+    // The identifier comes from the note (a number a city hall or a file gave): it stays a plain
+    // name inside the PDF folder.
+    return pasta + foundation::NomeArquivoSeguro(Componente().GetNumID(&ANFSe)) + "-nfse.pdf";
   }
   // The name is kept with ".pdf" (given or added when it was set); the suffix follows its stem.
   std::string nome = documento;

@@ -126,9 +126,11 @@ run: build
 # either may come first. It prints the settings the monitor needs; `make sefaz-teste CONFIGURAR=1`
 # also writes them into run/Vestrel_DFe.ini (a running monitor reads them with NFE.LerIni);
 # with MUNICIPIO=<IBGE> the NFS-e settings name that city of the service instead of Sao Paulo.
+# It listens on three ports of 127.0.0.1 (HTTP, HTTPS, HTTPS demanding the client certificate):
+# free ones at each start, or PORTAS=<http>,<https>,<https-cert>.
 sefaz-teste: build
 	@$(BUILD)/tools/orvo_preparar_pasta run "$(SHARED_DATA)"
-	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar) $(if $(MUNICIPIO),--municipio $(MUNICIPIO))
+	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar) $(if $(MUNICIPIO),--municipio $(MUNICIPIO)) $(if $(PORTAS),--portas $(PORTAS))
 
 # A scripted checkout scale on a pseudo-terminal, for trying "BAL.LerPeso" by hand beside
 # `make run` (it prints the port to set as "PortaBalanca").

@@ -79,7 +79,7 @@ std::string TOrvoBancoClass::MontarCampoValorMoraJuros(int Tamanho, TOrvoTitulo&
   // and must count as the half it is written as), then halves go to the even integer.
   const double produto = ATitulo.ValorMoraJuros * multiplicador;
   const double limpo = std::round(produto * 1e6) / 1e6;
-  return foundation::InteiroComZeros(static_cast<int64_t>(std::nearbyint(limpo)), Tamanho);
+  return NumeroNoCampo(static_cast<int64_t>(std::nearbyint(limpo)), Tamanho, "ValorMoraJuros");
 }
 
 std::string TOrvoBancoClass::MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitulo) {
@@ -204,7 +204,12 @@ std::string TOrvoBancoClass::DefineDataDesconto(TOrvoTitulo& ATitulo, const std:
   return zeros(AFormat);
 }
 
-std::string TOrvoBancoClass::DefineCodigoTipoMulta(TOrvoTitulo& ATitulo) { return ATitulo.PercentualMulta > 0 ? "2" : "0"; }
+// FEBRABAN's codes: 1 an amount, 2 a percentage. With MultaValorFixo the figure is an amount: a
+// layout that writes it with code 2 has the bank charge that many percent instead.
+std::string TOrvoBancoClass::DefineCodigoTipoMulta(TOrvoTitulo& ATitulo) {
+  if (ATitulo.PercentualMulta <= 0) return "0";
+  return ATitulo.MultaValorFixo ? "1" : "2";
+}
 
 std::string TOrvoBancoClass::DefineDataInicioMulta(TOrvoTitulo& ATitulo, const std::string& AFormat) {
   if (ATitulo.PercentualMulta <= 0) return zeros(AFormat);
@@ -447,6 +452,26 @@ double TOrvoBancoClass::PercentualMultaDoTitulo(TOrvoTitulo& ATitulo) {
   if (!ATitulo.MultaValorFixo) return ATitulo.PercentualMulta;
   const double valor = ATitulo.ValorDocumento().ToDouble();
   return valor > 0 ? ATitulo.PercentualMulta / valor * 100 : 0;
+}
+
+int64_t TOrvoBancoClass::MultaEmPercentual(TOrvoTitulo& ATitulo, int Casas, const std::string& Posicoes) {
+  if (ATitulo.PercentualMulta <= 0) return 0;
+  const double escala = std::pow(10.0, Casas);
+  const double multa = PercentualMultaDoTitulo(ATitulo) * escala;
+  const double unidades = std::nearbyint(multa);
+  const double valor = ATitulo.ValorDocumento().ToDouble();
+  const bool exata = ATitulo.MultaValorFixo ? std::fabs(unidades / escala * valor / 100 - ATitulo.PercentualMulta) < 0.005
+                                            : std::fabs(multa - unidades) < 1e-6;
+  if (!exata)
+    throw EOrvoBoleto(fpNome + ": multa de " +
+                      (ATitulo.MultaValorFixo ? "R$ " + ValorBrasil(rtl::Currency(ATitulo.PercentualMulta))
+                                              : foundation::FormatarNumeroBrasil(ATitulo.PercentualMulta, "0.00##") + "%") +
+                      " do título \"" + ATitulo.NumeroDocumento + "\" sem percentual " +
+                      (Casas == 0 ? std::string("inteiro") : "de " + std::to_string(Casas) + (Casas == 1 ? " casa" : " casas")) +
+                      " do valor do título que a dê: o layout leva a multa só como percentual " +
+                      (Casas == 0 ? std::string("inteiro") : "com " + std::to_string(Casas) + (Casas == 1 ? " casa" : " casas")) +
+                      " (posições " + Posicoes + ").");
+  return static_cast<int64_t>(unidades);
 }
 
 double TOrvoBancoClass::CalcularPadraoMulta(TOrvoTitulo& ATitulo) {

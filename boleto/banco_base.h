@@ -236,6 +236,11 @@ class TOrvoBancoClass {
   // The fine as a percentage of the title's value (a fixed fine turned into its percentage; 0
   // for a title without value).
   static double PercentualMultaDoTitulo(TOrvoTitulo& ATitulo);
+  // The fine as the percentage of the face value a layout with `Casas` decimals carries (at
+  // `Posicoes`), in units of its last decimal: a fixed fine as the percentage that gives it to the
+  // cent. A fine no such percentage gives (a fixed amount, a percentage with more decimals) raises
+  // EOrvoBoleto naming the title, never rounded into a fine the payer was not charged.
+  int64_t MultaEmPercentual(TOrvoTitulo& ATitulo, int Casas, const std::string& Posicoes);
   // The dynamic PIX code of a title read from a return: its location URL and transaction id, the
   // payload built with the beneficiary's name, city and CEP. Nothing when either is empty.
   void PreencherPIXDinamico(TOrvoTitulo& ATitulo, const std::string& AURL, const std::string& ATxId);

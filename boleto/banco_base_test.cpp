@@ -178,13 +178,18 @@ TEST(CampoValorMoraJuros, HalvesGoToTheEvenInteger) {
       {2, 0.625, 5, "00062"}, {2, 0.875, 5, "00088"}, {2, 0.125, 5, "00012"}, {2, 0.375, 5, "00038"},
       {2, 0.015, 5, "00002"},  // written as a half, counted as one despite its binary form
       {2, 1.234, 5, "00123"}, {0, 2.5, 3, "002"},   {0, 3.5, 3, "004"},   {3, 1.2345, 6, "001234"},
-      {2, 1234.56, 2, "12"},  // a longer number keeps its first digits
+      {2, 999.99, 5, "99999"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetCasasDecimaisMoraJuros(c.casas);
     titulo.ValorMoraJuros = c.valor;
     EXPECT_EQ(banco.MontarCampoValorMoraJuros(c.largura, titulo), c.campo) << c.valor << " casas " << c.casas;
   }
+  // a longer number is refused, never cut to its first digits
+  boleto.Banco().SetCasasDecimaisMoraJuros(2);
+  titulo.ValorMoraJuros = 1234.56;
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { banco.MontarCampoValorMoraJuros(2, titulo); }),
+            "ValorMoraJuros (123456) não cabe em 2 posições");
 }
 
 TEST(EspecieDoc, CodesOfCnab240AndCnab400) {

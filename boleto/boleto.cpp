@@ -452,7 +452,12 @@ std::string TOrvoBoleto::MontarRegistrosDaRemessa(int NumeroRemessa, rtl::TStrin
   // sent, and it is refused before any file is made.
   const auto passo = [&](std::string_view registro, const TOrvoTitulo* titulo, auto escrever) {
     const int antes = linhas.Count();
-    escrever();
+    try {
+      escrever();
+    } catch (const EOrvoCampoNaoCabe& e) {
+      // (the writer of a field knows its name; the step knows the bank and the title)
+      throw e.Completada(FBanco->Nome(), titulo ? titulo->NumeroDocumento : std::string());
+    }
     if (linhas.Count() == antes)
       throw EOrvoBoleto("Remessa não gerada: o layout CNAB" + std::string(cnab240 ? "240" : "400") + " do banco " +
                         FBanco->Nome() + " não escreveu " + std::string(registro) +

@@ -72,19 +72,43 @@ int64_t CentesimosArredondados(double valor) {
   return static_cast<int64_t>(std::nearbyint(limpo));
 }
 
+EOrvoCampoNaoCabe::EOrvoCampoNaoCabe(std::string banco, std::string campo, std::string valor, int largura,
+                                     std::string titulo)
+    : EOrvoBoleto((banco.empty() ? std::string() : banco + ": ") + campo +
+                  (titulo.empty() ? std::string() : " do título \"" + titulo + "\"") + " (" + valor + ") não cabe em " +
+                  std::to_string(largura) + (largura == 1 ? " posição" : " posições")),
+      fBanco(std::move(banco)),
+      fCampo(std::move(campo)),
+      fValor(std::move(valor)),
+      fTitulo(std::move(titulo)),
+      fLargura(largura) {}
+
+EOrvoCampoNaoCabe EOrvoCampoNaoCabe::Completada(std::string_view banco, std::string_view titulo) const {
+  // (a writer that named the title in the field's name already said it)
+  const bool com_titulo = !fTitulo.empty() || fCampo.find(" do título ") != std::string::npos;
+  return EOrvoCampoNaoCabe(fBanco.empty() ? std::string(banco) : fBanco, fCampo, fValor, fLargura,
+                           com_titulo ? fTitulo : std::string(titulo));
+}
+
 std::string NumeroNoCampo(int64_t valor, int largura, std::string_view banco, std::string_view campo) {
   const std::string texto = std::to_string(valor);
   if (valor < 0 || static_cast<int>(texto.size()) > largura)
-    throw EOrvoBoleto(std::string(banco) + ": " + std::string(campo) + " (" + texto + ") não cabe em " +
-                      std::to_string(largura) + " posições");
+    throw EOrvoCampoNaoCabe(std::string(banco), std::string(campo), texto, largura);
   return std::string(static_cast<std::size_t>(largura) - texto.size(), '0') + texto;
+}
+
+std::string NumeroNoCampo(int64_t valor, int largura, std::string_view campo) {
+  return NumeroNoCampo(valor, largura, {}, campo);
 }
 
 std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view banco, std::string_view campo) {
   if (static_cast<int>(texto.size()) > largura)
-    throw EOrvoBoleto(std::string(banco) + ": " + std::string(campo) + " (" + std::string(texto) + ") não cabe em " +
-                      std::to_string(largura) + " posições");
+    throw EOrvoCampoNaoCabe(std::string(banco), std::string(campo), std::string(texto), largura);
   return std::string(static_cast<std::size_t>(largura) - texto.size(), '0') + std::string(texto);
+}
+
+std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view campo) {
+  return DigitosNoCampo(texto, largura, {}, campo);
 }
 
 std::string ValorBrasil(rtl::Currency valor) { return foundation::FormatarNumeroBrasil(valor.ToDouble(), "#,##0.00"); }

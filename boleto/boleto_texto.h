@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "boleto/banco_base.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
 
@@ -48,13 +49,36 @@ int64_t EmCentavosPar(rtl::Currency valor);
 // 0.015 counts as the half it is written as.
 int64_t CentesimosArredondados(double valor);
 
-// A whole number of cents (or tenths, days...) zero-filled to its field. A number wider than its
-// field is refused with EOrvoBoleto naming the bank and the field, never cut to its first digits
-// (a wrong value the bank would accept).
+// A number that does not fit its field of a record: refused, never cut to its first digits (a
+// wrong value the bank would accept). It names the bank and the title when the writer knows them;
+// the remittance adds those it lacks ("Bradesco: DiasDeProtesto do título "NF27001" (150) não
+// cabe em 2 posições").
+class EOrvoCampoNaoCabe : public EOrvoBoleto {
+ public:
+  EOrvoCampoNaoCabe(std::string banco, std::string campo, std::string valor, int largura, std::string titulo = {});
+  const std::string& Banco() const { return fBanco; }
+  const std::string& Campo() const { return fCampo; }
+  const std::string& Valor() const { return fValor; }
+  int Largura() const { return fLargura; }
+  const std::string& Titulo() const { return fTitulo; }
+  // The same refusal with the bank and the title filled where it had none.
+  EOrvoCampoNaoCabe Completada(std::string_view banco, std::string_view titulo) const;
+
+ private:
+  std::string fBanco, fCampo, fValor, fTitulo;
+  int fLargura = 0;
+};
+
+// The one writer of a number into a record (days, percentages, amounts in cents, counts, sequence
+// numbers, codes): zero-filled to its field; a negative number or one wider than the field raises
+// EOrvoCampoNaoCabe naming the field (as the INI names it), the value and the width. Without the
+// bank, the remittance names the bank and the title.
 std::string NumeroNoCampo(int64_t valor, int largura, std::string_view banco, std::string_view campo);
+std::string NumeroNoCampo(int64_t valor, int largura, std::string_view campo);
 // A text of digits (agency, account, code) zero-filled to its field; more characters than the
 // field holds are refused the same way, never cut to the first ones.
 std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view banco, std::string_view campo);
+std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view campo);
 
 // The amount in Brazilian form for messages: "100.000.000,00", "-10,00".
 std::string ValorBrasil(rtl::Currency valor);

@@ -1,35 +1,11 @@
-// boleto/boleto_ws.cpp — the bank web-service dispatcher, the writer and reader bases, the
-// registry of their pairs, and the component's send and token operations.
+// boleto/boleto_ws.cpp — the bank web-service dispatcher, the registry its rows fill (the rows
+// are boleto/ws/registro_ws.cpp), and the component's send and token operations.
 #include "boleto/boleto_ws.h"
 
 #include <filesystem>
-#include <mutex>
 
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
-#include "boleto/ws/ws_bancobrasil_api.h"
-#include "boleto/ws/ws_bancobrasil_soap.h"
-#include "boleto/ws/ws_banrisul.h"
-#include "boleto/ws/ws_bradesco.h"
-#include "boleto/ws/ws_asaas.h"
-#include "boleto/ws/ws_bancobrasil_soap.h"
-#include "boleto/ws/ws_btgpactual.h"
-#include "boleto/ws/ws_c6.h"
-#include "boleto/ws/ws_caixa.h"
-#include "boleto/ws/ws_cora.h"
-#include "boleto/ws/ws_credisis.h"
-#include "boleto/ws/ws_itau_api.h"
-#include "boleto/ws/ws_safra.h"
-#include "boleto/ws/ws_kobana.h"
-#include "boleto/ws/ws_cresol.h"
-#include "boleto/ws/ws_pensebank_api.h"
-#include "boleto/ws/ws_santander_soap.h"
-#include "boleto/ws/ws_sicredi_ecomm.h"
-#include "boleto/ws/ws_sicredi_v2.h"
-#include "boleto/ws/ws_santander_api.h"
-#include "boleto/ws/ws_inter_api.h"
-#include "boleto/ws/ws_sicoob_v2.h"
-#include "boleto/ws/ws_sicoob_v3.h"
 #include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::boleto {
@@ -39,69 +15,7 @@ namespace {
 constexpr const char* kVersaoDescontinuada =
     "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar.";
 
-std::string AparadoWS(const std::string& texto) {
-  size_t i = texto.find_first_not_of(" \t\r\n");
-  if (i == std::string::npos) return "";
-  size_t f = texto.find_last_not_of(" \t\r\n");
-  return texto.substr(i, f - i + 1);
-}
-
 }  // namespace
-
-// ---- Writer base ----------------------------------------------------------------------------
-
-TBoletoWSClass::TBoletoWSClass(TBoletoWS& ABoletoWS)
-    : FBoletoWS(ABoletoWS),
-      FBoleto(ABoletoWS.Boleto()),
-      FDFeSSL(ABoletoWS.Boleto().Configuracoes().WebService()),
-      FHTTPSend(std::make_unique<foundation::THTTPSend>()) {
-  FHTTPSend->Protocol = "1.1";
-  FHTTPSend->Clear();
-  FHTTPSend->Timeout = FDFeSSL.TimeOut;
-  FOAuth = std::make_unique<TOAuth>(FHTTPSend.get(), FBoleto);
-  FOAuth->SetRelogio(ABoletoWS.DestinoLog().Agora, ABoletoWS.DestinoLog().Deslocamento);
-  FPURL = std::make_unique<TOrvoBoletoWebServiceURL>(FDFeSSL);
-}
-
-TBoletoWSClass::~TBoletoWSClass() = default;
-
-void TBoletoWSClass::NaoImplementado(const std::string& AMetodo) const {
-  throw EOrvoBoletoWSException(NomeClasse() + "Metodo " + AMetodo + " nao Implementado ");
-}
-
-std::string TBoletoWSClass::GerarRemessa() { NaoImplementado("Gerar Remessa"); }
-
-bool TBoletoWSClass::Enviar() { NaoImplementado("Enviar"); }
-
-bool TBoletoWSClass::NovoTokenAutenticacao(std::string&, rtl::TDateTime&, bool) { return false; }
-
-// ---- Reader base ----------------------------------------------------------------------------
-
-void TRetornoEnvioClass::NaoImplementado(const std::string& AMetodo) const {
-  throw EOrvoBoletoWSNaoImplementado(NomeClasse() + "Metodo " + AMetodo + " nao Implementado ");
-}
-
-bool TRetornoEnvioClass::LerListaRetorno() { NaoImplementado("LerListaRetorno"); }
-
-bool TRetornoEnvioClass::LerRetorno(TOrvoBoletoRetornoWS&) { NaoImplementado("LerRetorno"); }
-
-bool TRetornoEnvioClass::RetornoEnvio(int AIndex) {
-  FOrvoTitulo = FOrvoBoleto.ListadeBoletos().GetObject(AIndex);
-  NaoImplementado("Retorno Envio");
-}
-
-bool TRetornoEnvioClass::LerResposta(int AIndex, bool AEnviado) {
-  RetornoEnvio(AIndex);
-  return AEnviado;
-}
-
-void TRetornoEnvioClass::Clear() {
-  FRetWS.clear();
-  FEnvWS.clear();
-  FCodRetorno = 0;
-}
-
-void TRetornoEnvioClass::DefinirRetornoWS(const std::string& ARetornoWS) { FRetWS = AparadoWS(ARetornoWS); }
 
 // ---- Registry -------------------------------------------------------------------------------
 
@@ -121,36 +35,6 @@ void RegistrarParBoletoWS(const std::string& AChave, TLinhaBoletoWS ALinha) {
   TLinhasBoletoWS linhas = registro.Procurar(AChave).value_or(TLinhasBoletoWS{});
   linhas.push_back(std::move(ALinha));
   registro.Substituir(AChave, std::move(linhas));
-}
-
-void RegistrarBoletosWS() {
-  static std::once_flag feito;
-  std::call_once(feito, [] {
-    // Itaú serves only its version 2 API; any other version is refused before a request.
-    RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobItau), {"", {}});
-    RegistrarCredisisWS();
-    RegistrarBancoBrasilSOAPWS();
-    RegistrarSantanderSOAPWS();
-    RegistrarCaixaWS();
-    RegistrarBancoBrasilAPIWS();
-    RegistrarSicrediV2WS();
-    RegistrarSicrediECOMMWS();
-    RegistrarSantanderAPIWS();
-    RegistrarInterAPIWS();
-    RegistrarBradescoWS();
-    RegistrarBanrisulWS();
-    RegistrarItauAPIWS();
-    RegistrarSafraWS();
-    RegistrarSicoobV3WS();
-    RegistrarSicoobWS();
-    RegistrarKobanaWS();
-    RegistrarAsaasWS();
-    RegistrarCoraWS();
-    RegistrarBTGPactualWS();
-    RegistrarPenseBankWS();
-    RegistrarC6WS();
-    RegistrarCresolWS();
-  });
 }
 
 bool VersaoCorresponde(std::string_view AVersaoDF, std::string_view AVersao) {
@@ -319,5 +203,6 @@ bool TOrvoBoleto::GerarTokenAutenticacao(std::string& AToken, TDateTime& AValida
   TBoletoWS ws(*this);
   return ws.NovoTokenAutenticacao(AToken, AValidadeToken);
 }
+
 
 }  // namespace orvo::boleto

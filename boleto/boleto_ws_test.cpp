@@ -469,6 +469,64 @@ TEST(SelecaoBoletoWS, IntegratorFirstThenBankAndVersion) {
   EXPECT_FALSE(VersaoCorresponde("03.0", "V3"));
 }
 
+// The shipped registry: each bank kind (or integrator) and API version reaches its own writer and
+// reader, written out here by their class names; a bank without a web service keeps the bases, and
+// Itaú refuses any version but 2.
+TEST(SelecaoBoletoWS, EveryBankAndVersionReachesItsOwnService) {
+  struct Caso {
+    TOrvoTipoCobranca banco;
+    TOrvoIntegradoraBoleto integradora;
+    const char* versao;
+    const char* escritor;  // or the refusal
+    const char* leitor;
+  } casos[] = {
+      {TOrvoTipoCobranca::cobCrediSIS, tibNenhum, "", "TBoletoW_Credisis", "TRetornoEnvio_Credisis"},
+      {TOrvoTipoCobranca::cobBancoDoBrasilWS, tibNenhum, "", "TBoletoW_BancoBrasil", "TRetornoEnvio_BancoBrasil"},
+      {TOrvoTipoCobranca::cobBancoDoBrasilAPI, tibNenhum, "", "TBoletoW_BancoBrasil_API", "TRetornoEnvio_BancoBrasil_API"},
+      {TOrvoTipoCobranca::cobSantander, tibNenhum, "", "TBoletoW_Santander", "TRetornoEnvio_Santander"},
+      {TOrvoTipoCobranca::cobSantander, tibNenhum, "V1", "TBoletoW_Santander_API", "TRetornoEnvio_Santander_API"},
+      {TOrvoTipoCobranca::cobCaixaEconomica, tibNenhum, "", "TBoletoW_Caixa", "TRetornoEnvio_Caixa"},
+      {TOrvoTipoCobranca::cobSicred, tibNenhum, "", "TBoletoW_Sicredi_APIECOMM", "TRetornoEnvio_Sicredi_APIECOMM"},
+      {TOrvoTipoCobranca::cobSicred, tibNenhum, "2", "TBoletoW_Sicredi_APIV2", "TRetornoEnvio_Sicredi_APIV2"},
+      {TOrvoTipoCobranca::cobBancoInter, tibNenhum, "", "TBoletoW_Inter_API", "TRetornoEnvio_Inter_API"},
+      {TOrvoTipoCobranca::cobBradesco, tibNenhum, "", "TBoletoW_Bradesco", "TRetornoEnvio_Bradesco"},
+      {TOrvoTipoCobranca::cobBanrisul, tibNenhum, "", "TBoletoW_Banrisul", "TRetornoEnvio_Banrisul"},
+      {TOrvoTipoCobranca::cobItau, tibNenhum, "V2", "TBoletoW_Itau_API", "TRetornoEnvio_Itau_API"},
+      {TOrvoTipoCobranca::cobItau, tibNenhum, "1",
+       "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar.", ""},
+      {TOrvoTipoCobranca::cobBancoSafra, tibNenhum, "", "TBoletoW_Safra", "TRetornoEnvio_Safra"},
+      {TOrvoTipoCobranca::cobBancoSicoob, tibNenhum, "", "TBoletoW_Sicoob", "TRetornoEnvio_Sicoob"},
+      {TOrvoTipoCobranca::cobBancoSicoob, tibNenhum, "V3", "TBoletoW_Sicoob_V3", "TRetornoEnvio_Sicoob_V3"},
+      {TOrvoTipoCobranca::cobBancoob, tibNenhum, "", "TBoletoW_Sicoob", "TRetornoEnvio_Sicoob"},
+      {TOrvoTipoCobranca::cobBancoob, tibNenhum, "3", "TBoletoW_Sicoob_V3", "TRetornoEnvio_Sicoob_V3"},
+      {TOrvoTipoCobranca::cobBancoAsaas, tibNenhum, "", "TBoletoW_Asaas", "TRetornoEnvio_Asaas"},
+      {TOrvoTipoCobranca::cobBancoCora, tibNenhum, "", "TBoletoW_Cora", "TRetornoEnvio_Cora"},
+      {TOrvoTipoCobranca::cobBTGPactual, tibNenhum, "", "TBoletoW_BTGPactual", "TRetornoEnvio_BTGPactual"},
+      {TOrvoTipoCobranca::cobPenseBankAPI, tibNenhum, "", "TBoletoW_PenseBank_API", "TRetornoEnvio_PenseBank_API"},
+      {TOrvoTipoCobranca::cobBancoC6, tibNenhum, "", "TBoletoW_C6", "TRetornoEnvio_C6"},
+      {TOrvoTipoCobranca::cobBancoCresol, tibNenhum, "", "TBoletoW_Cresol", "TRetornoEnvio_Cresol"},
+      // the integrator before the bank
+      {TOrvoTipoCobranca::cobBradesco, tibKobana, "", "TBoletoW_Kobana", "TRetornoEnvio_Kobana"},
+      // a bank without a web service
+      {TOrvoTipoCobranca::cobBancoDoBrasil, tibNenhum, "", "TBoletoWSClass", "TRetornoEnvioClass"},
+      {TOrvoTipoCobranca::cobBancoFibra, tibNenhum, "V1", "TBoletoWSClass", "TRetornoEnvioClass"},
+  };
+  for (const Caso& c : casos) {
+    TOrvoBoleto boleto;
+    boleto.Configuracoes().WebService().VersaoDF = c.versao;
+    boleto.Cedente().IntegradoraBoleto = c.integradora;
+    TBoletoWS ws(boleto);
+    std::string leitor;
+    std::string escritor = testing::ExceptionMessage([&] {
+      ws.SelecionarBanco(c.banco);
+      leitor = ws.RetornoBanco()->NomeClasse();
+    });
+    if (escritor.empty()) escritor = ws.BoletoWSClass().NomeClasse();
+    EXPECT_EQ(escritor, c.escritor) << NomeTipoCobranca(c.banco) << " " << c.versao;
+    EXPECT_EQ(leitor, c.leitor) << NomeTipoCobranca(c.banco) << " " << c.versao;
+  }
+}
+
 TEST(SelecaoBoletoWS, ABankWithoutApiClientRaisesBeforeAnyRequest) {
   TOrvoBoleto boleto;
   boleto.Banco().SetTipoCobranca(TOrvoTipoCobranca::cobBancoDoBrasil);

@@ -11,6 +11,7 @@
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
+#include "boleto/boleto_texto.h"
 #include "foundation/documents/validador.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -29,8 +30,13 @@ TCampoCnab CampoTexto(int Posicao, int Largura, std::string Valor) {
   return {Posicao, Largura, TLadoPreenchimento::Direita, U' ', std::move(Valor)};
 }
 
-TCampoCnab CampoNumero(int Posicao, int Largura, std::string Valor) {
-  return {Posicao, Largura, TLadoPreenchimento::Esquerda, U'0', std::move(Valor)};
+TCampoCnab CampoNumero(int Posicao, int Largura, std::string Digitos, std::string Nome) {
+  return {Posicao, Largura, TLadoPreenchimento::Esquerda, U'0', std::move(Digitos), std::move(Nome)};
+}
+
+TCampoCnab CampoNumero(int Posicao, int Largura, int64_t Valor, std::string Nome) {
+  // (checked when the record is made: a negative number or one wider than the field is refused there)
+  return {Posicao, Largura, TLadoPreenchimento::Esquerda, U'0', std::to_string(Valor), std::move(Nome)};
 }
 
 TCampoCnab CampoFixo(int Posicao, std::string Valor) {
@@ -47,7 +53,12 @@ std::string MontarRegistroCnab(const std::vector<TCampoCnab>& Campos, int Largur
     if (campo.Posicao != proxima || campo.Largura < 0)
       throw EOrvoBoleto("Registro CNAB mal definido: campo na posição " + std::to_string(campo.Posicao) +
                         ", esperado na posição " + std::to_string(proxima));
-    // Both fills cut a longer value to its leftmost characters.
+    // A number is never cut: its first digits would be another number the bank accepts. A text
+    // keeps its leftmost characters.
+    if (campo.Lado == TLadoPreenchimento::Esquerda && campo.Preenchimento == U'0' &&
+        (rtl::Utf8Length(campo.Valor) > campo.Largura || (!campo.Valor.empty() && campo.Valor.front() == '-')))
+      throw EOrvoCampoNaoCabe({}, campo.Nome.empty() ? "campo na posição " + std::to_string(campo.Posicao) : campo.Nome,
+                              campo.Valor, campo.Largura);
     linha += campo.Lado == TLadoPreenchimento::Esquerda
                  ? CompletarAEsquerda(campo.Valor, campo.Largura, campo.Preenchimento)
                  : CompletarADireita(campo.Valor, campo.Largura, campo.Preenchimento);
@@ -64,8 +75,8 @@ std::string DocumentoCnab(std::string_view Texto, int Largura) {
   return foundation::CompletarAEsquerda(foundation::AlfanumericoMaiusculo(Texto), Largura, U'0');
 }
 
-std::string CentavosCnab(rtl::Currency Valor, int Largura) {
-  return foundation::InteiroComZeros(EmCentavosPar(Valor), Largura);
+std::string CentavosCnab(rtl::Currency Valor, int Largura, std::string_view Campo) {
+  return NumeroNoCampo(EmCentavosPar(Valor), Largura, Campo);
 }
 
 std::string DataCnab(rtl::TDateTime Data, const std::string& Formato) {
@@ -87,9 +98,13 @@ int64_t inteiro_dos_digitos(std::string_view texto) {
   return (!digitos.empty() && rtl::TryStrToInt64(digitos, valor)) ? valor : 0;
 }
 
-std::string codigo_instrucao(const std::string& codigo) { return CompletarAEsquerda(rtl::Trim(codigo), 2, U'0'); }
+std::string codigo_instrucao(const std::string& codigo, std::string_view campo) {
+  return DigitosNoCampo(rtl::Trim(codigo), 2, campo);
+}
 
-std::string dias_entre(TDateTime de, TDateTime ate) { return InteiroComZeros(DiaCivil(ate) - DiaCivil(de), 2); }
+std::string dias_entre(TDateTime de, TDateTime ate, std::string_view campo) {
+  return NumeroNoCampo(DiaCivil(ate) - DiaCivil(de), 2, campo);
+}
 
 }  // namespace
 
@@ -98,18 +113,18 @@ void TOrvoBancoClass::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   const std::string linha = MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
-       {27, 20, TLadoPreenchimento::Esquerda, U'0', boleto.Cedente().CodigoCedente},
-       CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)),
+       CampoNumero(27, 20, boleto.Cedente().CodigoCedente, "CodigoCedente"),
+       CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")),
        CampoTexto(80, 15, fpNome), CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoBrancos(101, 7),
        {108, 3, TLadoPreenchimento::Esquerda, U' ', fpCodParametroMovimento},
-       CampoFixo(111, InteiroComZeros(NumeroRemessa, 7)), CampoBrancos(118, 277), CampoFixo(395, "000001")},
+       CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, "NumeroRemessa")), CampoBrancos(118, 277), CampoFixo(395, "000001")},
       400);
   ARemessa.Add(MaiusculasAscii(linha));
 }
 
 void TOrvoBancoClass::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   const std::string linha = MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400);
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400);
   ARemessa.Add(MaiusculasAscii(linha));
 }
 
@@ -126,24 +141,24 @@ std::string TOrvoBancoClass::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nR
       {CampoFixo(1, "2"), CampoTexto(2, 80, linha_mensagem(1)), CampoTexto(82, 80, linha_mensagem(2)),
        CampoTexto(162, 80, linha_mensagem(3)), CampoTexto(242, 80, linha_mensagem(4)), CampoFixo(322, "000000"),
        CampoFixo(328, std::string(13, '0')), CampoFixo(341, "000000"), CampoFixo(347, std::string(13, '0')),
-       CampoBrancos(360, 7), CampoFixo(367, InteiroComZeros(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3)),
-       CampoFixo(370, InteiroComZeros(inteiro_dos_digitos(cedente.Agencia()), 5)),
-       CampoFixo(375, InteiroComZeros(inteiro_dos_digitos(cedente.Conta()), 7)),
-       CampoTexto(382, 1, cedente.ContaDigito), CampoNumero(383, 11, nosso_numero), CampoNumero(394, 1, digito),
-       CampoFixo(395, InteiroComZeros(nRegistro + 1, 6))},
+       CampoBrancos(360, 7), CampoFixo(367, NumeroNoCampo(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3, "Carteira")),
+       CampoFixo(370, NumeroNoCampo(inteiro_dos_digitos(cedente.Agencia()), 5, "Agencia")),
+       CampoFixo(375, NumeroNoCampo(inteiro_dos_digitos(cedente.Conta()), 7, "Conta")),
+       CampoTexto(382, 1, cedente.ContaDigito), CampoNumero(383, 11, nosso_numero, "NossoNumero"), CampoNumero(394, 1, digito, "dígito do nosso número"),
+       CampoFixo(395, NumeroNoCampo(nRegistro + 1, 6, "sequencial do registro"))},
       400);
 }
 
 std::string TOrvoBancoClass::MontarCampoInstrucoes400(TOrvoTitulo& ATitulo) {
   const TDateTime vencimento = ATitulo.Vencimento();
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento)) {
-    const std::string instrucao = codigo_instrucao(ATitulo.Instrucao1);
-    return (instrucao == "00" ? std::string("06") : instrucao) + dias_entre(vencimento, ATitulo.DataProtesto());
+    const std::string instrucao = codigo_instrucao(ATitulo.Instrucao1, "Instrucao1");
+    return (instrucao == "00" ? std::string("06") : instrucao) + dias_entre(vencimento, ATitulo.DataProtesto(), "DiasDeProtesto");
   }
   if (TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo) == "31") return "9999";
   if (ATitulo.DataBaixa > 0 && DiaCivil(ATitulo.DataBaixa) > DiaCivil(vencimento))
-    return codigo_instrucao(ATitulo.Instrucao2) + dias_entre(vencimento, ATitulo.DataBaixa);
-  return codigo_instrucao(ATitulo.Instrucao1) + codigo_instrucao(ATitulo.Instrucao2);
+    return codigo_instrucao(ATitulo.Instrucao2, "Instrucao2") + dias_entre(vencimento, ATitulo.DataBaixa, "DataBaixa");
+  return codigo_instrucao(ATitulo.Instrucao1, "Instrucao1") + codigo_instrucao(ATitulo.Instrucao2, "Instrucao2");
 }
 
 std::string TOrvoBancoClass::MontarCamposReservadosHeader240() {
@@ -158,29 +173,29 @@ std::string TOrvoBancoClass::GerarRegistroHeader240(int NumeroRemessa) {
     cedente.DigitoVerificadorAgenciaConta = rtl::Utf8Copy(cedente.ContaDigito, rtl::Utf8Length(cedente.ContaDigito), 1);
   const std::string codigo = rtl::Trim(DefineCodigoCedenteHeader240());
   const std::string conta = !codigo.empty() ? CompletarAEsquerda(codigo, 14, U'0')
-                                            : CompletarAEsquerda(cedente.Conta(), 12, U'0') + MontarCampoDigitoConta() +
+                                            : DigitosNoCampo(cedente.Conta(), 12, "Conta") + MontarCampoDigitoConta() +
                                                   MontarCampoDigitoAgenciaConta();
   const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0000"), CampoFixo(8, "0"), CampoBrancos(9, 9),
        CampoFixo(18, DefineCodigoInscricaoCedente()),
-       CampoNumero(19, 14, foundation::AlfanumericoMaiusculo(cedente.CNPJCPF())),
-       CampoTexto(33, 20, MontarCampoConvenio(20)), CampoNumero(53, 5, foundation::FiltrarDigitos(cedente.Agencia())),
+       CampoNumero(19, 14, foundation::AlfanumericoMaiusculo(cedente.CNPJCPF()), "CNPJCPF"),
+       CampoTexto(33, 20, MontarCampoConvenio(20)), CampoNumero(53, 5, foundation::FiltrarDigitos(cedente.Agencia()), "Agencia"),
        CampoTexto(58, 1, MontarCampoDigitoAgencia()), CampoTexto(59, 14, conta), CampoTexto(73, 30, cedente.Nome),
        CampoTexto(103, 30, fpNome), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, rtl::FormatDateTime("ddmmyyyy", agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
-       CampoNumero(158, 6, std::to_string(NumeroRemessa)), CampoNumero(164, 3, std::to_string(fpLayoutVersaoArquivo)),
-       CampoNumero(167, 5, fpDensidadeGravacao), CampoTexto(172, 69, MontarCamposReservadosHeader240())},
+       CampoNumero(158, 6, NumeroRemessa, "NumeroRemessa"), CampoNumero(164, 3, fpLayoutVersaoArquivo, "versão do layout"),
+       CampoNumero(167, 5, fpDensidadeGravacao, "densidade de gravação"), CampoTexto(172, 69, MontarCamposReservadosHeader240())},
       240);
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "1"), CampoFixo(9, "R"), CampoFixo(10, "01"),
-       CampoBrancos(12, 2), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)), CampoBrancos(17, 1),
+       CampoBrancos(12, 2), CampoNumero(14, 3, fpLayoutVersaoLote, "versão do layout"), CampoBrancos(17, 1),
        CampoFixo(18, DefineCodigoInscricaoCedente()),
-       CampoNumero(19, 15, foundation::DocumentoValidoOuVazio(cedente.CNPJCPF())),
-       CampoTexto(34, 20, MontarCampoConvenio(20)), CampoNumero(54, 5, cedente.Agencia()),
+       CampoNumero(19, 15, foundation::DocumentoValidoOuVazio(cedente.CNPJCPF()), "CNPJCPF"),
+       CampoTexto(34, 20, MontarCampoConvenio(20)), CampoNumero(54, 5, cedente.Agencia(), "Agencia"),
        CampoTexto(59, 1, MontarCampoDigitoAgencia()), CampoTexto(60, 14, conta), CampoTexto(74, 30, cedente.Nome),
-       CampoBrancos(104, 40), CampoBrancos(144, 40), CampoNumero(184, 8, std::to_string(NumeroRemessa)),
+       CampoBrancos(104, 40), CampoBrancos(144, 40), CampoNumero(184, 8, NumeroRemessa, "NumeroRemessa"),
        CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)), CampoFixo(200, "00000000"), CampoBrancos(208, 33)},
       240);
   return arquivo + "\r\n" + lote;
@@ -199,18 +214,18 @@ std::string TOrvoBancoClass::GerarRegistroTrailler240(rtl::TStringList& ARemessa
   // Without counts of its own, every record written so far but the file and lot headers is a
   // detail segment of the one lot (the list holds one record per line).
   if (QtdRegsLote == 0) QtdRegsLote = std::max(ARemessa.Count() - 2, 0);
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const auto centavos = static_cast<int64_t>(std::nearbyint(VlrRegsCobranca * 100));
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),
-       CampoFixo(18, InteiroComZeros(QtdRegsLote + 2, 6)), CampoFixo(24, InteiroComZeros(QtdRegsCobranca, 6)),
-       CampoFixo(30, InteiroComZeros(centavos, 17)), CampoFixo(47, "000000"), CampoFixo(53, std::string(17, '0')),
+       CampoFixo(18, NumeroNoCampo(QtdRegsLote + 2, 6, "quantidade de registros")), CampoFixo(24, NumeroNoCampo(QtdRegsCobranca, 6, "quantidade de registros")),
+       CampoFixo(30, NumeroNoCampo(centavos, 17, "valor total dos títulos")), CampoFixo(47, "000000"), CampoFixo(53, std::string(17, '0')),
        CampoFixo(70, "000000"), CampoFixo(76, std::string(17, '0')), CampoFixo(93, "000000"),
        CampoFixo(99, std::string(17, '0')), CampoBrancos(116, 8), CampoBrancos(124, 117)},
       240);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "9999"), CampoFixo(8, "9"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
-       CampoFixo(24, InteiroComZeros(QtdRegsLote + 4, 6)), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
+       CampoFixo(24, NumeroNoCampo(QtdRegsLote + 4, 6, "quantidade de registros")), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
       240);
   return lote + "\r\n" + arquivo;
 }

@@ -8,6 +8,7 @@
 // the layout (400 or 240 characters): a wrong table is an error, never a short or long line in a
 // file the bank would refuse.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,24 +25,31 @@ struct TCampoCnab {
   int Largura = 0;
   TLadoPreenchimento Lado = TLadoPreenchimento::Direita;
   char32_t Preenchimento = U' ';
-  std::string Valor;  // UTF-8; a longer value keeps its leftmost characters
+  std::string Valor;  // UTF-8; a longer text keeps its leftmost characters
+  // A number's field (filled with zeros on the left) as the INI names it: a value wider than the
+  // field is refused naming it, never cut.
+  std::string Nome = {};
 };
 
-// Shorthands for the usual fields: text filled with blanks on the right; number filled with
-// zeros on the left; a constant (its width is its length).
+// Shorthands for the usual fields: text filled with blanks on the right (a longer text is cut);
+// number filled with zeros on the left (a number wider than its field is refused with
+// EOrvoCampoNaoCabe naming it); a constant (its width is its length).
 TCampoCnab CampoTexto(int Posicao, int Largura, std::string Valor);
-TCampoCnab CampoNumero(int Posicao, int Largura, std::string Valor);
+TCampoCnab CampoNumero(int Posicao, int Largura, std::string Digitos, std::string Nome);
+TCampoCnab CampoNumero(int Posicao, int Largura, int64_t Valor, std::string Nome);
 TCampoCnab CampoFixo(int Posicao, std::string Valor);
 TCampoCnab CampoBrancos(int Posicao, int Largura);
 
 // The line of the fields; raises EOrvoBoleto when a field is not where the previous one ended or
-// the line is not `LarguraRegistro` characters.
+// the line is not `LarguraRegistro` characters, and EOrvoCampoNaoCabe when a field filled with
+// zeros on the left (a number) holds more characters than its width.
 std::string MontarRegistroCnab(const std::vector<TCampoCnab>& Campos, int LarguraRegistro);
 
 // A CPF or CNPJ as the records carry it: its letters and digits upper-cased, zeros on the left.
 std::string DocumentoCnab(std::string_view Texto, int Largura);
-// An amount in cents (a half cent to the even neighbour), zeros on the left.
-std::string CentavosCnab(rtl::Currency Valor, int Largura);
+// An amount in cents (a half cent to the even neighbour), zeros on the left; one wider than the
+// field is refused naming `Campo`.
+std::string CentavosCnab(rtl::Currency Valor, int Largura, std::string_view Campo);
 
 // A date as the records carry it ("ddmmyy" or "ddmmyyyy"), zeros of the same width for a date
 // that is not set (never the 30/12/1899 of a zero date).

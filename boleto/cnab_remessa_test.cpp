@@ -23,9 +23,9 @@ using teste::Pos;
 using teste::TBancoComCampoLivre;
 
 TEST(RegistroCnab, FieldsFollowOneAnotherAndTheLineHasTheLayoutWidth) {
-  // fills on both sides, the cut keeps the leftmost characters, accents count as one character
-  const std::string linha = MontarRegistroCnab({CampoFixo(1, "01"), CampoNumero(3, 5, "42"), CampoTexto(8, 4, "Ação"),
-                                                CampoTexto(12, 3, "ABCDEF"), CampoNumero(15, 3, "98765"),
+  // fills on both sides, a text cut to its leftmost characters, accents count as one character
+  const std::string linha = MontarRegistroCnab({CampoFixo(1, "01"), CampoNumero(3, 5, "42", "Conta"), CampoTexto(8, 4, "Ação"),
+                                                CampoTexto(12, 3, "ABCDEF"), CampoNumero(15, 3, 987, "DiasDeProtesto"),
                                                 {18, 3, TLadoPreenchimento::Esquerda, U'*', "x"}},
                                                20);
   EXPECT_EQ(linha, "0100042AçãoABC987**x");
@@ -40,6 +40,12 @@ TEST(RegistroCnab, FieldsFollowOneAnotherAndTheLineHasTheLayoutWidth) {
       {"overlap", {CampoFixo(1, "AB"), CampoFixo(2, "C")}, 3, "Registro CNAB mal definido: campo na posição 2, esperado na posição 3"},
       {"short", {CampoFixo(1, "AB")}, 400, "Registro CNAB com 2 caracteres, esperados 400"},
       {"long", {CampoBrancos(1, 241)}, 240, "Registro CNAB com 241 caracteres, esperados 240"},
+      // a number is refused whole, never cut to its first digits (another number the bank accepts)
+      {"number", {CampoNumero(1, 2, 150, "DiasDeProtesto")}, 2, "DiasDeProtesto (150) não cabe em 2 posições"},
+      {"digits", {CampoNumero(1, 4, "12345", "Agencia")}, 4, "Agencia (12345) não cabe em 4 posições"},
+      {"unnamed", {CampoFixo(1, "A"), {2, 1, TLadoPreenchimento::Esquerda, U'0', "12"}}, 2,
+       "campo na posição 2 (12) não cabe em 1 posição"},
+      {"negative", {CampoNumero(1, 3, -1, "ValorDocumento")}, 3, "ValorDocumento (-1) não cabe em 3 posições"},
   };
   for (const auto& e : erros)
     EXPECT_EQ(ExceptionMessage([&] { MontarRegistroCnab(e.campos, e.largura); }), e.mensagem) << e.caso;
@@ -76,8 +82,11 @@ TEST_F(RegistrosGenericos, Header400AndTrailer) {
   EXPECT_EQ(Pos(h, 118, 277), std::string(277, ' '));
   EXPECT_EQ(Pos(h, 395, 6), "000001");
 
-  // a 25-character code keeps its first 20
+  // a 25-character code is refused: its first 20 would be another beneficiary's
   boleto.Cedente().CodigoCedente = "1234567890123456789012345";
+  EXPECT_EQ(ExceptionMessage([&] { banco.GerarRegistroHeader400(7, remessa); }),
+            "CodigoCedente (1234567890123456789012345) não cabe em 20 posições");
+  boleto.Cedente().CodigoCedente = "12345678901234567890";
   banco.GerarRegistroHeader400(7, remessa);
   EXPECT_EQ(Pos(remessa[1], 27, 20), "12345678901234567890");
 
@@ -97,7 +106,7 @@ TEST_F(RegistrosGenericos, InstructionField) {
       {"protest, no instruction", 5, 0, "", "", "0605"},
       {"protest with its own code", 5, 0, "9", "", "0905"},
       {"protest 10 days", 10, 0, "", "", "0610"},
-      {"protest of 120 days keeps the first two digits", 120, 0, "", "", "0612"},
+      {"protest of 99 days, the most two places hold", 99, 0, "", "", "0699"},
       {"write-off", 0, 30, "", "7", "0730"},
       {"plain instructions", 0, 0, "1", "2", "0102"},
       {"none", 0, 0, "", "", "0000"},
@@ -111,6 +120,11 @@ TEST_F(RegistrosGenericos, InstructionField) {
     t.Instrucao2 = c.instrucao2;
     EXPECT_EQ(banco.MontarCampoInstrucoes400(t), c.esperado) << c.caso;
   }
+  // 120 days are refused, never sent as 12
+  TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+  t.SetVencimento(vencimento);
+  t.SetDataProtesto(vencimento + 120);
+  EXPECT_EQ(ExceptionMessage([&] { banco.MontarCampoInstrucoes400(t); }), "DiasDeProtesto (120) não cabe em 2 posições");
 }
 
 TEST_F(RegistrosGenericos, MessageRecordCarriesLinesTwoToFive) {

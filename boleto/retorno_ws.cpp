@@ -190,17 +190,13 @@ constexpr auto kAmbienteWS = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigo
 
 }  // namespace
 
-TOperacao TextoToOperacaoBoleto(bool& ok, std::string_view texto) { return kOperacao.Valor(ok, texto); }
-std::string OperacaoBoletoToTexto(TOperacao valor) { return kOperacao.Codigo(valor); }
-TOrvoCodigoJuros TextoToCodigoJurosBoleto(bool& ok, std::string_view texto) { return kCodigoJuros.Valor(ok, texto); }
-std::string CodigoJurosBoletoToTexto(TOrvoCodigoJuros valor) { return kCodigoJuros.Codigo(valor); }
+ORVO_CONVERSAO_LENIENTE(kOperacao, OperacaoBoletoToTexto, TextoToOperacaoBoleto)
+ORVO_CONVERSAO_LENIENTE(kCodigoJuros, CodigoJurosBoletoToTexto, TextoToCodigoJurosBoleto)
 TOrvoCodigoNegativacao TextoToCodigoNegativacaoBoleto(bool& ok, std::string_view texto) {
   return kCodigoNegativacao.Valor(ok, texto);
 }
-TTipo_Pagamento TextoToTipoPagamentoBoleto(bool& ok, std::string_view texto) { return kTipoPagamento.Valor(ok, texto); }
-std::string TipoPagamentoBoletoToTexto(TTipo_Pagamento valor) { return kTipoPagamento.Codigo(valor); }
-TOrvoAceiteTitulo TextoToAceiteBoleto(bool& ok, std::string_view texto) { return kAceite.Valor(ok, texto); }
-std::string AceiteBoletoToTexto(TOrvoAceiteTitulo valor) { return kAceite.Codigo(valor); }
+ORVO_CONVERSAO_LENIENTE(kTipoPagamento, TipoPagamentoBoletoToTexto, TextoToTipoPagamentoBoleto)
+ORVO_CONVERSAO_LENIENTE(kAceite, AceiteBoletoToTexto, TextoToAceiteBoleto)
 std::string MetodoHTTPBoletoToTexto(TMetodoHTTP valor) { return kMetodoHTTP.Codigo(valor); }
 std::string AmbienteWSBoletoToTexto(TTipoAmbienteWS valor) { return kAmbienteWS.Codigo(valor); }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boleto/boleto_ws.h"
 #include "foundation/net/http_client.h"
 
 #include "boleto/boleto.h"
@@ -355,7 +356,8 @@ void TBoletoWSREST::Executar() {
   if (leitor) {
     int status = FHTTPSend->ResultCode;
     leitor->FCodRetorno = status != 0 ? status : FHTTPSend->LastError;
-    leitor->FMsg = AparadoREST("HTTP_Code=" + std::to_string(status) + " " + FHTTPSend->ResultString + " " + FRetornoWS) +
+    // (the two parts apart: an empty reply left "Service UnavailableLastError=0")
+    leitor->FMsg = AparadoREST("HTTP_Code=" + std::to_string(status) + " " + FHTTPSend->ResultString + " " + FRetornoWS) + " " +
                    AparadoREST("LastError=" + std::to_string(FHTTPSend->LastError) + " " + FHTTPSend->LastErrorDesc + " " +
                                FRetornoWS);
     leitor->FHTTPResultCode = status;
@@ -412,7 +414,7 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   const bool sucesso = status >= 200 && status <= 207;
   const std::string linhaHTTP =
       AparadoREST("HTTP " + std::to_string(status) + " " + AparadoREST(FHTTPResultString));
-  const std::string texto = TextoRespostaWS(FRetWS);
+  const std::string texto = TextoRespostaWS(RespostaDoBanco());
   const TRespostaEsperadaREST esperado = RespostaEsperada(operacao);
 
   auto rejeitar = [&](TOrvoBoletoRetornoWS& r, const std::string& codigo, const std::string& causa) {

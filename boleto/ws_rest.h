@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "boleto/boleto_ws.h"
+#include "boleto/ws_base.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::boleto {
@@ -128,6 +128,8 @@ class TRetornoEnvioREST : public TRetornoEnvioClass {
   // the bank answers it did not do), with the status as its code and `AMensagem`: the reply's
   // account of the refusal, which LerResposta keeps as the only one.
   void RejeitarPelaResposta(TOrvoBoletoRetornoWS& ARetornoWS, const std::string& AMensagem);
+  // The reply as the bank sent it, for the rejections to quote: the reply itself by default.
+  virtual std::string RespostaDoBanco() const { return FRetWS; }
 
  private:
   // The reader of the reply being judged refused the title by what the reply says.

@@ -2,6 +2,7 @@
 #include "boleto/ws_soap.h"
 
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws_rest.h"
 #include "foundation/crypto/openssl_utils.h"

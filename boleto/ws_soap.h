@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "boleto/boleto_ws.h"
+#include "boleto/ws_base.h"
 #include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/qzd_leitor.h"
 

@@ -192,6 +192,22 @@ include([==[${cases_file}]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# orvo_bench_program(name sources...): the benchmark program `name` of `make bench`
+# (ORVO_BENCHMARKS); in every other build the same sources compiled only, with the tests' warnings
+# and unoptimised (an object library of that name, never linked or run), so that a benchmark that
+# no longer compiles fails the build of `make test`. What a folder adds to `name` (its libraries,
+# their include folders and definitions) reaches both.
+function(orvo_bench_program name)
+  if(ORVO_BENCHMARKS)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+  else()
+    add_library(${name} OBJECT ${ARGN})
+    target_compile_options(${name} PRIVATE ${ORVO_WARNINGS} -O0 -g0)
+    target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  endif()
+endfunction()
+
 function(orvo_library)
   cmake_parse_arguments(A "" "NAME;DIR" "DEPS;TEST_DEPS;EXCLUDE;ZONES" ${ARGN})
   if(NOT A_DIR)
@@ -242,9 +258,9 @@ function(orvo_library)
     orvo_add_tests(TARGET ${A_NAME}_tests NAME ${A_NAME} ZONES ${A_ZONES})
   endif()
 
-  if(ORVO_BENCHMARKS AND bench_sources)
-    add_executable(${A_NAME}_bench ${bench_sources})
-    target_link_libraries(${A_NAME}_bench PRIVATE ${A_NAME} benchmark::benchmark benchmark::benchmark_main)
+  if(bench_sources)
+    orvo_bench_program(${A_NAME}_bench ${bench_sources})
+    target_link_libraries(${A_NAME}_bench PRIVATE ${A_NAME})
   endif()
 endfunction()
 

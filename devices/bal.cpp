@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
+#include "foundation/resposta_ilegivel.h"
 #include "platform/net/wait_interrupt.h"
 #include "platform/rtl/scope_exit.h"
 
@@ -38,13 +40,13 @@ Quadro LerQuadro(const std::string& resposta, double& peso) {
 
 void TOrvoBALClass::ConfigurarPorta() { FDevice.SetDefaultValues(); }
 
-// What the scale sends up to the end of its frame (its first ETX), within the limit: the frame
-// without the ETX, and whether it ended. A scale on TCP that closes the connection sends no more
-// (another connection would be another answer's).
-std::string TOrvoBALClass::LerResposta(std::chrono::steady_clock::time_point limite, bool& terminou) {
+// What the scale sends up to the end of its frame (its first ETX), within the limit and the
+// ceiling: the frame without the ETX, and whether it ended. A scale on TCP that closes the
+// connection sends no more (another connection would be another answer's).
+std::string TOrvoBALClass::LerResposta(std::chrono::steady_clock::time_point limite, bool& terminou, bool& cheia) {
   using Clock = std::chrono::steady_clock;
   std::string resposta;
-  terminou = false;
+  terminou = cheia = false;
   for (;;) {
     const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now()).count();
     if (resta <= 0) return resposta;
@@ -63,6 +65,11 @@ std::string TOrvoBALClass::LerResposta(std::chrono::steady_clock::time_point lim
       terminou = true;
       return resposta;
     }
+    if (resposta.size() >= kTamanhoMaximoDaRespostaBAL) {
+      resposta.resize(kTamanhoMaximoDaRespostaBAL);
+      cheia = true;
+      return resposta;
+    }
     if (FDevice.DeviceType() == dtTCP && !resposta.empty() && !FDevice.EmLinha()) return resposta;
   }
 }
@@ -78,8 +85,8 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
     // An answer that came late to an earlier request is not taken for this one.
     FDevice.Limpar();
     FDevice.EnviaString(std::string(1, ENQ));
-    bool terminou = false;
-    const std::string resposta = LerResposta(limite, terminou);
+    bool terminou = false, cheia = false;
+    const std::string resposta = LerResposta(limite, terminou, cheia);
     const size_t inicio = resposta.rfind(STX);
     // Nothing at all within the time left. Bytes that begin no frame are an answer, one that makes
     // no sense (another protocol, another speed), never a silent scale.
@@ -90,11 +97,12 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
       case Quadro::Negativo: return kPesoNegativo;
       case Quadro::Sobrecarga: return kPesoSobrecarga;
       case Quadro::Invalido: {
-        // The frame's field, as the scale sent it, with its control characters shown as "?".
-        FRespostaIlegivel = inicio == std::string::npos ? resposta : resposta.substr(inicio + 1);
-        for (char& c : FRespostaIlegivel)
-          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-        FFalha = terminou || inicio == std::string::npos ? TFalhaQuadroBAL::SemSentido : TFalhaQuadroBAL::Cortado;
+        // The frame's field as the scale sent it, quoted as an unreadable reply is.
+        FRespostaIlegivel = foundation::TrechoDaRespostaIlegivel(
+            inicio == std::string::npos ? std::string_view(resposta) : std::string_view(resposta).substr(inicio + 1));
+        FFalha = cheia                                    ? TFalhaQuadroBAL::GrandeDemais
+                 : terminou || inicio == std::string::npos ? TFalhaQuadroBAL::SemSentido
+                                                           : TFalhaQuadroBAL::Cortado;
         return kPesoErroLeitura;
       }
       case Quadro::Instavel:

@@ -27,9 +27,13 @@ inline constexpr double kPesoErroLeitura = -9; // no answer within the time-out,
 inline constexpr double kPesoSobrecarga = -10; // more than the scale can weigh
 
 // Why the last reading gave kPesoErroLeitura: nothing came within the time, a whole frame (or
-// bytes that began none, without STX) made no sense, or a frame began (STX) and did not end (ETX)
-// within the time.
-enum class TFalhaQuadroBAL { SemResposta, SemSentido, Cortado };
+// bytes that began none, without STX) made no sense, a frame began (STX) and did not end (ETX)
+// within the time, or more than kTamanhoMaximoDaRespostaBAL bytes came without an ETX.
+enum class TFalhaQuadroBAL { SemResposta, SemSentido, Cortado, GrandeDemais };
+
+// The most one answer of the scale may hold before its ETX (a frame is seven bytes): a scale that
+// keeps sending is cut off there, within the reading's time.
+inline constexpr size_t kTamanhoMaximoDaRespostaBAL = 4096;
 
 // A scale model's way of asking for one weight.
 class TOrvoBALClass {
@@ -44,15 +48,17 @@ class TOrvoBALClass {
   // One weight in kilograms, or a negative code, within `milissegundos`.
   virtual double LePeso(int32_t milissegundos);
   // The frame's field of the last reading that made no sense (its code kPesoErroLeitura), as it
-  // came after STX, also of a frame cut short, or the bytes that came without STX; empty when
-  // nothing came, and after any other reading.
+  // came after STX, also of a frame cut short, or the bytes that came without STX, quoted as every
+  // unreadable reply is (foundation::TrechoDaRespostaIlegivel: cut after 120 bytes, control bytes
+  // by name); empty when nothing came, and after any other reading.
   const std::string& RespostaIlegivel() const { return FRespostaIlegivel; }
   // Why the last reading of code kPesoErroLeitura gave no weight.
   TFalhaQuadroBAL Falha() const { return FFalha; }
 
  protected:
-  // What the scale sends up to its frame's ETX within the limit; `terminou` when the ETX came.
-  std::string LerResposta(std::chrono::steady_clock::time_point limite, bool& terminou);
+  // What the scale sends up to its frame's ETX within the limit; `terminou` when the ETX came,
+  // `cheia` when kTamanhoMaximoDaRespostaBAL bytes came first (what came is cut there).
+  std::string LerResposta(std::chrono::steady_clock::time_point limite, bool& terminou, bool& cheia);
 
   TOrvoDevice& FDevice;
   std::string FRespostaIlegivel;

@@ -40,7 +40,7 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
       {"negativo", {Quadro("NNNNN")}, false, kPesoNegativo},
       {"sobrecarga", {Quadro("SSSSS")}, false, kPesoSobrecarga},
       {"quadro sem sentido", {Quadro("12A45")}, false, kPesoErroLeitura, "12A45", TFalhaQuadroBAL::SemSentido},
-      {"quadro sem sentido com controle", {Quadro("1\x01" "345")}, false, kPesoErroLeitura, "1?345",
+      {"quadro sem sentido com controle", {Quadro("1\x01" "345")}, false, kPesoErroLeitura, "1[SOH]345",
        TFalhaQuadroBAL::SemSentido},
       // An empty frame, and a frame begun and never ended, are answers that make no sense, not a
       // silent scale.
@@ -49,7 +49,11 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
       {"quadro cortado no STX", {"\xFF\x02"}, false, kPesoErroLeitura, "", TFalhaQuadroBAL::Cortado},
       // Bytes that begin no frame (a scale on another protocol or speed) came: they are what makes
       // no sense, not a silence.
-      {"ruido sem quadro", {"\xFF\x00"}, false, kPesoErroLeitura, "\xFF", TFalhaQuadroBAL::SemSentido},
+      {"ruido sem quadro", {"\xFF\x00"}, false, kPesoErroLeitura, "?", TFalhaQuadroBAL::SemSentido},
+      // A scale that keeps sending after STX is cut off at the ceiling, long before its time, and
+      // quoted cut.
+      {"fluxo sem ETX", {"\x02" + std::string(kTamanhoMaximoDaRespostaBAL + 100, '1')}, false, kPesoErroLeitura,
+       std::string(120, '1') + "…", TFalhaQuadroBAL::GrandeDemais},
       {"texto sem STX", {"hello world"}, false, kPesoErroLeitura, "hello world", TFalhaQuadroBAL::SemSentido},
       {"texto sem STX com ETX", {"hello\x03"}, false, kPesoErroLeitura, "hello", TFalhaQuadroBAL::SemSentido},
       {"ruido antes do quadro", {"\xFF\x00" + Quadro("00750")}, false, 0.75},

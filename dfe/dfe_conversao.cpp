@@ -7,37 +7,16 @@ namespace orvo::dfe {
 
 using namespace tabelas;
 
-std::string TipoImpressaoParaTexto(TOrvoTipoImpressao valor) {
-  return kTipoImpressao.Codigo(valor);
-}
-TOrvoTipoImpressao TextoParaTipoImpressao(std::string_view texto) {
-  return kTipoImpressao.Valor(texto);
-}
-std::string TipoAmbienteParaTexto(TOrvoTipoAmbiente valor) {
-  return kTipoAmbiente.Codigo(valor);
-}
-TOrvoTipoAmbiente TextoParaTipoAmbiente(std::string_view texto) {
-  return kTipoAmbiente.Valor(texto);
-}
+// The converters of the enumerations, each a line over its table: the code, the strict reading.
+ORVO_CONVERSAO_ESTRITA(kTipoImpressao, TipoImpressaoParaTexto, TextoParaTipoImpressao)
+ORVO_CONVERSAO_ESTRITA(kTipoAmbiente, TipoAmbienteParaTexto, TextoParaTipoAmbiente)
 TOrvoTipoEmissao TextoParaTipoEmissao(std::string_view texto) {
   return kTipoEmissao.Valor(texto);
 }
-std::string ProcessoEmissaoParaTexto(TOrvoProcessoEmissao valor) {
-  return kProcessoEmissao.Codigo(valor);
-}
-TOrvoProcessoEmissao TextoParaProcessoEmissao(std::string_view texto) {
-  return kProcessoEmissao.Valor(texto);
-}
-std::string ModalParaTexto(TModal valor) { return kModal.Codigo(valor); }
-TModal TextoParaModal(std::string_view texto) { return kModal.Valor(texto); }
-std::string IndicadorParaTexto(TIndicador valor) { return kIndicador.Codigo(valor); }
-TIndicador TextoParaIndicador(std::string_view texto) {
-  return kIndicador.Valor(texto);
-}
-std::string IndicadorExParaTexto(TIndicadorEx valor) { return kIndicadorEx.Codigo(valor); }
-TIndicadorEx TextoParaIndicadorEx(std::string_view texto) {
-  return kIndicadorEx.Valor(texto);
-}
+ORVO_CONVERSAO_ESTRITA(kProcessoEmissao, ProcessoEmissaoParaTexto, TextoParaProcessoEmissao)
+ORVO_CONVERSAO_ESTRITA(kModal, ModalParaTexto, TextoParaModal)
+ORVO_CONVERSAO_ESTRITA(kIndicador, IndicadorParaTexto, TextoParaIndicador)
+ORVO_CONVERSAO_ESTRITA(kIndicadorEx, IndicadorExParaTexto, TextoParaIndicadorEx)
 std::string TipoNFeParaTexto(TTipoNFe valor) { return kTipoNFe.Codigo(valor); }
 std::string OrigemMercadoriaParaTexto(TOrigemMercadoria valor) {
   return kOrigemMercadoria.Codigo(valor);
@@ -73,74 +52,28 @@ std::string CSTCofinsParaTexto(TCSTCofins valor) { return kCSTCofins.Codigo(valo
 std::string CSTIcmsParaTag(TCSTIcms valor) {
   return kCSTIcmsTag.Codigo(valor);
 }
-TCSTIcms TextoParaCSTIcms(std::string_view texto) {
-  return kCSTIcms.Valor(texto);
-}
-std::string CSTIcmsParaTexto(TCSTIcms valor) { return kCSTIcms.Codigo(valor); }
+ORVO_CONVERSAO_ESTRITA(kCSTIcms, CSTIcmsParaTexto, TextoParaCSTIcms)
 
-std::string TipoRodadoParaTexto(TTipoRodado valor) { return kTipoRodado.Codigo(valor); }
-TTipoRodado TextoParaTipoRodado(std::string_view texto) {
-  return kTipoRodado.Valor(texto);
-}
-std::string TipoCarroceriaParaTexto(TTipoCarroceria valor) {
-  return kTipoCarroceria.Codigo(valor);
-}
-TTipoCarroceria TextoParaTipoCarroceria(std::string_view texto) {
-  return kTipoCarroceria.Valor(texto);
-}
+ORVO_CONVERSAO_ESTRITA(kTipoRodado, TipoRodadoParaTexto, TextoParaTipoRodado)
+ORVO_CONVERSAO_ESTRITA(kTipoCarroceria, TipoCarroceriaParaTexto, TextoParaTipoCarroceria)
 std::string TpIntegraParaTexto(TtpIntegra valor) { return kTpIntegra.Codigo(valor); }
-std::string UnidTranspParaTexto(TUnidTransp valor) { return kUnidTransp.Codigo(valor); }
-TUnidTransp TextoParaUnidTransp(std::string_view texto) {
-  return kUnidTransp.Valor(texto);
-}
-std::string UnidCargaParaTexto(TUnidCarga valor) { return kUnidCarga.Codigo(valor); }
-TUnidCarga TextoParaUnidCarga(std::string_view texto) {
-  return kUnidCarga.Valor(texto);
-}
-std::string TpPropParaTexto(TtpProp valor) { return kTpProp.Codigo(valor); }
-TtpProp TextoParaTpProp(std::string_view texto) { return kTpProp.Valor(texto); }
-std::string UnidMedParaTexto(TUnidMed valor) { return kUnidMed.Codigo(valor); }
-TUnidMed TextoParaUnidMed(std::string_view texto) {
-  return kUnidMed.Valor(texto);
-}
-std::string TipoNavegacaoParaTexto(TTipoNavegacao valor) {
-  return kTipoNavegacao.Codigo(valor);
-}
-TTipoNavegacao TextoParaTipoNavegacao(std::string_view texto) {
-  return kTipoNavegacao.Valor(texto);
-}
-std::string IndIEDestParaTexto(TindIEDest valor) { return kIndIEDest.Codigo(valor); }
-TindIEDest TextoParaIndIEDest(std::string_view texto) {
-  return kIndIEDest.Valor(texto);
-}
+ORVO_CONVERSAO_ESTRITA(kUnidTransp, UnidTranspParaTexto, TextoParaUnidTransp)
+ORVO_CONVERSAO_ESTRITA(kUnidCarga, UnidCargaParaTexto, TextoParaUnidCarga)
+ORVO_CONVERSAO_ESTRITA(kTpProp, TpPropParaTexto, TextoParaTpProp)
+ORVO_CONVERSAO_ESTRITA(kUnidMed, UnidMedParaTexto, TextoParaUnidMed)
+ORVO_CONVERSAO_ESTRITA(kTipoNavegacao, TipoNavegacaoParaTexto, TextoParaTipoNavegacao)
+ORVO_CONVERSAO_ESTRITA(kIndIEDest, IndIEDestParaTexto, TextoParaIndIEDest)
 std::string RegTribISSQNParaTexto(TRegTribISSQN valor) {
   return kRegTribISSQN.Codigo(valor);
 }
 std::string IndIncentivoParaTexto(TindIncentivo valor) {
   return kIndIncentivo.Codigo(valor);
 }
-std::string TpEnteGovParaTexto(TtpEnteGov valor) { return kTpEnteGov.Codigo(valor); }
-TtpEnteGov TextoParaTpEnteGov(std::string_view texto) {
-  return kTpEnteGov.Valor(texto);
-}
-std::string TpOperGovParaTexto(TtpOperGov valor) { return kTpOperGov.Codigo(valor); }
-TtpOperGov TextoParaTpOperGov(std::string_view texto) {
-  return kTpOperGov.Valor(texto);
-}
-std::string CSTIBSCBSParaTexto(TCSTIBSCBS valor) { return kCSTIBSCBS.Codigo(valor); }
-TCSTIBSCBS TextoParaCSTIBSCBS(std::string_view texto) {
-  return kCSTIBSCBS.Valor(texto);
-}
-std::string CCredPresParaTexto(TcCredPres valor) { return kCCredPres.Codigo(valor); }
-TcCredPres TextoParaCCredPres(std::string_view texto) {
-  return kCCredPres.Valor(texto);
-}
-std::string IndAceitacaoParaTexto(TIndAceitacao valor) {
-  return kIndAceitacao.Codigo(valor);
-}
-TIndAceitacao TextoParaIndAceitacao(std::string_view texto) {
-  return kIndAceitacao.Valor(texto);
-}
+ORVO_CONVERSAO_ESTRITA(kTpEnteGov, TpEnteGovParaTexto, TextoParaTpEnteGov)
+ORVO_CONVERSAO_ESTRITA(kTpOperGov, TpOperGovParaTexto, TextoParaTpOperGov)
+ORVO_CONVERSAO_ESTRITA(kCSTIBSCBS, CSTIBSCBSParaTexto, TextoParaCSTIBSCBS)
+ORVO_CONVERSAO_ESTRITA(kCCredPres, CCredPresParaTexto, TextoParaCCredPres)
+ORVO_CONVERSAO_ESTRITA(kIndAceitacao, IndAceitacaoParaTexto, TextoParaIndAceitacao)
 std::string TipoEventoParaTexto(TOrvoTipoEvento valor) { return kTipoEvento.Codigo(valor); }
 
 }  // namespace orvo::dfe

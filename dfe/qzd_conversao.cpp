@@ -27,130 +27,34 @@ bool MesmoTextoAscii(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string TipoImpressaoParaCodigo(TOrvoTipoImpressao valor) {
-  return kTipoImpressao.Codigo(valor);
-}
-TOrvoTipoImpressao CodigoParaTipoImpressao(bool& ok, std::string_view codigo) {
-  return kTipoImpressao.Valor(ok, codigo);
-}
-std::string TipoEmissaoParaCodigo(TOrvoTipoEmissao valor) {
-  return kTipoEmissao.Codigo(valor);
-}
-TOrvoTipoEmissao CodigoParaTipoEmissao(bool& ok, std::string_view codigo) {
-  return kTipoEmissao.Valor(ok, codigo);
-}
-std::string TipoAmbienteParaCodigo(TOrvoTipoAmbiente valor) {
-  return kTipoAmbiente.Codigo(valor);
-}
-TOrvoTipoAmbiente CodigoParaTipoAmbiente(bool& ok, std::string_view codigo) {
-  return kTipoAmbiente.Valor(ok, codigo);
-}
-std::string ProcessoEmissaoParaCodigo(TOrvoProcessoEmissao valor) {
-  return kProcessoEmissao.Codigo(valor);
-}
-TOrvoProcessoEmissao CodigoParaProcessoEmissao(bool& ok, std::string_view codigo) {
-  return kProcessoEmissao.Valor(ok, codigo);
-}
-std::string OrigemMercadoriaParaCodigo(TOrigemMercadoria valor) {
-  return kOrigemMercadoria.Codigo(valor);
-}
-TOrigemMercadoria CodigoParaOrigemMercadoria(bool& ok, std::string_view codigo) {
-  return kOrigemMercadoria.Valor(ok, codigo);
-}
-std::string CSOSNIcmsParaCodigo(TCSOSNIcms valor) { return kCSOSNIcms.Codigo(valor); }
-TCSOSNIcms CodigoParaCSOSNIcms(bool& ok, std::string_view codigo) {
-  return kCSOSNIcms.Valor(ok, codigo);
-}
-std::string CSTPisParaCodigo(TCSTPis valor) { return kCSTPis.Codigo(valor); }
-TCSTPis CodigoParaCSTPis(bool& ok, std::string_view codigo) {
-  return kCSTPis.Valor(ok, codigo);
-}
-std::string CSTCofinsParaCodigo(TCSTCofins valor) { return kCSTCofins.Codigo(valor); }
-TCSTCofins CodigoParaCSTCofins(bool& ok, std::string_view codigo) {
-  return kCSTCofins.Valor(ok, codigo);
-}
-std::string TipoRodadoParaCodigo(TTipoRodado valor) { return kTipoRodado.Codigo(valor); }
-TTipoRodado CodigoParaTipoRodado(bool& ok, std::string_view codigo) {
-  return kTipoRodado.Valor(ok, codigo);
-}
-std::string TipoCarroceriaParaCodigo(TTipoCarroceria valor) {
-  return kTipoCarroceria.Codigo(valor);
-}
-TTipoCarroceria CodigoParaTipoCarroceria(bool& ok, std::string_view codigo) {
-  return kTipoCarroceria.Valor(ok, codigo);
-}
-std::string RegTribParaCodigo(TRegTrib valor) { return kRegTrib.Codigo(valor); }
-TRegTrib CodigoParaRegTrib(bool& ok, std::string_view codigo) {
-  return kRegTrib.Valor(ok, codigo);
-}
-std::string IndRatISSQNParaCodigo(TindRatISSQN valor) { return kIndRatISSQN.Codigo(valor); }
-TindRatISSQN CodigoParaIndRatISSQN(bool& ok, std::string_view codigo) {
-  return kIndRatISSQN.Valor(ok, codigo);
-}
-std::string IndRegraParaCodigo(TindRegra valor) { return kIndRegra.Codigo(valor); }
-TindRegra CodigoParaIndRegra(bool& ok, std::string_view codigo) {
-  return kIndRegra.Valor(ok, codigo);
-}
-std::string MeioPagamentoParaCodigo(TCodigoMP valor) { return kCodigoMP.Codigo(valor); }
-TCodigoMP CodigoParaMeioPagamento(bool& ok, std::string_view codigo) {
-  return kCodigoMP.Valor(ok, codigo);
-}
-std::string UnidTranspParaCodigo(TUnidTransp valor) { return kUnidTransp.Codigo(valor); }
-TUnidTransp CodigoParaUnidTransp(bool& ok, std::string_view codigo) {
-  return kUnidTransp.Valor(ok, codigo);
-}
-std::string UnidCargaParaCodigo(TUnidCarga valor) { return kUnidCarga.Codigo(valor); }
-TUnidCarga CodigoParaUnidCarga(bool& ok, std::string_view codigo) {
-  return kUnidCarga.Valor(ok, codigo);
-}
-std::string IndIEDestParaCodigo(TindIEDest valor) { return kIndIEDest.Codigo(valor); }
-TindIEDest CodigoParaIndIEDest(bool& ok, std::string_view codigo) {
-  return kIndIEDest.Valor(ok, codigo);
-}
-std::string IndIncentivoParaCodigo(TindIncentivo valor) {
-  return kIndIncentivo.Codigo(valor);
-}
-TindIncentivo CodigoParaIndIncentivo(bool& ok, std::string_view codigo) {
-  return kIndIncentivo.Valor(ok, codigo);
-}
-std::string TpPropParaCodigo(TtpProp valor) { return kTpProp.Codigo(valor); }
-TtpProp CodigoParaTpProp(bool& ok, std::string_view codigo) {
-  return kTpProp.Valor(ok, codigo);
-}
-std::string UnidMedParaCodigo(TUnidMed valor) { return kUnidMed.Codigo(valor); }
-TUnidMed CodigoParaUnidMed(bool& ok, std::string_view codigo) {
-  return kUnidMed.Valor(ok, codigo);
-}
-std::string SituacaoDFeParaCodigo(TSituacaoDFe valor) { return kSituacaoDFe.Codigo(valor); }
-TSituacaoDFe CodigoParaSituacaoDFe(bool& ok, std::string_view codigo) {
-  return kSituacaoDFe.Valor(ok, codigo);
-}
-std::string ModalParaCodigo(TModal valor) { return kModal.Codigo(valor); }
-TModal CodigoParaModal(bool& ok, std::string_view codigo) {
-  return kModal.Valor(ok, codigo);
-}
-std::string TipoNavegacaoParaCodigo(TTipoNavegacao valor) {
-  return kTipoNavegacao.Codigo(valor);
-}
-TTipoNavegacao CodigoParaTipoNavegacao(bool& ok, std::string_view codigo) {
-  return kTipoNavegacao.Valor(ok, codigo);
-}
-std::string TpIntegraParaCodigo(TtpIntegra valor) { return kTpIntegra.Codigo(valor); }
-TtpIntegra CodigoParaTpIntegra(bool& ok, std::string_view codigo) {
-  return kTpIntegra.Valor(ok, codigo);
-}
-std::string IndicadorParaCodigo(TIndicador valor) { return kIndicador.Codigo(valor); }
-TIndicador CodigoParaIndicador(bool& ok, std::string_view codigo) {
-  return kIndicador.Valor(ok, codigo);
-}
-std::string IndicadorExParaCodigo(TIndicadorEx valor) { return kIndicadorEx.Codigo(valor); }
-TIndicadorEx CodigoParaIndicadorEx(bool& ok, std::string_view codigo) {
-  return kIndicadorEx.Valor(ok, codigo);
-}
-std::string TipoNFeParaCodigo(TTipoNFe valor) { return kTipoNFe.Codigo(valor); }
-TTipoNFe CodigoParaTipoNFe(bool& ok, std::string_view codigo) {
-  return kTipoNFe.Valor(ok, codigo);
-}
+// The converters of the enumerations, each a line over its table: the code, the lenient reading.
+ORVO_CONVERSAO_LENIENTE(kTipoImpressao, TipoImpressaoParaCodigo, CodigoParaTipoImpressao)
+ORVO_CONVERSAO_LENIENTE(kTipoEmissao, TipoEmissaoParaCodigo, CodigoParaTipoEmissao)
+ORVO_CONVERSAO_LENIENTE(kTipoAmbiente, TipoAmbienteParaCodigo, CodigoParaTipoAmbiente)
+ORVO_CONVERSAO_LENIENTE(kProcessoEmissao, ProcessoEmissaoParaCodigo, CodigoParaProcessoEmissao)
+ORVO_CONVERSAO_LENIENTE(kOrigemMercadoria, OrigemMercadoriaParaCodigo, CodigoParaOrigemMercadoria)
+ORVO_CONVERSAO_LENIENTE(kCSOSNIcms, CSOSNIcmsParaCodigo, CodigoParaCSOSNIcms)
+ORVO_CONVERSAO_LENIENTE(kCSTPis, CSTPisParaCodigo, CodigoParaCSTPis)
+ORVO_CONVERSAO_LENIENTE(kCSTCofins, CSTCofinsParaCodigo, CodigoParaCSTCofins)
+ORVO_CONVERSAO_LENIENTE(kTipoRodado, TipoRodadoParaCodigo, CodigoParaTipoRodado)
+ORVO_CONVERSAO_LENIENTE(kTipoCarroceria, TipoCarroceriaParaCodigo, CodigoParaTipoCarroceria)
+ORVO_CONVERSAO_LENIENTE(kRegTrib, RegTribParaCodigo, CodigoParaRegTrib)
+ORVO_CONVERSAO_LENIENTE(kIndRatISSQN, IndRatISSQNParaCodigo, CodigoParaIndRatISSQN)
+ORVO_CONVERSAO_LENIENTE(kIndRegra, IndRegraParaCodigo, CodigoParaIndRegra)
+ORVO_CONVERSAO_LENIENTE(kCodigoMP, MeioPagamentoParaCodigo, CodigoParaMeioPagamento)
+ORVO_CONVERSAO_LENIENTE(kUnidTransp, UnidTranspParaCodigo, CodigoParaUnidTransp)
+ORVO_CONVERSAO_LENIENTE(kUnidCarga, UnidCargaParaCodigo, CodigoParaUnidCarga)
+ORVO_CONVERSAO_LENIENTE(kIndIEDest, IndIEDestParaCodigo, CodigoParaIndIEDest)
+ORVO_CONVERSAO_LENIENTE(kIndIncentivo, IndIncentivoParaCodigo, CodigoParaIndIncentivo)
+ORVO_CONVERSAO_LENIENTE(kTpProp, TpPropParaCodigo, CodigoParaTpProp)
+ORVO_CONVERSAO_LENIENTE(kUnidMed, UnidMedParaCodigo, CodigoParaUnidMed)
+ORVO_CONVERSAO_LENIENTE(kSituacaoDFe, SituacaoDFeParaCodigo, CodigoParaSituacaoDFe)
+ORVO_CONVERSAO_LENIENTE(kModal, ModalParaCodigo, CodigoParaModal)
+ORVO_CONVERSAO_LENIENTE(kTipoNavegacao, TipoNavegacaoParaCodigo, CodigoParaTipoNavegacao)
+ORVO_CONVERSAO_LENIENTE(kTpIntegra, TpIntegraParaCodigo, CodigoParaTpIntegra)
+ORVO_CONVERSAO_LENIENTE(kIndicador, IndicadorParaCodigo, CodigoParaIndicador)
+ORVO_CONVERSAO_LENIENTE(kIndicadorEx, IndicadorExParaCodigo, CodigoParaIndicadorEx)
+ORVO_CONVERSAO_LENIENTE(kTipoNFe, TipoNFeParaCodigo, CodigoParaTipoNFe)
 
 std::string CSTIcmsParaCodigo(TCSTIcms valor) {
   return kCSTIcmsTagAntiga.Codigo(valor);

@@ -1,7 +1,8 @@
 // dfe/tabela_codigos.h — the code tables of the fiscal enumerations. Each enumeration has one
 // list of rows (value, the code the layouts write for it, its printable description), and every
 // conversion of that enumeration reads the same list, so a code can never drift away from its
-// value. Every document family writes its code tables this way.
+// value. Every document family writes its code tables this way, and the two converters of an
+// enumeration as one row over its table (ORVO_CONVERSAO_LENIENTE, ORVO_CONVERSAO_ESTRITA below).
 //
 // Writing: Codigo(valor) and Descricao(valor) read the row of the value (the row at the value's
 // ordinal when the rows are in value order, else the last row holding the value); a value no
@@ -97,6 +98,7 @@ std::ptrdiff_t PosicaoDoUltimoValor(E procurado, std::size_t n, ValorEm valor) {
 template <class E, std::size_t N>
 class TTabelaCodigos {
  public:
+  using Enumeracao = E;
   using Linha = TLinhaCodigo<E>;
 
   constexpr TTabelaCodigos(std::string_view tipo, const Linha (&linhas)[N]) : FTipo(tipo) {
@@ -176,4 +178,33 @@ constexpr TTabelaCodigos<E, N> TabelaDeCodigos(std::string_view tipo, const TLin
   return TTabelaCodigos<E, N>(tipo, linhas);
 }
 
+// The enumeration of a code table (of either form).
+template <class Tabela>
+using EnumeracaoDaTabela = typename std::remove_cvref_t<Tabela>::Enumeracao;
+
 }  // namespace orvo::dfe
+
+// The converters of an enumeration, both directions made from its one code table: a conversion
+// unit writes one line an enumeration, naming the table and the two functions its header
+// declares, so no pair of hand-written functions can read different tables.
+//   ORVO_CONVERSAO_LENIENTE(kModal, ModalParaCodigo, CodigoParaModal)
+// defines `std::string ModalParaCodigo(TModal valor)`, the code of the value (Codigo), and
+// `TModal CodigoParaModal(bool& ok, std::string_view texto)`, the lenient reading (Valor(ok, texto));
+//   ORVO_CONVERSAO_ESTRITA(kModal, ModalParaTexto, TextoParaModal)
+// defines the same writer and `TModal TextoParaModal(std::string_view texto)`, the strict reading
+// (Valor(texto), which raises on a text no row holds). Written at namespace scope, after the table.
+#define ORVO_CONVERSAO_LENIENTE(tabela, ParaTexto, ParaValor)                                     \
+  ORVO_CONVERSAO_ESCRITA_(tabela, ParaTexto)                                                     \
+  ::orvo::dfe::EnumeracaoDaTabela<decltype(tabela)> ParaValor(bool& ok, std::string_view texto) { \
+    return tabela.Valor(ok, texto);                                                              \
+  }
+#define ORVO_CONVERSAO_ESTRITA(tabela, ParaTexto, ParaValor)                                \
+  ORVO_CONVERSAO_ESCRITA_(tabela, ParaTexto)                                                \
+  ::orvo::dfe::EnumeracaoDaTabela<decltype(tabela)> ParaValor(std::string_view texto) {      \
+    return tabela.Valor(texto);                                                             \
+  }
+// (the writer both make)
+#define ORVO_CONVERSAO_ESCRITA_(tabela, ParaTexto)                                      \
+  std::string ParaTexto(::orvo::dfe::EnumeracaoDaTabela<decltype(tabela)> valor) {       \
+    return tabela.Codigo(valor);                                                        \
+  }

@@ -114,6 +114,7 @@ class TLinhasDeCodigos {
 template <class E>
 class TVistaTabelaCodigos {
  public:
+  using Enumeracao = E;
   using Linha = TLinhaCodigo<E>;
 
   constexpr TVistaTabelaCodigos(const detail::TPosicaoCodigo<E>* posicoes, std::size_t n, const char* texto,
@@ -175,6 +176,7 @@ class TVistaTabelaCodigos {
 template <class E, std::size_t N, std::size_t T>
 class TTabelaCodigosCompacta {
  public:
+  using Enumeracao = E;
   using Linha = TLinhaCodigo<E>;
 
   constexpr explicit TTabelaCodigosCompacta(const TTabelaCodigos<E, N>& tabela) : FEmOrdem(tabela.EmOrdem()) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "foundation/base.h"
 
@@ -143,6 +145,24 @@ TEST(TabelaDeCodigos, SelectionKeepsTheRowsOfTheAcceptedValuesInOrder) {
   EXPECT_EQ(kSemVerde.Valor(ok, "v"), TCor::corNenhuma);
   EXPECT_FALSE(ok);
   EXPECT_THROW(kSemVerde.Valor("v"), foundation::EOrvoConversaoEnumeradoException);
+}
+
+// The converters a conversion unit makes from a table, one line an enumeration.
+ORVO_CONVERSAO_LENIENTE(kCoresAntigas, CorAntigaParaCodigo, CodigoParaCorAntiga)
+ORVO_CONVERSAO_ESTRITA(kCores, CorParaTexto, TextoParaCor)
+
+TEST(TabelaDeCodigos, ConvertersOfATableReadAndWriteItsRows) {
+  static_assert(std::is_same_v<decltype(&CodigoParaCorAntiga), TCor (*)(bool&, std::string_view)>);
+  static_assert(std::is_same_v<decltype(&TextoParaCor), TCor (*)(std::string_view)>);
+  EXPECT_EQ(CorAntigaParaCodigo(TCor::corVerde), "3");
+  EXPECT_EQ(CorParaTexto(TCor::corAcai), "Ç1");
+  bool ok = false;
+  EXPECT_EQ(CodigoParaCorAntiga(ok, "2"), TCor::corAzul);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(CodigoParaCorAntiga(ok, "9"), TCor::corVerde);  // the first row's value
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(TextoParaCor("v"), TCor::corVerde);
+  EXPECT_THROW(TextoParaCor("V"), foundation::EOrvoConversaoEnumeradoException);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <functional>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
 #include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
+#include "foundation/resposta_ilegivel.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "platform/net/wait_interrupt.h"
@@ -735,6 +737,13 @@ std::string TOrvoECFClass::EnviaComando(const std::string& cmd) {
     GravaLog("\r\n----------------- ERRO -----------------\r\n" + foundation::FiltrarPelaPaginaAnsi(e.what()) + "\r\n" +
              std::string(40, '-') + "\r\n");
     ComandoLOG.clear();
+    // A wait the program's stop ended is told as the stop, whichever layer heard it first: the
+    // port's read cancelled by it says only that it was cancelled (and may have heard the stop's
+    // signal before the monitor took it).
+    const bool parada = net::WaitsInterrupted() ||
+                        (FDevice && FDevice->IsSerialPort() && FDevice->Serial().LastError() == ECANCELED);
+    if (parada && !dynamic_cast<const EOrvoECFEsperaInterrompida*>(&e))
+      throw EOrvoECFEsperaInterrompida(ComModelo(kMsgEsperaInterrompida, ModeloStr()));
     throw;
   }
   ComandoLOG.clear();
@@ -783,13 +792,8 @@ void TOrvoECFClass::LerResposta() {
     // no reply of its (another protocol or speed, a cut line), which is no silence. A wait cut off
     // at its ceiling (a printer that keeps sending, or stays busy) is one that does not answer.
     if (cortada) {
-      // Bytes outside ASCII are in no known code page here: shown as "?".
-      std::string bytes = RespostaComando.substr(0, kTrechoDaRespostaIncompleta);
-      for (char& c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-      std::string trecho = TraduzirControles(bytes);
-      if (RespostaComando.size() > kTrechoDaRespostaIncompleta) trecho += "…";
-      throw EOrvoECFTimeOut(rtl::Format(kMsgRespostaIncompleta, {ModeloStr(), trecho}));
+      throw EOrvoECFTimeOut(
+          rtl::Format(kMsgRespostaIncompleta, {ModeloStr(), foundation::TrechoDaRespostaIlegivel(RespostaComando)}));
     }
     throw EOrvoECFTimeOut(ComModelo(kMsgNaoRespondendo, ModeloStr()));
   }

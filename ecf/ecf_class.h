@@ -22,6 +22,7 @@
 #include "ecf/ecf_rodape.h"
 #include "ecf/ecf_tabelas.h"
 #include "foundation/base.h"
+#include "foundation/resposta_ilegivel.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
 
@@ -38,10 +39,10 @@ inline constexpr const char* kMsgRespostaGrandeDemais = "Impressora %s enviou um
 // bytes by name, bytes outside ASCII as "?", cut after kTrechoDaRespostaIncompleta bytes).
 inline constexpr const char* kMsgRespostaIncompleta =
     "Resposta da impressora ilegível: a impressora %s enviou \"%s\" e parou sem completar a resposta";
-inline constexpr size_t kTrechoDaRespostaIncompleta = 120;
-// The ceilings of one reply: its size, and its whole wait as a number of the time-out (the wait
-// for the next byte, a "busy" frame or the end of a print each count within it).
-inline constexpr size_t kTamanhoMaximoDaResposta = 1024 * 1024;
+inline constexpr size_t kTrechoDaRespostaIncompleta = foundation::kTrechoDaRespostaIlegivel;
+// The ceilings of one reply: its size (every device's), and its whole wait as a number of the
+// time-out (the wait for the next byte, a "busy" frame or the end of a print each count within it).
+inline constexpr size_t kTamanhoMaximoDaResposta = foundation::kTamanhoMaximoDaResposta;
 inline constexpr int32_t kVezesDoTempoLimiteDaResposta = 10;
 inline constexpr const char* kMsgPerguntaNaoRespondendo = "A impressora %s não está repondendo.";
 inline constexpr const char* kMsgOcupado = "Componente OrvoECF ocupado\r\nAguardando resposta do comando anterior";

@@ -121,6 +121,29 @@ TEST(ComponenteECF, ModelIndicesFollowTheDeclarationOrder) {
   EXPECT_EQ(NomeModeloECF(ecfSwedaSTX), "ecfSwedaSTX");
 }
 
+// The settings keep a model as its number and the registry finds its driver by its name: each
+// model keeps both, whatever the order a list of them is written in.
+TEST(ComponenteECF, EveryModelKeepsItsNumberAndName) {
+  const struct {
+    TOrvoECFModelo modelo;
+    int numero;
+    const char* nome;
+  } casos[] = {
+      {ecfNenhum, 0, "ecfNenhum"},         {ecfNaoFiscal, 1, "ecfNaoFiscal"}, {ecfBematech, 2, "ecfBematech"},
+      {ecfSweda, 3, "ecfSweda"},           {ecfDaruma, 4, "ecfDaruma"},       {ecfSchalter, 5, "ecfSchalter"},
+      {ecfMecaf, 6, "ecfMecaf"},           {ecfYanco, 7, "ecfYanco"},         {ecfDataRegis, 8, "ecfDataRegis"},
+      {ecfUrano, 9, "ecfUrano"},           {ecfICash, 10, "ecfICash"},        {ecfQuattro, 11, "ecfQuattro"},
+      {ecfFiscNET, 12, "ecfFiscNET"},      {ecfEpson, 13, "ecfEpson"},        {ecfNCR, 14, "ecfNCR"},
+      {ecfSwedaSTX, 15, "ecfSwedaSTX"},    {ecfEscECF, 16, "ecfEscECF"},      {ecfECFVirtual, 17, "ecfECFVirtual"},
+  };
+  ASSERT_EQ(kQuantidadeModelosECF, 18);
+  for (const auto& c : casos) {
+    EXPECT_EQ(static_cast<int>(c.modelo), c.numero) << c.nome;
+    EXPECT_EQ(NomeModeloECF(c.modelo), c.nome) << c.numero;
+    EXPECT_EQ(ModeloECFDoIndice(c.numero), c.modelo) << c.nome;
+  }
+}
+
 // A driver answering fixed figures, in the registry under a model of its own in this test.
 struct DriverDeValores : TOrvoECFClass {
   explicit DriverDeValores(TOrvoECF* ecf) : TOrvoECFClass(ecf) { FModeloStr = "Valores"; }

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/resposta_ilegivel.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/main_loop.h"
@@ -264,9 +265,12 @@ void TOrvoInformacao::SetAsTimeStampSQL(rtl::TDateTime Value) {
 }
 
 EOrvoInformacaoInvalida::EOrvoInformacaoInvalida(std::string ACampo, std::string ATexto)
-    : std::runtime_error("Campo " + ACampo + " com conteúdo inválido: \"" + ATexto + "\""),
+    : std::runtime_error("Campo " + ACampo + " com conteúdo inválido: \"" + TrechoDaRespostaIlegivel(ATexto) + "\""),
       fCampo(std::move(ACampo)),
       fTexto(std::move(ATexto)) {}
+
+EOrvoInformacaoInvalida::EOrvoInformacaoInvalida(std::string ACampo, std::string ATexto, const std::string& AMensagem)
+    : std::runtime_error(AMensagem), fCampo(std::move(ACampo)), fTexto(std::move(ATexto)) {}
 
 void TOrvoInformacao::Invalido(std::string_view ACampo) const {
   throw EOrvoInformacaoInvalida(std::string(ACampo.empty() ? std::string_view(Nome) : ACampo), rtl::Trim(fInfo));

@@ -268,6 +268,8 @@ enum TOrvoInformacaoTipo {
 class EOrvoInformacaoInvalida : public std::runtime_error {
  public:
   EOrvoInformacaoInvalida(std::string ACampo, std::string ATexto);
+  // With a message of its own (a reply that is unreadable as a whole, not by one field).
+  EOrvoInformacaoInvalida(std::string ACampo, std::string ATexto, const std::string& AMensagem);
   const std::string& Campo() const { return fCampo; }
   const std::string& Texto() const { return fTexto; }
 

@@ -199,9 +199,10 @@ int main(int argc, char** argv) {
   // Every thread made from here on has the stop signals blocked; the start's guard hears them.
   TEventLoop::BlockTerminationSignals();
   TGuardaDaPartida guarda;
-  // Descriptors up to the hard limit: the command intake, the database, the logs and the
-  // exchanges with the tax services never wait for one the console's clients hold (the
-  // console holds a few dozen at most; the service unit raises the hard limit).
+  // Descriptors up to the hard limit (the service unit raises it) for the command intake, the
+  // database, the logs and the exchanges with the tax services. The console holds 100 at most
+  // (orvo::web::kMaxDescriptors), whatever its clients do, and never takes one of the last
+  // quarter of the limit: that reserve is the rest of the program's.
   if (rlimit r{}; getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
     r.rlim_cur = r.rlim_max;
     setrlimit(RLIMIT_NOFILE, &r);

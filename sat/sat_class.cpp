@@ -94,8 +94,7 @@ void CampoIlegivelDaResposta(int ACampo, std::string_view ANome, std::string_vie
                      ") \"" + std::string(ATexto) + "\" " + std::string(AMotivo));
 }
 
-std::string ModeloSATParaNome(TOrvoSATModelo AModelo) { return kModelos.Codigo(AModelo); }
-TOrvoSATModelo NomeParaModeloSAT(std::string_view ANome) { return kModelos.Valor(ANome); }
+ORVO_CONVERSAO_ESTRITA(kModelos, ModeloSATParaNome, NomeParaModeloSAT)
 
 std::string ParteDeNomeDeArquivoSegura(std::string_view AParte) {
   if (AParte.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos ||

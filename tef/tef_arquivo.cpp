@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+
+#include "foundation/resposta_ilegivel.h"
 
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -105,12 +108,29 @@ void TOrvoTEFArquivo::AssignConteudo(const TOrvoTEFArquivo& AOutro) {
   for (const std::string& linha : AOutro.FStringList) FStringList.Add(linha);
 }
 
+std::string LerArquivoDoGerenciador(const std::string& NomeArquivo) {
+  std::ifstream arquivo(NomeArquivo, std::ios::binary);
+  if (!arquivo) throw EOrvoTEFArquivo("Arquivo: " + NomeArquivo + " não encontrado");
+  // One byte past the ceiling tells a file that is too large, without reading the rest.
+  std::string bytes(foundation::kTamanhoMaximoDaResposta + 1, '\0');
+  arquivo.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(arquivo.gcount()));
+  if (arquivo.bad()) throw EOrvoTEFArquivo("Erro ao ler o arquivo: " + NomeArquivo);
+  if (bytes.size() > foundation::kTamanhoMaximoDaResposta)
+    throw foundation::EOrvoInformacaoInvalida(
+        "tamanho do arquivo", NomeArquivo,
+        "Arquivo " + NomeArquivo + " com mais de " + std::to_string(foundation::kTamanhoMaximoDaResposta) +
+            " bytes: não é uma resposta do gerenciador");
+  return bytes;
+}
+
 void TOrvoTEFArquivo::LeArquivo(const std::string& NomeArquivo) {
   FStringList.Clear();
   if (!foundation::ExisteArquivoNaMascara(NomeArquivo))
     throw EOrvoTEFArquivo("Arquivo: " + NomeArquivo + " não encontrado");
+  rtl::TTextEncoding codificacao;
   rtl::TStringList lidas;
-  lidas.LoadFromFile(NomeArquivo);
+  lidas.SetText(rtl::DecodeTextFile(LerArquivoDoGerenciador(NomeArquivo), codificacao));
   for (const std::string& linha : lidas) FStringList.Add(linha);
 }
 

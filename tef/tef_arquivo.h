@@ -24,6 +24,12 @@ class EOrvoTEFArquivo : public EOrvoTEFErro {
   using EOrvoTEFErro::EOrvoTEFErro;
 };
 
+// The bytes of a file a payment manager wrote (a reply, a status, a voucher), within the ceiling of
+// every reply (foundation::kTamanhoMaximoDaResposta): a larger one is no reply of a manager and
+// raises foundation::EOrvoInformacaoInvalida naming the file, as any reply that does not read; a
+// missing one raises EOrvoTEFArquivo.
+std::string LerArquivoDoGerenciador(const std::string& NomeArquivo);
+
 // The key of a field line: the identifier zero-filled to three digits (four and more kept),
 // "-", the sequence in exactly three digits (a longer one cut to its first three).
 std::string MontarChaveDeCampo(int64_t Identificacao, int64_t Sequencia);

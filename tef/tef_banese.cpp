@@ -68,7 +68,7 @@ bool TOrvoTEFDBanese::CRT(double Valor, const std::string& IndiceFPG_ECF, const 
 bool TOrvoTEFDBanese::ADM() { return Transacao("ADM", 0); }
 
 std::string TOrvoTEFDBanese::PrimeiraLinha(const std::string& AArquivo) const {
-  const std::string bytes = foundation::LerArquivoInteiro(Local(AArquivo));
+  const std::string bytes = foundation::Utf8ParaTexto(LerArquivoDoGerenciador(Local(AArquivo)));
   const size_t fim = bytes.find_first_of("\r\n");
   return bytes.substr(0, fim);
 }
@@ -138,7 +138,7 @@ bool TOrvoTEFDBanese::Enviar(Pedido APedido, double AValor) {
     }
     // The copy for a reprint, written whole before it takes its name.
     const std::string& copia = APedido == Pedido::M ? fArqRespMovBkp : fArqRespBkp;
-    Owner().Troca.GravarERenomear(copia + ".tmp", copia, foundation::LerArquivoInteiro(Local(ArqResp())));
+    Owner().Troca.GravarERenomear(copia + ".tmp", copia, foundation::Utf8ParaTexto(LerArquivoDoGerenciador(Local(ArqResp()))));
     Apagar(ArqSTS());
     Apagar(ArqResp());
     if (APedido != Pedido::M) EnviarConfirmacao();

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "foundation/util_bytes.h"
@@ -293,11 +292,8 @@ std::string TOrvoTEFDCliDTEF::LogDaUltimaTransacao(bool AEstendido) {
 
 rtl::TStringList TOrvoTEFDCliDTEF::LerComprovante(const std::string& AArquivo) const {
   rtl::TStringList linhas;
-  std::ifstream f(AArquivo, std::ios::binary);
-  if (!f) return linhas;
-  std::ostringstream conteudo;
-  conteudo << f.rdbuf();
-  linhas.SetText(rtl::Cp1252ToUtf8(conteudo.str()));
+  if (!std::ifstream(AArquivo, std::ios::binary)) return linhas;
+  linhas.SetText(rtl::Cp1252ToUtf8(LerArquivoDoGerenciador(AArquivo)));
   return linhas;
 }
 

@@ -153,7 +153,8 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
      << "- **Tried through the program**: the local homologation service (`make sefaz-teste`) serves a city "
         "of this provider-version and the program test sends its example RPS there through the command "
         "file; the municipality of that city follows (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>` sets "
-        "the settings for it). A city in a municipality the built-in table gives no provider is named in "
+        "the settings for it; the national standard's city, São Paulo, is set by `make sefaz-teste CONFIGURAR=1` "
+        "without `MUNICIPIO`, since `MUNICIPIO=3550308` sets the older component's São Paulo). A city in a municipality the built-in table gives no provider is named in "
         "the service's own municipality table, as a shop there does. The send modes the test tries there "
         "follow in brackets; a mode of the row not named there is not tried through the program.\n\n"
      << "| Provider | Version | Own API | Send modes | Credentials | Municipalities | Example (IBGE) | Tried through "
@@ -188,7 +189,9 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
         NomeDoProvedor(pv.Provedor) + " " + VersaoNFSeParaStr(pv.Versao) + (pv.APIPropria ? " API" : "");
     if (cidade != nullptr && !APendentes.contains(nome))
       md << "yes: " << cidade->codigoIBGE << " " << cidade->nome << " ("
-         << Juntar(ModosTentados(cidade->metodosEnvio, g, pv.Provedor, cidade->codigoIBGE)) << ") |\n";
+         << Juntar(ModosTentados(cidade->metodosEnvio, g, pv.Provedor, cidade->codigoIBGE)) << ")"
+         << (pv.Provedor == TnfseProvedor::proPadraoNacional && !pv.APIPropria ? ", without `MUNICIPIO`" : "")
+         << " |\n";
     else
       md << "no |\n";
     ++linhas;

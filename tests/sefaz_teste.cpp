@@ -67,7 +67,17 @@
 // status 3) naming the process that serves it; one started while the last is still ending waits for
 // it to end first.
 //
-// Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar] [--municipio IBGE]   (default folder: run)
+// Every authority and city listens on the same three ports of 127.0.0.1 (plain HTTP, HTTPS, HTTPS
+// demanding the client certificate), each under a path of its own (tests/support/loopback_http.h,
+// SharedLoopbackPorts): free ones the system gives at each start, or those --portas names.
+//
+// Ctrl+C or SIGTERM ends it cleanly (exit status 0) at any moment: while it waits for a service
+// still ending, at the next step of its start, or while it serves. What the monitor reads (the
+// service list, the municipality table, the city list, the settings file) is made aside and put in
+// place only once everything serves, so a start that fails or is stopped leaves them as they were.
+//
+// Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar] [--municipio IBGE] [--portas HTTP,HTTPS,HTTPS_CERT]
+// (default folder: run)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -112,6 +122,7 @@
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
+#include "tests/support/loopback_http.h"
 #include "tests/support/relogio_brasilia.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 #include "tests/support/tax_service.h"
@@ -330,6 +341,47 @@ void AcrescentarCidade(Cidade& cidade, const fs::path& tabela, const fs::path& a
   orvo::testing::WriteFileBytes(arquivo, exemplo);
 }
 
+// A stop asked (Ctrl+C, SIGTERM) during the start: the start ends there, cleanly.
+struct ParadaPedida {};
+
+// What a start that fails leaves behind, said with its failure; empty before it took its folder.
+std::string deixado;
+
+// Whether a stop (Ctrl+C, SIGTERM: blocked, so it waits) has come.
+bool ParadaPendente() {
+  sigset_t pendentes;
+  sigpending(&pendentes);
+  return sigismember(&pendentes, SIGINT) == 1 || sigismember(&pendentes, SIGTERM) == 1;
+}
+
+// The three ports of --portas ("HTTP,HTTPS,HTTPS_CERT", each 0 for a free one); false when the text
+// is not three port numbers.
+bool LerPortas(const std::string& texto, uint16_t (&portas)[3]) {
+  size_t inicio = 0;
+  for (int i = 0; i < 3; ++i) {
+    const size_t fim = i < 2 ? texto.find(',', inicio) : texto.size();
+    if (fim == std::string::npos) return false;
+    const std::string numero = texto.substr(inicio, fim - inicio);
+    if (numero.empty() || numero.size() > 5 || numero.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long valor = std::stoul(numero);
+    if (valor > 65535) return false;
+    portas[i] = static_cast<uint16_t>(valor);
+    inicio = fim + 1;
+  }
+  return true;
+}
+
+// Ctrl+C and SIGTERM are held from the program's first step, before main and before any thread:
+// whenever one comes, the service ends where it decides (a step of its start, or once it serves),
+// never halfway through a file, and no thread of it is ever ended by one.
+[[gnu::constructor(101)]] void ReterSinaisDeParada() {
+  sigset_t sinais;
+  sigemptyset(&sinais);
+  sigaddset(&sinais, SIGINT);
+  sigaddset(&sinais, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+}
+
 // One service to a program folder: it holds a lock on "sefaz-teste/servico.lock" (which names its
 // process) from before it reads its records until its last record is written, so two services
 // never number records in one folder. A second service on a folder where one serves is refused;
@@ -349,10 +401,11 @@ class UmServicoPorPasta {
   UmServicoPorPasta(const UmServicoPorPasta&) = delete;
   UmServicoPorPasta& operator=(const UmServicoPorPasta&) = delete;
 
-  // Takes the folder; false (the reason on the console) when another service serves it, or one
-  // ending did not end in time, or a signal to stop came while waiting for it. `sinais` are the
-  // signals that stop the service (blocked).
-  bool Tomar(const fs::path& programa, const sigset_t& sinais) {
+  enum class Vez { Tomada, Recusada, Parada };
+  // Takes the folder; Recusada (the reason on the console) when another service serves it, or one
+  // ending did not end in time; Parada when a signal to stop came while waiting for it. `sinais`
+  // are the signals that stop the service (blocked).
+  Vez Tomar(const fs::path& programa, const sigset_t& sinais) {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(kEsperaPorQuemSaiSegundos);
     bool avisado = false;
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -363,7 +416,7 @@ class UmServicoPorPasta {
         std::cerr << "Another local homologation service (process " << dono.substr(0, dono.find(' '))
                   << ") is serving the program folder " << programa.string()
                   << ": stop it (Ctrl+C) first, or start this one on another folder." << std::endl;
-        return false;
+        return Vez::Recusada;
       }
       if (!avisado)
         std::cout << "The local homologation service of " << programa.string() << " (process "
@@ -373,13 +426,13 @@ class UmServicoPorPasta {
         std::cerr << "The local homologation service ending on " << programa.string() << " did not end in "
                   << kEsperaPorQuemSaiSegundos << " s: end it (its process id is in " << arquivo_.string()
                   << ") and start this one again." << std::endl;
-        return false;
+        return Vez::Recusada;
       }
       const timespec passo{0, 50'000'000};
-      if (sigtimedwait(&sinais, nullptr, &passo) > 0) return false;
+      if (sigtimedwait(&sinais, nullptr, &passo) > 0) return Vez::Parada;
     }
     Escrever(std::to_string(::getpid()) + "\n");
-    return true;
+    return Vez::Tomada;
   }
   // Marks the service as ending: a service started from now on waits for it.
   void Saindo() { Escrever(std::to_string(::getpid()) + " saindo\n"); }
@@ -410,14 +463,16 @@ static int Servir(int argc, char** argv) {
   fs::path programa = "run";
   bool configurar = false;
   std::string municipio;
+  uint16_t portas[3] = {0, 0, 0};
   for (int i = 1; i < argc; ++i) {
     const std::string argumento = argv[i];
     if (argumento == "--configurar") configurar = true;
     else if (argumento == "--municipio" && i + 1 < argc) municipio = argv[++i];
+    else if (argumento == "--portas" && i + 1 < argc && LerPortas(argv[i + 1], portas)) ++i;
     else if (argumento.starts_with('-')) {
       // An option it does not know (or one without its value) is never taken for the program folder.
       std::cerr << "Usage: " << (argc > 0 ? argv[0] : "orvo_sefaz_teste")
-                << " [PROGRAM_FOLDER] [--configurar] [--municipio CODE]\n";
+                << " [PROGRAM_FOLDER] [--configurar] [--municipio CODE] [--portas HTTP,HTTPS,HTTPS_CERT]\n";
       return 2;
     } else programa = argumento;
   }
@@ -458,11 +513,43 @@ static int Servir(int argc, char** argv) {
   sigemptyset(&sinais);
   sigaddset(&sinais, SIGINT);
   sigaddset(&sinais, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
 
   // Held until every authority and city below has gone (declared first, it goes last).
   UmServicoPorPasta vez(pasta);
-  if (!vez.Tomar(programa, sinais)) return 3;
+  switch (vez.Tomar(programa, sinais)) {
+    case UmServicoPorPasta::Vez::Tomada: break;
+    case UmServicoPorPasta::Vez::Recusada: return 3;
+    case UmServicoPorPasta::Vez::Parada:
+      std::cout << "Stopped while waiting for the service ending on " << programa.string() << "; nothing was changed."
+                << std::endl;
+      return 0;
+  }
+  // At each step of the start: a stop asked meanwhile ends it there (a service started from now
+  // on waits for this one to end).
+  const auto seguir = [&vez] {
+    if (!ParadaPendente()) return;
+    vez.Saindo();
+    throw ParadaPedida{};
+  };
+  // What the monitor reads is made here and put in place once everything serves: the service
+  // list, the municipality table and the city list.
+  const fs::path preparo = pasta / "inicio";
+  struct Preparo {
+    fs::path pasta;
+    ~Preparo() {
+      std::error_code erro;
+      fs::remove_all(pasta, erro);
+    }
+  } preparando{preparo};
+  fs::remove_all(preparo);
+  fs::create_directories(preparo);
+  deixado = "the monitor's settings, service list (" + (pasta / "servicos.ini").string() +
+            "), municipality table and city list were left as they were; the examples, certificates and"
+            " records folders of " + pasta.string() + " and the schema links of " + (programa / "schemas").string() +
+            " may have been written again";
+  seguir();
+  // Every authority and city below listens on these (declared before them, they go after them).
+  orvo::testing::SharedLoopbackPorts escuta(portas[0], portas[1], portas[2]);
 
   TaxServiceStandIn sefaz;
   // It runs until stopped: it keeps no more than the last requests it had.
@@ -474,7 +561,7 @@ static int Servir(int argc, char** argv) {
   HomologacaoMDFe autoridade_mdfe(sefaz, pasta / "autoridade-mdfe");
   const std::string lista =
       autoridade.ListaDeServicos() + autoridade_cte.ListaDeServicos() + autoridade_mdfe.ListaDeServicos();
-  orvo::testing::WriteFileBytes(pasta / "servicos.ini", lista);
+  orvo::testing::WriteFileBytes(preparo / "servicos.ini", lista);
   orvo::testing::WriteFileBytes(pasta / "cte-exemplo.ini", CTeDeExemploDeAgora());
   orvo::testing::WriteFileBytes(pasta / "mdfe-exemplo.ini", kMDFeDeExemplo);
   const fs::path pki = orvo::testing::TestPkiDir();
@@ -491,7 +578,11 @@ static int Servir(int argc, char** argv) {
   ServicoNacionalNFSe nfse(pasta / "nfse");
   nfse.Servico().Servidor.KeepLastRequests(100);
   orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
-  const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;
+  seguir();
+  // The table is made aside; the monitor reads it in the program folder with --configurar, else
+  // the user copies it from beside the service's files.
+  const fs::path tabela = preparo / ServicoNacionalNFSe::kTabelaDeMunicipios;
+  const fs::path tabelaNoLugar = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;
   nfse.GravarTabela(tabela.parent_path());
   // ABRASF 2.0x cities: one city of every provider-version of the rows (Giss of Jundiai, ISSNet of
   // Campo Grande...) on one loopback server, each on its own paths, in the same table; each keeps
@@ -506,6 +597,7 @@ static int Servir(int argc, char** argv) {
     orvo::testing::WriteFileBytes(pasta / orvo::monitor::teste::ExemploDaCidadeAbrasf2(l),
                                   orvo::monitor::teste::FormularioDaCidadeAbrasf2(l));
   // End of the ABRASF 2.0x cities.
+  seguir();
 
   // ABRASF 1.00 cities: one city of each provider-version of the family
   // (nfse/providers/cidade_abrasf1_generica_test_support.h) on the same table, in the municipality
@@ -589,6 +681,7 @@ static int Servir(int argc, char** argv) {
   // loopback server of its own reached the provider's way, in the same table; each keeps what it
   // issued in PROGRAM_FOLDER/sefaz-teste/<its records folder>/, with an example RPS there
   // ("<its records folder>-exemplo.ini").
+  seguir();
   std::vector<std::unique_ptr<orvo::nfse::teste::CidadeApiPropria>> cidadesApiPropria;
   for (const orvo::nfse::teste::LinhaCidadeApiPropria& l : orvo::nfse::teste::LinhasCidadesApiPropria()) {
     cidadesApiPropria.push_back(std::make_unique<orvo::nfse::teste::CidadeApiPropria>(l, pasta / l.registros));
@@ -597,6 +690,7 @@ static int Servir(int argc, char** argv) {
     orvo::testing::WriteFileBytes(pasta / l.Exemplo(), orvo::monitor::teste::FormularioDaCidadeApiPropria(l));
   }
   // End of the own APIs cities.
+  seguir();
 
   // Own layouts cities (monitor/nfse/cidades_leiautes_proprios_test_support.h): an IPM city of IPM's
   // own layout 1.00 (Bom Despacho, the login in the form's fields, signed notes), what it issued
@@ -645,6 +739,7 @@ static int Servir(int argc, char** argv) {
   orvo::nfse::teste::CidadeISSCambeDeTeste cambe(orvo::monitor::teste::kMunicipioISSCambe, pasta / "nfse-isscambe");
   AcrescentarCidade(cambe, tabela, pasta / "nfse-isscambe-exemplo.ini", orvo::monitor::teste::FormularioISSCambe());
   // End of the own layouts cities.
+  seguir();
 
   // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among
   // the own APIs cities): a Centi city (Tobias Barreto/SE, one RPS at a time inside a JSON object
@@ -665,6 +760,7 @@ static int Servir(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> enderecosAnteriores, provedoresAnteriores;
   std::vector<std::string> secoesDaLoja;
   for (const orvo::monitor::teste::LinhaCidadeAnterior& l : orvo::monitor::teste::LinhasCidadesAnteriores()) {
+    seguir();
     cidadesAnteriores.push_back(l.servir(pasta / l.registros));
     enderecosAnteriores.emplace_back(l.municipio, cidadesAnteriores.back()->Url());
     if (!l.secaoDaLoja.empty()) secoesDaLoja.push_back(l.secaoDaLoja);
@@ -672,7 +768,7 @@ static int Servir(int argc, char** argv) {
     orvo::testing::WriteFileBytes(pasta / l.exemplo, l.formulario);
   }
   const fs::path listaAnterior = configurar ? programa : pasta;
-  orvo::testing::WriteFileBytes(listaAnterior / "Cidades.ini",
+  orvo::testing::WriteFileBytes(preparo / "Cidades.ini",
                                 orvo::monitor::teste::ListaDeCidadesAnteriores(enderecosAnteriores, secoesDaLoja, provedoresAnteriores));
   // End of the older NFS-e component's cities.
 
@@ -725,8 +821,28 @@ static int Servir(int argc, char** argv) {
                       {"VersaoEnt", "0,08"},
                       {"Emulador", "0"}}});
 
+  seguir();
+  // Everything serves: what the monitor reads goes into place, each file whole (renamed over the
+  // last one), the settings file last.
+  fs::rename(preparo / "servicos.ini", pasta / "servicos.ini");
+  fs::rename(tabela, tabelaNoLugar);
+  fs::rename(preparo / "Cidades.ini", listaAnterior / "Cidades.ini");
+  if (configurar) {
+    const fs::path ini = programa / "Vestrel_DFe.ini";
+    const std::string atual = fs::exists(ini) ? orvo::testing::ReadFileBytes(ini) : std::string();
+    orvo::testing::WriteFileBytes(preparo / "Vestrel_DFe.ini", AjustarIni(atual, ajustes));
+    fs::permissions(preparo / "Vestrel_DFe.ini", fs::perms::owner_read | fs::perms::owner_write);
+    fs::rename(preparo / "Vestrel_DFe.ini", ini);
+  }
+  fs::remove_all(preparo);
+  deixado.clear();
+
+  using orvo::testing::LoopbackPort;
   std::cout << "Local homologation service on " << autoridade.Url("") << " (its records: "
-            << (pasta / "autoridade").string() << ", the CT-e's: " << (pasta / "autoridade-cte").string() << ")\n\n"
+            << (pasta / "autoridade").string() << ", the CT-e's: " << (pasta / "autoridade-cte").string() << ")\n"
+            << "Every authority and city listens on three ports of 127.0.0.1, each under a path of its own: "
+            << escuta.port(LoopbackPort::Http) << " (HTTP), " << escuta.port(LoopbackPort::Https) << " (HTTPS), "
+            << escuta.port(LoopbackPort::HttpsClientCert) << " (HTTPS demanding the client certificate)\n\n"
             << "The monitor's settings for it (\"Vestrel_DFe.ini\"):\n";
   for (const auto& [secao, chaves] : ajustes) {
     std::cout << "  [" << secao << "]\n";
@@ -734,9 +850,6 @@ static int Servir(int argc, char** argv) {
   }
   if (configurar) {
     const fs::path ini = programa / "Vestrel_DFe.ini";
-    const std::string atual = fs::exists(ini) ? orvo::testing::ReadFileBytes(ini) : std::string();
-    orvo::testing::WriteFileBytes(ini, AjustarIni(atual, ajustes));
-    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
     std::cout << "written into " << ini.string() << " (a running monitor reads them with NFE.LerIni)\n";
   } else {
     std::cout << "(`make sefaz-teste CONFIGURAR=1` writes them into " << (programa / "Vestrel_DFe.ini").string()
@@ -762,7 +875,7 @@ static int Servir(int argc, char** argv) {
             << "), write into ENTNFE.TXT:\n"
             << "  MDFE.CriarEnviarMDFe(\"" << (pasta / "mdfe-exemplo.ini").string() << "\",1)\n"
             << "The national NFS-e API on " << nfse.Servico().Base() << ", reached through the municipality table "
-            << tabela.string()
+            << tabelaNoLugar.string()
             << (configurar ? "" : " (copy it into the program folder; it replaces the built-in table)") << ".\n"
             << "For an NFS-e of Sao Paulo on the national standard, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-exemplo.ini").string() << "\",1)\n"
@@ -851,8 +964,12 @@ int main(int argc, char** argv) {
   umask(077);
   try {
     return Servir(argc, argv);
+  } catch (const ParadaPedida&) {
+    std::cout << "Stopped before it served: " << deixado << "." << std::endl;
+    return 0;
   } catch (const std::exception& e) {
     std::cerr << "The local homologation service does not start: " << e.what() << std::endl;
+    if (!deixado.empty()) std::cerr << "(" << deixado << ")" << std::endl;
     return 1;
   }
 }

@@ -3,8 +3,11 @@
 # the benchmarks' output in LOG (the counters they print in the same run), beside its aim.
 # A row names the benchmark program, the benchmark (the start of its output line), the counter,
 # "<=" or ">=" and the aim. The rows of the program "pares" are the peers timed beside our figure
-# in the same run (tools/medir_pares.py): a row whose peer did not run fails, and so does the
-# script. Each row shows the machine's load average its figure was taken at.
+# in the same run (tools/medir_pares.py). A row whose figure the run did not measure (its program
+# crashed or was skipped, its benchmark or counter is missing, its peer did not run) fails, and the
+# script ends non-zero naming every such row: an aim is never passed unmeasured. An aim measured
+# and not met is shown as such (the figures move with the machine's load) and does not fail.
+# Each row shows the machine's load average its figure was taken at.
 set -euo pipefail
 log=${1:?usage: bench_metas.sh LOG}
 awk -F'\t' -v saida="$log" '
@@ -52,16 +55,21 @@ awk -F'\t' -v saida="$log" '
         break
       }
     rotulo = $6 " (" $3 ")"
-    if (achado == "" && $1 == "pares" && $3 == "vezes_o_par") {
-      falhas++
-      printf "%-84s %12s %10s %6s  %s\n", rotulo, "-", $4 " " $5, "-", "FAILED: " (motivo != "" ? motivo : "peer not run")
+    if (achado == "") {
+      if (motivo == "") motivo = ($1 == "pares") ? "peer not run" : "not run"
+      sem_figura[++falhas] = $1 " " $2 " " $3 ": " motivo
+      printf "%-84s %12s %10s %6s  %s\n", rotulo, "-", $4 " " $5, "-", "FAILED: " motivo
       next
     }
-    if (achado == "") { printf "%-84s %12s %10s %6s  %s\n", rotulo, "-", $4 " " $5, "-", "not run"; next }
     cumprida = ($4 == "<=") ? (achado <= $5 + 0) : (achado >= $5 + 0)
     printf "%-84s %12.3f %10s %6s  %s\n", rotulo, achado, $4 " " $5, carga, cumprida ? "met" : "NOT MET"
   }
-  END { if (falhas > 0) { printf "%d peer row(s) without their peer measured in this run\n", falhas; exit 1 } }
+  END {
+    if (falhas == 0) exit 0
+    printf "%d figure(s) held to an aim not measured in this run:\n", falhas
+    for (i = 1; i <= falhas; i++) printf "  %s\n", sem_figura[i]
+    exit 1
+  }
 ' <<'METAS'
 # program	benchmark	counter	op	aim	figure
 orvo_monitor_inicio_bench	InicioAtePrimeiraResposta	sobre_referencia	<=	2	start to the first answer over the small C program

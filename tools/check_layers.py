@@ -15,7 +15,9 @@ and holds them against the table below; the build runs it as a test, so `make te
     handler name anything but the shell's core and families, or a family other than the NF-e
     reach the NF-e or its printed forms;
   - inside boleto/: a file of the facade or the component including a bank header (only the bank
-    registry names the banks), or a bank in a circle of includes.
+    registry names the banks), or a bank in a circle of includes;
+  - anywhere in the product tree (tests and their support aside): files that include one another in
+    a circle, named from one of its files round to it again.
 
 Usage: check_layers.py [ROOT]   (ROOT: the repository root; default: this file's parent folder)
 """
@@ -46,8 +48,9 @@ LAYERS = {
     # by tests only
     "tests/support": ["platform/net", "tools"],
     # (the local homologation program also serves the national NFS-e API: the monitor's stand-in
-    # of it and the NFS-e library that stand-in issues with)
-    "tests": ["tests/support", "monitor/nfse", "nfse", "nfse/providers/registro"],
+    # of it and the NFS-e library that stand-in issues with; the event texts are tried across the
+    # NF-e, CT-e and MDF-e families)
+    "tests": ["tests/support", "monitor/nfse", "nfse", "nfse/providers/registro", "nfe", "cte", "mdfe"],
     "foundation": ["platform/rtl", "platform/net", "platform/http", "resources"],
     "dfe": ["foundation", "platform/certstore", "resources"],
     "nfe": ["dfe"],
@@ -302,33 +305,7 @@ def check_boleto_circles(files):
             match = INCLUDE.match(line)
             if match and match.group(1) in files and room_of(match.group(1)) != room:
                 arrows[room].add(room_of(match.group(1)))
-    # the circles: the strongly connected parts of more than one room (Tarjan's algorithm)
-    index, low, stack, on_stack, circles = {}, {}, [], set(), []
-
-    def visit(room):
-        index[room] = low[room] = len(index)
-        stack.append(room)
-        on_stack.add(room)
-        for other in sorted(arrows.get(room, ())):
-            if other not in index:
-                visit(other)
-                low[room] = min(low[room], low[other])
-            elif other in on_stack:
-                low[room] = min(low[room], index[other])
-        if low[room] == index[room]:
-            part = set()
-            while True:
-                top = stack.pop()
-                on_stack.discard(top)
-                part.add(top)
-                if top == room:
-                    break
-            if len(part) > 1:
-                circles.append(sorted(part))
-
-    for room in sorted(arrows):
-        if room not in index:
-            visit(room)
+    circles = strongly_connected(arrows)
     return [f"{circle[0]}: the rooms {', '.join(circle)} include one another in a circle that takes in "
             f"a bank: a bank stands above the facade and the component"
             for circle in circles if any(room.startswith(BANKS) for room in circle)]
@@ -365,6 +342,108 @@ def check_owned_parts(path, lines, parts=OWNED_PARTS):
     return findings
 
 
+# A header includes only what stands below it: no file of the product includes, through any chain of
+# includes, a file that includes it back. #pragma once hides such a circle from the compiler, which then
+# sees one of the files before the other, whichever was included first: a circle is refused wherever it
+# stands. The tests and their support headers are left out (a test stands above what it tries).
+
+
+def resolve_include(path, header, files, quoted=True):
+    """The repository file an include names: for a quoted include the file beside the including one
+    first, then the path from the root; None for a system header or a file the tree does not hold."""
+    if quoted:
+        beside = os.path.normpath(os.path.join(os.path.dirname(path), header)).replace(os.sep, "/")
+        if beside in files:
+            return beside
+    return header if header in files else None
+
+
+def shortest_circle(start, arrows, part):
+    """The shortest circle of files inside `part` from `start` round to it again, as a list of files
+    (the first not repeated at the end)."""
+    came_from = {start: None}
+    queue = [start]
+    while queue:
+        current = queue.pop(0)
+        for other in sorted(arrows.get(current, ())):
+            if other not in part:
+                continue
+            if other == start:
+                circle = [current]
+                while came_from[circle[-1]] is not None:
+                    circle.append(came_from[circle[-1]])
+                return list(reversed(circle))
+            if other not in came_from:
+                came_from[other] = current
+                queue.append(other)
+    return [start]
+
+
+def check_include_circles(files):
+    """The findings of the circles of includes among `files` (each product file of the tree, not a
+    test, mapped to its lines): one a circle, at the include that closes it."""
+    arrows, lines_of = {}, {}
+    for path, lines in files.items():
+        arrows.setdefault(path, set())
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            quoted = line.split("include", 1)[1].lstrip().startswith('"')
+            target = resolve_include(path, match.group(1), files, quoted)
+            if target is not None and target != path:
+                arrows[path].add(target)
+                lines_of.setdefault((path, target), number)
+    findings = []
+    for part in strongly_connected(arrows):
+        circle = shortest_circle(part[0], arrows, set(part))
+        last, first = circle[-1], circle[0]
+        findings.append(f"{last}:{lines_of[(last, first)]}: #include \"{first}\": the files "
+                        f"{' -> '.join(circle + [first])} include one another in a circle: a header stands "
+                        f"above what it includes")
+    return findings
+
+
+def strongly_connected(arrows):
+    """The parts of more than one node that reach one another (Tarjan's algorithm, without recursion),
+    each sorted, in the order of their smallest node."""
+    index, low, on_stack, stack, parts = {}, {}, set(), [], []
+    for root in sorted(arrows):
+        if root in index:
+            continue
+        work = [(root, iter(sorted(arrows.get(root, ()))))]
+        index[root] = low[root] = len(index)
+        stack.append(root)
+        on_stack.add(root)
+        while work:
+            node, children = work[-1]
+            child = next(children, None)
+            if child is not None:
+                if child not in index:
+                    index[child] = low[child] = len(index)
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(arrows.get(child, ())))))
+                elif child in on_stack:
+                    low[node] = min(low[node], index[child])
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                part = []
+                while True:
+                    top = stack.pop()
+                    on_stack.discard(top)
+                    part.append(top)
+                    if top == node:
+                        break
+                if len(part) > 1:
+                    parts.append(sorted(part))
+    return sorted(parts)
+
+
 def source_files(root):
     for folder, subfolders, files in os.walk(root):
         relative = os.path.relpath(folder, root)
@@ -379,16 +458,19 @@ def source_files(root):
 
 def check_tree(root):
     findings = check_table()
-    boleto = {}
+    boleto, product = {}, {}
     for path in sorted(source_files(root)):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             lines = f.read().splitlines()
         findings.extend(check_file(path, lines))
         findings.extend(check_bank_includes(path, lines))
         findings.extend(check_owned_parts(path, lines))
-        if path.startswith("boleto/") and not is_test_file(path):
-            boleto[path] = lines
+        if not is_test_file(path):
+            product[path] = lines
+            if path.startswith("boleto/"):
+                boleto[path] = lines
     findings.extend(check_boleto_circles(boleto))
+    findings.extend(check_include_circles(product))
     return findings
 
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The include check of tools/check_layers.py: which includes it lets pass and which it refuses."""
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -273,6 +275,70 @@ class CheckBanks(unittest.TestCase):
             findings = check_layers.check_tree(root)
             self.assertEqual(len(findings), 1, findings)
             self.assertTrue(findings[0].startswith("boleto/banco.cpp:1: "), findings)
+
+
+class CheckIncludeCircles(unittest.TestCase):
+    def test_circles(self):
+        files = {
+            "ecf/a.h": ['#include "ecf/b.h"', "#include <string>"],
+            "ecf/b.h": ['#include "c.h"'],  # beside the including file
+            "ecf/c.h": ["// nothing"],
+            "ecf/a.cpp": ['#include "ecf/a.h"', '#include "ecf/c.h"'],
+            "dfe/d.h": ['#include "ecf/c.h"'],
+        }
+        self.assertEqual(check_layers.check_include_circles(files), [])
+        # c.h reaching back to a.h, quoted from the root or beside it, closes a -> b -> c -> a
+        for include in ('#include "ecf/a.h"', '#include "a.h"', "#include <ecf/a.h>"):
+            with self.subTest(include=include):
+                circled = dict(files, **{"ecf/c.h": ["// nothing", include]})
+                self.assertEqual(check_layers.check_include_circles(circled),
+                                 [f'ecf/c.h:2: #include "ecf/a.h": the files ecf/a.h -> ecf/b.h -> ecf/c.h -> ecf/a.h '
+                                  f"include one another in a circle: a header stands above what it includes"])
+        # an angled include is never the file beside: <a.h> names a system header
+        self.assertEqual(check_layers.check_include_circles(dict(files, **{"ecf/c.h": ["#include <a.h>"]})), [])
+        # two circles, each named once, the shortest way round
+        two = dict(files, **{"ecf/c.h": ['#include "ecf/b.h"', '#include "ecf/a.h"'],
+                             "dfe/d.h": ['#include "dfe/e.h"'], "dfe/e.h": ['#include "dfe/d.h"']})
+        findings = check_layers.check_include_circles(two)
+        self.assertEqual(len(findings), 2, findings)
+        self.assertIn("the files dfe/d.h -> dfe/e.h -> dfe/d.h include", findings[0])
+        self.assertIn("the files ecf/a.h -> ecf/b.h -> ecf/c.h -> ecf/a.h include", findings[1])
+
+    def test_tests_stand_outside(self):
+        with tempfile.TemporaryDirectory() as root:
+            CheckTree.write(None, root, "nfse/a_test_support.h", '#include "nfse/b_test_support.h"\n')
+            CheckTree.write(None, root, "nfse/b_test_support.h", '#include "nfse/a_test_support.h"\n')
+            self.assertEqual(check_layers.check_tree(root), [])
+
+    def test_planted_circle_in_a_copy_of_the_repository(self):
+        # The repository's own sources, copied as they stand, pass; one include that makes the
+        # fiscal printer's tables reach back to the component closes a circle the check names.
+        repository = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        script = os.path.join(repository, "tools", "check_layers.py")
+        with tempfile.TemporaryDirectory() as scratch:
+            for path in check_layers.source_files(repository):
+                os.makedirs(os.path.join(scratch, os.path.dirname(path)), exist_ok=True)
+                shutil.copyfile(os.path.join(repository, path), os.path.join(scratch, path))
+            run = subprocess.run([sys.executable, script, scratch], capture_output=True, text=True, timeout=600)
+            self.assertEqual((run.returncode, run.stdout), (0, "includes respect the layers\n"), run.stderr)
+
+            tables = os.path.join(scratch, "ecf", "ecf_tabelas.h")
+            with open(tables, encoding="utf-8") as f:
+                lines = f.read().splitlines()
+            at = next(i for i, line in enumerate(lines) if line.startswith("#include")) + 1
+            lines.insert(at, '#include "ecf/orvo_ecf.h"')
+            with open(tables, "w", encoding="utf-8") as f:
+                f.write("\n".join(lines) + "\n")
+            run = subprocess.run([sys.executable, script, scratch], capture_output=True, text=True, timeout=600)
+            self.assertEqual(run.returncode, 1, run.stdout)
+            # named from its first file by name, at the include of the circle that leads back to it
+            with open(os.path.join(scratch, "ecf", "orvo_ecf.h"), encoding="utf-8") as f:
+                back = 1 + f.read().splitlines().index('#include "ecf/ecf_class.h"')
+            self.assertEqual(run.stdout.splitlines(), [
+                f'ecf/orvo_ecf.h:{back}: #include "ecf/ecf_class.h": the files ecf/ecf_class.h -> ecf/ecf_tabelas.h '
+                "-> ecf/orvo_ecf.h -> ecf/ecf_class.h include one another in a circle: a header stands above "
+                "what it includes",
+                "1 include(s) break the layers"])
 
 
 class CheckOwnedParts(unittest.TestCase):

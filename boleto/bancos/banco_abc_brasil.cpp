@@ -25,7 +25,6 @@ namespace {
 
 using foundation::AlfanumericoMaiusculo;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::PreencherComZeros;
 using foundation::RemoverAcentuacao;
 
@@ -175,10 +174,10 @@ void TOrvoBancoABCBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   }
   std::string tipo_multa = "0";
   int64_t multa = 0;
-  if (ATitulo.MultaValorFixo) {
-    // the percentage of the face value, in cents
+  if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0) {
+    // a fixed fine: PercentualMulta holds the amount, in cents here
     tipo_multa = "1";
-    multa = CentesimosArredondados(ATitulo.ValorDocumento().ToDouble() * ATitulo.PercentualMulta / 100);
+    multa = CentesimosArredondados(ATitulo.PercentualMulta);
   } else if (ATitulo.PercentualMulta > 0) {
     tipo_multa = "2";
     multa = CentesimosArredondados(ATitulo.PercentualMulta * 100);
@@ -190,14 +189,14 @@ void TOrvoBancoABCBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   if (dias_protesto == 0 && ATitulo.DataProtesto() > 0)
     dias_protesto = DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento());
   // The bank's field holds two digits: a longer count keeps its first two.
-  const std::string protesto = dias_protesto > 0 ? InteiroComZeros(dias_protesto, 2) : "00";
+  const std::string protesto = dias_protesto > 0 ? NumeroNoCampo(dias_protesto, 2, "DiasDeProtesto") : "00";
   const int sequencia = ARemessa.Count() + 1;
 
   const std::string registro1 = MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, tipo_emitente), CampoFixo(4, DocumentoCnab(emitente, 14)),
        CampoTexto(18, 20, cedente.CodigoTransmissao), CampoTexto(38, 25, ATitulo.SeuNumero),
-       CampoNumero(63, 10, ATitulo.NossoNumero()), CampoFixo(73, CalcularDigitoVerificador(ATitulo)),
-       CampoBrancos(74, 16), CampoFixo(90, tipo_multa), CampoFixo(91, NumeroNoCampo(multa, 13, kABCBrasil, "multa" + titulo)),
+       CampoNumero(63, 10, ATitulo.NossoNumero(), "NossoNumero"), CampoFixo(73, CalcularDigitoVerificador(ATitulo)),
+       CampoBrancos(74, 16), CampoFixo(90, tipo_multa), CampoFixo(91, NumeroNoCampo(multa, 13, kABCBrasil, "PercentualMulta" + titulo)),
        CampoFixo(104, multa > 0 ? "01" : "00"), CampoBrancos(106, 2), CampoFixo(108, codigo_carteira),
        CampoFixo(109, movimento_abc(ATitulo.OcorrenciaOriginal().Tipo, c400)),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_abc(ATitulo.Vencimento())),
@@ -215,7 +214,7 @@ void TOrvoBancoABCBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
        texto_plano_abc(315, 12, sacado.Bairro), CampoFixo(327, PreencherComZeros(FiltrarDigitos(sacado.CEP), 8)),
        texto_plano_abc(335, 15, sacado.Cidade), texto_plano_abc(350, 2, sacado.UF),
        {352, 30, TLadoPreenchimento::Esquerda, U' ', avalista.NomeAvalista}, CampoBrancos(382, 10),
-       CampoFixo(392, protesto), CampoFixo(394, "0"), CampoFixo(395, InteiroComZeros(sequencia, 6))},
+       CampoFixo(392, protesto), CampoFixo(394, "0"), CampoFixo(395, NumeroNoCampo(sequencia, 6, "sequencial do registro"))},
       400));
 
   // Every record of the title is built before any is added: a refused one leaves none behind.
@@ -236,7 +235,7 @@ std::string TOrvoBancoABCBrasil::MontarRegistroBeneficiarioFinal400(TOrvoTitulo&
        texto_plano_abc(138, 40, endereco_abc(avalista.Logradouro, avalista.Numero, avalista.Complemento)),
        texto_plano_abc(178, 12, avalista.Bairro), CampoFixo(190, PreencherComZeros(FiltrarDigitos(avalista.CEP), 8)),
        texto_plano_abc(198, 15, avalista.Cidade), texto_plano_abc(213, 2, avalista.UF), CampoBrancos(215, 180),
-       CampoFixo(395, InteiroComZeros(ASequencia, 6))},
+       CampoFixo(395, NumeroNoCampo(ASequencia, 6, "sequencial do registro"))},
       400));
 }
 
@@ -247,7 +246,7 @@ std::string TOrvoBancoABCBrasil::MontarRegistroMensagem400(TOrvoTitulo& ATitulo,
   return MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "20"), texto_plano_abc(3, 69, linha(0)), texto_plano_abc(72, 69, linha(1)),
        texto_plano_abc(141, 69, linha(2)), texto_plano_abc(210, 69, linha(3)), texto_plano_abc(279, 69, linha(4)),
-       CampoBrancos(348, 47), CampoFixo(395, InteiroComZeros(ASequencia, 6))},
+       CampoBrancos(348, 47), CampoFixo(395, NumeroNoCampo(ASequencia, 6, "sequencial do registro"))},
       400));
 }
 
@@ -271,7 +270,7 @@ std::vector<std::string> TOrvoBancoABCBrasil::GerarRegistrosNFe(TOrvoTitulo& ATi
       }
     }
     campos.insert(campos.end(),
-                  {CampoBrancos(242, 153), CampoFixo(395, InteiroComZeros(ASequencia + static_cast<int>(registros.size()), 6))});
+                  {CampoBrancos(242, 153), CampoFixo(395, NumeroNoCampo(ASequencia + static_cast<int>(registros.size()), 6, "sequencial do registro"))});
     // the NF-e records keep their letters as given
     registros.push_back(MontarRegistroCnab(campos, 400));
   }
@@ -280,7 +279,7 @@ std::vector<std::string> TOrvoBancoABCBrasil::GerarRegistrosNFe(TOrvoTitulo& ATi
 
 void TOrvoBancoABCBrasil::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 240 remittance -------------------------------------------------------------------------
@@ -353,7 +352,7 @@ std::string TOrvoBancoABCBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
     if (!foundation::TextoEstaEm(ATitulo.Instrucao1, {"0", "1", "2", "3", "9"}))
       throw foundation::EOrvoException(foundation::TextoNativo("Código de protesto informado incorretamente!"));
     // two digits: a longer count keeps its first two
-    dias_protesto = InteiroComZeros(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2);
+    dias_protesto = NumeroNoCampo(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "DiasDeProtesto");
   } else {
     ATitulo.Instrucao1 = "3";
   }
@@ -361,14 +360,14 @@ std::string TOrvoBancoABCBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
   if (!foundation::TextoEstaEm(ATitulo.Instrucao2, {"1", "2", "3"}))
     throw foundation::EOrvoException(foundation::TextoNativo("Código de Baixa/Devolução informado incorretamente!"));
   const std::string dias_baixa =
-      ATitulo.DataBaixa > 0 ? InteiroComZeros(std::llabs(DiaCivil(ATitulo.DataBaixa) - vencimento), 3) : "000";
+      ATitulo.DataBaixa > 0 ? NumeroNoCampo(std::llabs(DiaCivil(ATitulo.DataBaixa) - vencimento), 3, "DataBaixa") : "000";
 
   int sequencia = ISequencia;
   const std::string p = MontarRegistroCnab(
       com_campos_abc(inicio_segmento_abc(++sequencia, "P", movimento),
                      {CampoTexto(18, 20, cedente.Convenio), CampoFixo(38, "5" "00000"),
                       CampoFixo(44, PreencherComZeros(cedente.Modalidade, 3)),
-                      CampoNumero(47, 10, ATitulo.NossoNumero()), CampoFixo(57, digito), CampoFixo(58, carac),
+                      CampoNumero(47, 10, ATitulo.NossoNumero(), "NossoNumero"), CampoFixo(57, digito), CampoFixo(58, carac),
                       CampoFixo(59, "122"), CampoFixo(62, distribuicao), CampoTexto(63, 15, ATitulo.SeuNumero),
                       CampoFixo(78, ddmmyyyy_abc(ATitulo.Vencimento())),
                       CampoFixo(86, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoFixo(101, "00000" "0" "02"),
@@ -407,7 +406,7 @@ std::string TOrvoBancoABCBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
   const std::string r = MontarRegistroCnab(
       com_campos_abc(inicio_segmento_abc(++sequencia, "R", movimento),
                      {CampoFixo(18, "0" "00000000" + std::string(15, '0') + "0" "00000000" + std::string(15, '0')),
-                      CampoFixo(66, multa ? "2" : "0"), CampoFixo(67, multa ? ddmmyyyy_abc(ATitulo.DataMulta) : "00000000"),
+                      CampoFixo(66, DefineCodigoTipoMulta(ATitulo)), CampoFixo(67, multa ? ddmmyyyy_abc(ATitulo.DataMulta) : "00000000"),
                       CampoFixo(75, NumeroNoCampo(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15, kABCBrasil,
                                                   "PercentualMulta" + titulo)),
                       CampoBrancos(90, 151)}),

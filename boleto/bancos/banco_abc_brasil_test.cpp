@@ -107,11 +107,11 @@ TEST_F(ABCBrasil, Cnab400DetailByTitle) {
     int pos;
     const char* esperado;
   } casos[] = {
-      {"multa de valor fixo: o percentual do valor de face, em centavos", [](TOrvoTitulo& t) {
+      {"multa de valor fixo: o valor, em centavos", [](TOrvoTitulo& t) {
          t.SetValorDocumento(200.00);
          t.MultaValorFixo = true;
          t.PercentualMulta = 2;
-       }, 90, "1" "0000000000400" "01"},
+       }, 90, "1" "0000000000200" "01"},
       {"multa percentual", [](TOrvoTitulo& t) { t.PercentualMulta = 2.5; }, 90, "2" "0000000025000" "01"},
       {"carteira 121", [](TOrvoTitulo& t) { t.SetCarteira("121"); }, 108, "6"},
       {"carteira 4", [](TOrvoTitulo& t) { t.SetCarteira("4"); }, 108, "4"},
@@ -121,7 +121,7 @@ TEST_F(ABCBrasil, Cnab400DetailByTitle) {
       {"aceite", [](TOrvoTitulo& t) { t.Aceite = atSim; }, 150, "A"},
       {"protesto em 10 dias", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(10); }, 157, "00"},
       {"dias de protesto", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(10); }, 392, "10"},
-      {"protesto em 120 dias: os dois primeiros dígitos", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(120); }, 392, "12"},
+      {"protesto em 99 dias, o mais que duas posições levam", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(99); }, 392, "99"},
       {"sustar protesto", [](TOrvoTitulo& t) { t.OcorrenciaOriginal().Tipo = toRemessaSustarProtesto; }, 109, "18"},
       {"conceder desconto vai como registro", [](TOrvoTitulo& t) {
          t.OcorrenciaOriginal().Tipo = toRemessaConcederDesconto;
@@ -155,6 +155,8 @@ TEST_F(ABCBrasil, Cnab400DetailByTitle) {
 
 TEST_F(ABCBrasil, Cnab400GuarantorMessageAndNFeRecords) {
   TOrvoTitulo& t = teste::TituloCompleto(boleto, "110", "1");
+  // (two places for the protest days: the rich title's 120 would be refused)
+  t.SetDiasDeProtesto(12);
   for (int i = 1; i <= 4; ++i) {
     TOrvoDadosNFe& nfe = *t.CriarNFeNaLista();
     nfe.NumNFe = teste::NumeroNFeDeTeste(i);
@@ -290,7 +292,7 @@ TEST_F(ABCBrasil, Cnab240TitleFields) {
        }, 2, 142, "1" "25022025" "000000000000500"},
       {"desconto sem data", [](TOrvoTitulo& t) { t.ValorDesconto = 5.00; }, 2, 142, "0" "00000000" "000000000000500"},
       {"protesto em 10 dias", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(10); }, 2, 221, "1" "10" "2"},
-      {"protesto em 120 dias", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(120); }, 2, 221, "1" "12"},
+      {"protesto em 99 dias", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(99); }, 2, 221, "1" "99"},
       {"protesto com instrução 9", [](TOrvoTitulo& t) {
          t.SetDiasDeProtesto(10);
          t.Instrucao1 = " 9 ";

@@ -27,9 +27,7 @@ namespace {
 
 using namespace textos::banco_ailos;
 
-using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 constexpr std::string_view kAilos = "AILOS";
 
@@ -142,7 +140,7 @@ void TOrvoBancoAilos::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList
        {31, 1, TLadoPreenchimento::Direita, U' ', cedente.AgenciaDigito},
        CampoFixo(32, numero_ailos(cedente.Conta(), 8, "Conta", false)),
        {40, 1, TLadoPreenchimento::Direita, U' ', cedente.ContaDigito}, CampoFixo(41, "000000"),
-       CampoTexto(47, 30, cedente.Nome), CampoTexto(77, 18, InteiroComZeros(fpNumero, 3) + fpNome),
+       CampoTexto(47, 30, cedente.Nome), CampoTexto(77, 18, NumeroNoCampo(fpNumero, 3, "número do banco") + fpNome),
        CampoFixo(95, ddmmyy_ailos(data)), CampoFixo(101, NumeroNoCampo(NumeroRemessa, 7, kAilos, "NumeroRemessa")),
        CampoBrancos(108, 22), CampoFixo(130, numero_ailos(cedente.Convenio, 7, "Convenio", false)),
        CampoBrancos(137, 258), CampoFixo(395, "000001")},
@@ -179,7 +177,7 @@ void TOrvoBancoAilos::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
   if ((instrucao == "01" || instrucao == "09") && ATitulo.DataProtesto() > 0 &&
       DiaCivil(ATitulo.DataProtesto()) > vencimento) {
     protesto = "06";
-    dias_protesto = numero(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "dias de protesto");
+    dias_protesto = numero(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "DiasDeProtesto");
   } else if (instrucao == "02") {
     protesto = "44";
   }
@@ -211,20 +209,20 @@ void TOrvoBancoAilos::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
        {327, 8, TLadoPreenchimento::Esquerda, U' ', FiltrarDigitos(sacado.CEP)},
        CampoTexto(335, 15, rtl::Trim(sacado.Cidade)), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 40, mensagem.Count() > 0 ? mensagem[0] : std::string()), CampoFixo(392, dias_protesto),
-       CampoBrancos(394, 1), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoBrancos(394, 1), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 
   if (ATitulo.PercentualMulta <= 0) return;
   ARemessa.Add(MontarRegistroCnab(
       {CampoFixo(1, "5992"), CampoFixo(5, ddmmyy_ailos(ATitulo.DataMoraJuros)),
-       CampoFixo(11, numero(CentesimosArredondados(ATitulo.PercentualMulta), 12, "PercentualMulta")),
-       CampoBrancos(23, 372), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(11, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 12, "PercentualMulta")),
+       CampoBrancos(23, 372), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
 }
 
 void TOrvoBancoAilos::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab({CampoFixo(1, "9"), CampoBrancos(2, 393),
-                                   CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+                                   CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
                                   400));
 }
 
@@ -367,7 +365,7 @@ std::string TOrvoBancoAilos::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   DefinirProtestoNegativacao(ATitulo);
   std::string dias_protesto = "00";
   if (fDataProtestoNegativacao > 0 && DiaCivil(fDataProtestoNegativacao) > DiaCivil(ATitulo.Vencimento()))
-    dias_protesto = numero(InteiroOuZero(fDiasProtestoNegativacao), 2, "dias de protesto ou negativação");
+    dias_protesto = numero(InteiroOuZero(fDiasProtestoNegativacao), 2, "DiasDeProtesto");
 
   std::string emissao;
   switch (cedente.ResponEmissao) {
@@ -393,8 +391,8 @@ std::string TOrvoBancoAilos::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   };
   std::vector<TCampoCnab> p = comum("P");
   p.insert(p.end(),
-           {CampoNumero(18, 5, DigitosNoCampo(cedente.Agencia(), 5, kAilos, "Agencia")),
-            CampoFixo(23, ou_zero(cedente.AgenciaDigito)), CampoNumero(24, 12, DigitosNoCampo(cedente.Conta(), 12, kAilos, "Conta")),
+           {CampoNumero(18, 5, DigitosNoCampo(cedente.Agencia(), 5, kAilos, "Agencia"), "Agencia"),
+            CampoFixo(23, ou_zero(cedente.AgenciaDigito)), CampoNumero(24, 12, DigitosNoCampo(cedente.Conta(), 12, kAilos, "Conta"), "Conta"),
             CampoFixo(36, ou_zero(cedente.ContaDigito)), CampoBrancos(37, 1), CampoTexto(38, 20, nosso_numero),
             CampoFixo(58, carteira), CampoFixo(59, "11"), CampoFixo(61, emissao),
             CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, ddmmyyyy_ailos(ATitulo.Vencimento())),
@@ -420,19 +418,21 @@ std::string TOrvoBancoAilos::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
            {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)),
             CampoTexto(34, 40, sacado.NomeSacado),
             CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
-            CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, kAilos, "CEP")),
+            CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, kAilos, "CEP"), "CEP"),
             CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoFixo(154, "0" + std::string(15, '0')),
             CampoBrancos(170, 40), CampoFixo(210, "000"), CampoBrancos(213, 28)});
   registros.push_back(MontarRegistroCnab(q, 240));
 
   if (com_multa) {
-    const bool percentual = ATitulo.CodigoMulta == cmPercentual || ATitulo.MultaValorFixo;
+    // Code 1 is an amount: a fixed fine's own, or the amount a percentage gives on the face value.
+    const bool percentual = !ATitulo.MultaValorFixo && ATitulo.CodigoMulta == cmPercentual;
+    const bool valor = ATitulo.MultaValorFixo || percentual;
     const int64_t valor_multa =
         percentual ? CentesimosArredondados(ATitulo.ValorDocumento().ToDouble() * ATitulo.PercentualMulta / 100)
                    : CentesimosArredondados(ATitulo.PercentualMulta);
     std::vector<TCampoCnab> r = comum("R");
     r.insert(r.end(), {CampoFixo(18, "0" + std::string(23, '0') + "0" + std::string(23, '0')),
-                       CampoFixo(66, percentual ? "1" : "2"), CampoFixo(67, ddmmyyyy_ailos(ATitulo.DataMoraJuros)),
+                       CampoFixo(66, valor ? "1" : "2"), CampoFixo(67, ddmmyyyy_ailos(ATitulo.DataMoraJuros)),
                        CampoFixo(75, numero(valor_multa, 15, "PercentualMulta")), CampoBrancos(90, 110),
                        CampoFixo(200, std::string(16, '0')), CampoBrancos(216, 1), CampoFixo(217, std::string(12, '0')),
                        CampoBrancos(229, 2), CampoFixo(231, "0"), CampoBrancos(232, 9)});

@@ -202,7 +202,7 @@ std::string TOrvoBancoAlfa::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nRe
        CampoFixo(370, NumeroNoCampo(numero_alfa(cedente.Agencia()), 5, fpNome, "Agencia" + titulo)),
        CampoFixo(375, NumeroNoCampo(numero_alfa(cedente.Conta()), 7, fpNome, "Conta" + titulo)),
        CampoFixo(382, NumeroNoCampo(numero_alfa(cedente.ContaDigito), 1, fpNome, "ContaDigito" + titulo)),
-       CampoFixo(383, nosso_numero), CampoFixo(394, digito), CampoFixo(395, InteiroComZeros(nRegistro + 1, 6))},
+       CampoFixo(383, nosso_numero), CampoFixo(394, digito), CampoFixo(395, NumeroNoCampo(nRegistro + 1, 6, "sequencial do registro"))},
       400));
 }
 
@@ -223,7 +223,7 @@ void TOrvoBancoAlfa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
       {CampoFixo(1, "1"), CampoBrancos(2, 19), CampoFixo(21, "0"),
        CampoFixo(22, numero(numero_alfa(ATitulo.Carteira()), 3, "Carteira")),
        CampoFixo(25, numero(numero_alfa(cedente.Agencia()), 5, "Agencia")),
-       CampoFixo(30, numero(numero_alfa(cedente.Conta()), 7, "Conta")), CampoNumero(37, 1, conta_digito),
+       CampoFixo(30, numero(numero_alfa(cedente.Conta()), 7, "Conta")), CampoNumero(37, 1, conta_digito, "Conta"),
        CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, "025"), CampoFixo(66, "00000"), CampoFixo(71, nosso_numero),
        CampoFixo(82, digito), CampoFixo(83, numero(EmCentavosPar(ATitulo.ValorDescontoAntDia), 10, "ValorDescontoAntDia")),
        CampoFixo(93, DefineCodigoDistribuicaoBoleto(ATitulo)), CampoBrancos(94, 1), CampoTexto(95, 10, cedente.Operacao),
@@ -242,7 +242,7 @@ void TOrvoBancoAlfa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento), CampoBrancos(315, 12),
        CampoFixo(327, DigitosNoCampo(cep, 8, fpNome, "CEP" + titulo)),
        CampoFixo(335, DocumentoCnab(sacado.SacadoAvalista().CNPJCPF, 15)), CampoBrancos(350, 2),
-       CampoTexto(352, 43, sacado.SacadoAvalista().NomeAvalista), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoTexto(352, 43, sacado.SacadoAvalista().NomeAvalista), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
   // Both records are built before either is added: a refused message leaves no detail alone.
   const std::string mensagem = MontaInstrucoesCNAB400(ATitulo, ARemessa.Count() + 1);

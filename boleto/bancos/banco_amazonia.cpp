@@ -208,20 +208,20 @@ std::string TOrvoBancoAmazonia::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string numero = std::to_string(NumeroRemessa);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "00300000"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
-       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoTexto(33, 20, convenio), CampoNumero(53, 5, agencia),
-       digito_cnab(58, cedente.AgenciaDigito), CampoNumero(59, 12, cedente.Conta()),
-       CampoNumero(71, 1, cedente.ContaDigito), CampoBrancos(72, 1), CampoTexto(73, 30, nome),
+       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoTexto(33, 20, convenio), CampoNumero(53, 5, agencia, "Agencia"),
+       digito_cnab(58, cedente.AgenciaDigito), CampoNumero(59, 12, cedente.Conta(), "Conta"),
+       CampoNumero(71, 1, cedente.ContaDigito, "ContaDigito"), CampoBrancos(72, 1), CampoTexto(73, 30, nome),
        CampoTexto(103, 30, "BANCO DA AMAZONIA"), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, ddmmyyyy_amazonia(agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
-       CampoNumero(158, 6, numero), CampoFixo(164, "090" "00000"), CampoBrancos(172, 20),
+       CampoNumero(158, 6, numero, "NumeroRemessa"), CampoFixo(164, "090" "00000"), CampoBrancos(172, 20),
        CampoTexto(192, 20, boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"), CampoBrancos(212, 29)},
       240);
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "00300011R01"), CampoBrancos(12, 2), CampoFixo(14, "047"), CampoBrancos(17, 1),
        CampoFixo(18, inscricao), CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 15)), CampoTexto(34, 20, convenio),
-       CampoNumero(54, 5, agencia), digito_cnab(59, cedente.AgenciaDigito), CampoNumero(60, 12, cedente.Conta()),
+       CampoNumero(54, 5, agencia, "Agencia"), digito_cnab(59, cedente.AgenciaDigito), CampoNumero(60, 12, cedente.Conta(), "Conta"),
        digito_cnab(72, cedente.ContaDigito), CampoBrancos(73, 1), CampoTexto(74, 30, nome), CampoBrancos(104, 80),
-       CampoNumero(184, 8, numero), CampoFixo(192, ddmmyyyy_amazonia(agora)), CampoFixo(200, "00000000"),
+       CampoNumero(184, 8, numero, "NumeroRemessa"), CampoFixo(192, ddmmyyyy_amazonia(agora)), CampoFixo(200, "00000000"),
        CampoBrancos(208, 33)},
       240);
   return arquivo + "\r\n" + lote;
@@ -264,13 +264,13 @@ std::string TOrvoBancoAmazonia::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
     codigo_baixa = "1";
   else codigo_baixa = "2";
   const std::string dias_baixa =
-      baixa_depois ? NumeroNoCampo(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 3, fpNome, "dias para baixa")
+      baixa_depois ? NumeroNoCampo(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 3, fpNome, "DataBaixa")
                    : std::string("000");
   std::string codigo_protesto = "3", dias_protesto = "00";
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento)) {
     const int64_t dias = DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento);
     codigo_protesto = dias > 5 ? "1" : "2";
-    dias_protesto = NumeroNoCampo(dias, 2, fpNome, "dias para protesto");
+    dias_protesto = NumeroNoCampo(dias, 2, fpNome, "DiasDeProtesto");
   }
 
   const bool juros = ATitulo.ValorMoraJuros > 0;
@@ -279,7 +279,7 @@ std::string TOrvoBancoAmazonia::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   const std::string zeros15(15, '0');
   const int k = std::max(boleto.ListadeBoletos().IndexOf(&ATitulo), 0);
   const auto inicio = [&](int ordem, const char* segmento) {
-    return std::vector<TCampoCnab>{CampoFixo(1, "00300013"), CampoFixo(9, InteiroComZeros(3 * k + ordem, 5)),
+    return std::vector<TCampoCnab>{CampoFixo(1, "00300013"), CampoFixo(9, NumeroNoCampo(3 * k + ordem, 5, "sequencial do registro")),
                                    CampoFixo(14, segmento), CampoBrancos(15, 1), CampoFixo(16, movimento)};
   };
   const auto registro = [](std::vector<TCampoCnab> campos, std::initializer_list<TCampoCnab> resto) {
@@ -289,24 +289,24 @@ std::string TOrvoBancoAmazonia::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
 
   const std::string p = registro(
       inicio(1, "P"),
-      {CampoNumero(18, 5, cedente.Agencia()), digito_cnab(23, cedente.AgenciaDigito),
-       CampoNumero(24, 12, cedente.Conta()), digito_cnab(36, cedente.ContaDigito), CampoBrancos(37, 1),
+      {CampoNumero(18, 5, cedente.Agencia(), "Agencia"), digito_cnab(23, cedente.AgenciaDigito),
+       CampoNumero(24, 12, cedente.Conta(), "Conta"), digito_cnab(36, cedente.ContaDigito), CampoBrancos(37, 1),
        CampoFixo(38, campo_nosso_numero), CampoFixo(58, std::to_string(numero_carteira).substr(0, 1)),
        CampoFixo(59, "1"), CampoFixo(60, std::to_string(cedente.TipoDocumento == 0 ? 1 : cedente.TipoDocumento)),
        CampoFixo(61, emissao_amazonia(cedente.ResponEmissao)), CampoTexto(63, 15, ATitulo.NumeroDocumento),
-       CampoFixo(78, ddmmyyyy_amazonia(vencimento)), CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15)),
-       CampoNumero(101, 5, cedente.Agencia()), digito_cnab(106, cedente.AgenciaDigito), CampoTexto(107, 2, especie),
+       CampoFixo(78, ddmmyyyy_amazonia(vencimento)), CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15, "ValorDocumento")),
+       CampoNumero(101, 5, cedente.Agencia(), "Agencia"), digito_cnab(106, cedente.AgenciaDigito), CampoTexto(107, 2, especie),
        CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(110, ddmmyyyy_amazonia(ATitulo.DataDocumento)),
        CampoFixo(118, juros ? "1" : "3"),
        CampoFixo(119, juros && ATitulo.DataMoraJuros > 0 ? ddmmyyyy_amazonia(ATitulo.DataMoraJuros)
                                                           : std::string("00000000")),
-       CampoFixo(127, juros ? NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 15, fpNome, "juros")
+       CampoFixo(127, juros ? NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 15, fpNome, "ValorMoraJuros")
                             : zeros15),
        CampoFixo(142, !desconto ? "0" : ATitulo.DataDesconto > 0 ? "1" : "3"),
        CampoFixo(143, desconto && ATitulo.DataDesconto > 0 ? ddmmyyyy_amazonia(ATitulo.DataDesconto)
                                                            : std::string("00000000")),
-       CampoFixo(151, desconto ? CentavosCnab(ATitulo.ValorDesconto, 15) : zeros15),
-       CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15)), CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15)),
+       CampoFixo(151, desconto ? CentavosCnab(ATitulo.ValorDesconto, 15, "ValorDesconto") : zeros15),
+       CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15, "ValorIOF")), CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15, "ValorAbatimento")),
        CampoTexto(196, 25, ATitulo.SeuNumero), CampoFixo(221, codigo_protesto), CampoFixo(222, dias_protesto),
        CampoFixo(224, codigo_baixa), CampoFixo(225, dias_baixa), CampoFixo(228, "09" "0000000000"),
        CampoBrancos(240, 1)});
@@ -320,10 +320,10 @@ std::string TOrvoBancoAmazonia::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
        CampoFixo(155, zeros15), CampoBrancos(170, 40), CampoFixo(210, "000"), CampoBrancos(213, 28)});
   const std::string r = registro(
       inicio(3, "R"),
-      {CampoFixo(18, "0" "00000000" + zeros15 + "0" "00000000" + zeros15), CampoFixo(66, multa ? "2" : "0"),
+      {CampoFixo(18, "0" "00000000" + zeros15 + "0" "00000000" + zeros15), CampoFixo(66, DefineCodigoTipoMulta(ATitulo)),
        CampoFixo(67, multa && ATitulo.DataMoraJuros > 0 ? ddmmyyyy_amazonia(ATitulo.DataMoraJuros)
                                                         : std::string("00000000")),
-       CampoFixo(75, multa ? NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta), 15, fpNome, "multa")
+       CampoFixo(75, multa ? NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta), 15, fpNome, "PercentualMulta")
                            : zeros15),
        CampoBrancos(90, 110), CampoFixo(200, "00000000" "000" "00000" "0" + std::string(12, '0') + "000"),
        CampoBrancos(232, 9)});
@@ -335,12 +335,12 @@ std::string TOrvoBancoAmazonia::GerarRegistroTrailler240(rtl::TStringList&) {
   const int titulos = Boleto().ListadeBoletos().Count();
   const std::string totais = "000000" + std::string(17, '0');
   const std::string lote = MontarRegistroCnab(
-      {CampoFixo(1, "00300015"), CampoBrancos(9, 9), CampoFixo(18, InteiroComZeros(3 * titulos + 2, 6)),
+      {CampoFixo(1, "00300015"), CampoBrancos(9, 9), CampoFixo(18, NumeroNoCampo(3 * titulos + 2, 6, "quantidade de registros")),
        CampoFixo(24, totais + totais + totais + totais), CampoBrancos(116, 125)},
       240);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "00399999"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
-       CampoFixo(24, InteiroComZeros(3 * titulos + 4, 6)),
+       CampoFixo(24, NumeroNoCampo(3 * titulos + 4, 6, "quantidade de registros")),
        CampoTexto(30, 6, fpTamanhoMaximoNossoNum == 20 ? "000003" : ""), CampoBrancos(36, 205)},
       240);
   return lote + "\r\n" + arquivo;

@@ -156,10 +156,10 @@ void TOrvoBancoBanese::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   const TDateTime vencimento = ATitulo.Vencimento();
   std::string instrucoes;
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento))
-    instrucoes = "P6" + numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "dias de protesto");
+    instrucoes = "P6" + numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "DiasDeProtesto");
   else
-    instrucoes = foundation::CompletarAEsquerda(rtl::Trim(ATitulo.Instrucao1), 2, U'0') +
-                 foundation::CompletarAEsquerda(rtl::Trim(ATitulo.Instrucao2), 2, U'0');
+    instrucoes = DigitosNoCampo(rtl::Trim(ATitulo.Instrucao1), 2, "Instrucao1") +
+                 DigitosNoCampo(rtl::Trim(ATitulo.Instrucao2), 2, "Instrucao2");
   if (rtl::Utf8Length(instrucoes) != 4)
     throw EOrvoBoleto(std::string(kBanese) + ": instruções" + titulo + " (" + instrucoes + ") não cabem em 4 posições");
   const int64_t carteira = NumeroDoTextoNoCampo(ATitulo.Carteira(), kBanese, "Carteira");
@@ -173,7 +173,7 @@ void TOrvoBancoBanese::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
        CampoFixo(18, conta_400(cedente)), CampoBrancos(29, 9), CampoTexto(38, 25, ATitulo.SeuNumero),
        {63, 10, TLadoPreenchimento::Direita, U'0', ultimos8 + CalcularDigitoVerificador(ATitulo)},
        CampoFixo(73, ATitulo.PercentualMulta > 0 ? "1" : "0"),
-       CampoFixo(74, numero(CentesimosArredondados(ATitulo.PercentualMulta), 9, "PercentualMulta")),
+       CampoFixo(74, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 9, "PercentualMulta")),
        CampoBrancos(83, 6), CampoFixo(89, "0000"), CampoFixo(93, tipo_avalista),
        CampoFixo(94, DocumentoCnab(avalista.CNPJCPF, 14)), CampoFixo(108, Copiar(std::to_string(carteira), 1, 1)),
        CampoFixo(109, CodigoRemessaOuRegistrar(kMovimentos400Banese, ATitulo.OcorrenciaOriginal().Tipo)),
@@ -191,13 +191,13 @@ void TOrvoBancoBanese::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
        CampoFixo(327, DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, kBanese, "CEP" + titulo)),
        CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 40, mensagem.Count() > 0 ? mensagem[0] : std::string()), CampoFixo(392, "000"),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(MaiusculasAscii(linha));
 }
 
 void TOrvoBancoBanese::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
-  ARemessa.Add(MontarRegistroCnab({CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+  ARemessa.Add(MontarRegistroCnab({CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
                                   400));
 }
 
@@ -347,7 +347,7 @@ std::string TOrvoBancoBanese::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
            {CampoFixo(18, agencia), CampoTexto(23, 1, foundation::PreencherComZeros(cedente.AgenciaDigito, 1)),
             CampoFixo(24, DigitosNoCampo(cedente.Conta(), 12, kBanese, "Conta")),
             CampoTexto(36, 1, foundation::PreencherComZeros(cedente.ContaDigito, 1)), CampoBrancos(37, 1),
-            CampoNumero(38, 20, nosso_numero.size() > 2 ? nosso_numero.substr(2) : std::string()),
+            CampoNumero(38, 20, nosso_numero.size() > 2 ? nosso_numero.substr(2) : std::string(), "NossoNumero"),
             CampoFixo(58, "11122"), CampoTexto(63, 15, ATitulo.NumeroDocumento),
             CampoFixo(78, DataCnab(vencimento, "ddmmyyyy")), CampoFixo(86, centavos(ATitulo.ValorDocumento(), "ValorDocumento")),
             CampoFixo(101, "00000"), CampoBrancos(106, 1), CampoFixo(107, DefineEspecieDoc(ATitulo)),
@@ -362,10 +362,10 @@ std::string TOrvoBancoBanese::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
             CampoFixo(151, centavos(desconto ? ATitulo.ValorDesconto : Currency(), "ValorDesconto")),
             CampoFixo(166, centavos(ATitulo.ValorIOF, "ValorIOF")),
             CampoFixo(181, centavos(ATitulo.ValorAbatimento, "ValorAbatimento")),
-            CampoNumero(196, 25, ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero),
+            CampoNumero(196, 25, ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero, "SeuNumero"),
             CampoFixo(221, protesto ? "1" : "3"), CampoFixo(222, protesto ? numero(ATitulo.DiasDeProtesto(), 2, "DiasDeProtesto") : "00"),
             CampoFixo(224, baixar ? "1" : "2"),
-            CampoFixo(225, baixa ? numero(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 3, "dias para a baixa") : "060"),
+            CampoFixo(225, baixa ? numero(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 3, "DataBaixa") : "060"),
             CampoFixo(228, "09"), CampoFixo(230, "0000000000"), CampoFixo(240, "1")});
 
   const std::string tipo_avalista = avalista.NomeAvalista.empty() ? "0" : avalista.Pessoa == pJuridica ? "2" : "1";

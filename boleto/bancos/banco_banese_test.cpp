@@ -158,7 +158,7 @@ TEST_F(Banese, Cnab400DetailByTitle) {
       {"pré-emitido", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().ResponEmissao = tbBancoPreEmite; },
        "Banese: responsável pela emissão sem código no banco do título \"DOC678\""},
       {"protesto em 120 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3)); },
-       "Banese: dias de protesto do título \"DOC678\" (120) não cabe em 2 posições"},
+       "Banese: DiasDeProtesto do título \"DOC678\" (120) não cabe em 2 posições"},
   };
   for (const auto& c : recusas) {
     TOrvoBoleto b;

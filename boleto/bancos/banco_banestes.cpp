@@ -50,8 +50,7 @@ std::string ddmmyy_banestes(TDateTime data) { return rtl::FormatDateTime("ddmmyy
 // The beneficiary's account as the records carry it: characters 2 to 12 of the account and its
 // digit, digits only, 11 wide.
 std::string conta_banestes(const TOrvoCedente& cedente) {
-  return CompletarAEsquerda(FiltrarDigitos(Copiar(rtl::Trim(cedente.Conta()), 2, 11) + rtl::Trim(cedente.ContaDigito)),
-                            11, U'0');
+  return CompletarAEsquerda(FiltrarDigitos(Copiar(rtl::Trim(cedente.Conta()), 2, 11) + rtl::Trim(cedente.ContaDigito)), 11, U'0');
 }
 
 }  // namespace
@@ -151,10 +150,10 @@ void TOrvoBancoBanestes::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   const TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = ATitulo.Sacado().SacadoAvalista();
   const bool cliente_emite = cedente.ResponEmissao == tbCliEmite || cedente.ResponEmissao == tbBancoNaoReemite;
-  std::string instrucoes = CompletarAEsquerda(rtl::Trim(ATitulo.Instrucao1), 2, U'0') +
-                           CompletarAEsquerda(rtl::Trim(ATitulo.Instrucao2), 2, U'0');
+  std::string instrucoes = DigitosNoCampo(rtl::Trim(ATitulo.Instrucao1), 2, "Instrucao1") +
+                           DigitosNoCampo(rtl::Trim(ATitulo.Instrucao2), 2, "Instrucao2");
   const int64_t dias_protesto = DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento());
-  if (ATitulo.DataProtesto() > 0 && dias_protesto > 0) instrucoes = "P6" + InteiroComZeros(dias_protesto, 2);
+  if (ATitulo.DataProtesto() > 0 && dias_protesto > 0) instrucoes = "P6" + NumeroNoCampo(dias_protesto, 2, "DiasDeProtesto");
   const auto pessoa = [](TOrvoPessoa p, const char* f, const char* j, const char* outra) {
     return std::string(p == pFisica ? f : p == pJuridica ? j : outra);
   };
@@ -169,31 +168,31 @@ void TOrvoBancoBanestes::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoBrancos(29, 9), CampoTexto(38, 25, ATitulo.SeuNumero),
        {63, 10, TLadoPreenchimento::Direita, U'0', Copiar(ATitulo.NossoNumero(), 1, 8) + CalcularDigitoVerificador(ATitulo)},
        CampoFixo(73, ATitulo.PercentualMulta > 0 ? "1" : "0"),
-       CampoFixo(74, InteiroComZeros(CentesimosArredondados(ATitulo.PercentualMulta), 9)), CampoBrancos(83, 6),
+       CampoFixo(74, NumeroNoCampo(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 9, "PercentualMulta")), CampoBrancos(83, 6),
        CampoFixo(89, "0000"),
        CampoFixo(93, avalista.CNPJCPF.empty() ? std::string("0") : pessoa(avalista.Pessoa, "1", "2", "9")),
        CampoFixo(94, DocumentoCnab(avalista.CNPJCPF, 14)), CampoFixo(108, carteira.substr(0, 1)),
        CampoFixo(109, TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_banestes(ATitulo.Vencimento())),
-       CampoFixo(127, "000"), CampoFixo(130, CentavosCnab(ATitulo.ValorDocumento(), 10)), CampoFixo(140, "021"),
+       CampoFixo(127, "000"), CampoFixo(130, CentavosCnab(ATitulo.ValorDocumento(), 10, "ValorDocumento")), CampoFixo(140, "021"),
        CampoFixo(143, cliente_emite ? "00501" "01" : "00000" "21"), CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"),
        CampoFixo(151, ddmmyy_banestes(ATitulo.DataDocumento)), CampoTexto(157, 4, instrucoes),
        CampoFixo(161, ATitulo.CodigoMoraJuros == cjValorDia ? "0" : "1"),
-       CampoFixo(162, InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 12)),
+       CampoFixo(162, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 12, "ValorMoraJuros")),
        CampoFixo(174, com_desconto ? ddmmyy_banestes(ATitulo.DataDesconto) : std::string("000000")),
-       CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13)), CampoFixo(193, CentavosCnab(ATitulo.ValorIOF, 13)),
-       CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13)),
+       CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13, "ValorDesconto")), CampoFixo(193, CentavosCnab(ATitulo.ValorIOF, 13, "ValorIOF")),
+       CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13, "ValorAbatimento")),
        CampoFixo(219, pessoa(sacado.Pessoa, "01", "02", "99")), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
        CampoTexto(235, 40, sacado.NomeSacado), CampoTexto(275, 40, sacado.Logradouro + sacado.Numero),
        CampoTexto(315, 12, sacado.Bairro), CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 15, sacado.Cidade),
        CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, mensagem), CampoFixo(392, "000"),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
 
 void TOrvoBancoBanestes::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 namespace {
@@ -203,7 +202,9 @@ std::string ddmmyyyy_banestes(TDateTime data) {
   return data > 0 ? rtl::FormatDateTime("ddmmyyyy", data) : std::string("00000000");
 }
 
-std::string centesimos_banestes(double valor, int largura) { return InteiroComZeros(CentesimosArredondados(valor), largura); }
+std::string centesimos_banestes(double valor, int largura, std::string_view campo) {
+  return NumeroNoCampo(CentesimosArredondados(valor), largura, campo);
+}
 
 // The species code of segment P: its place in the bank's list, "99" for any other species.
 std::string especie240_banestes(const std::string& especie) {
@@ -222,23 +223,23 @@ std::string TOrvoBancoBanestes::GerarRegistroHeader240(int NumeroRemessa) {
   const TOrvoCedente& cedente = boleto.Cedente();
   const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   const std::string inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pJuridica ? "2" : "1";
-  const std::string conta = CompletarAEsquerda(FiltrarDigitos(cedente.Conta()), 12, U'0');
+  const std::string conta = DigitosNoCampo(FiltrarDigitos(cedente.Conta()), 12, "Conta");
   const std::string numero = FiltrarDigitos(std::to_string(NumeroRemessa));
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "02100000"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
        CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoFixo(53, "00000"),
-       CampoBrancos(58, 1), CampoNumero(59, 12, conta), CampoFixo(71, "00"), CampoTexto(73, 30, cedente.Nome),
+       CampoBrancos(58, 1), CampoNumero(59, 12, conta, "Conta"), CampoFixo(71, "00"), CampoTexto(73, 30, cedente.Nome),
        CampoTexto(103, 30, "BANESTES"), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, ddmmyyyy_banestes(agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
-       CampoNumero(158, 6, numero), CampoNumero(164, 3, std::to_string(fpLayoutVersaoArquivo)),
+       CampoNumero(158, 6, numero, "NumeroRemessa"), CampoNumero(164, 3, fpLayoutVersaoArquivo, "versão do layout"),
        CampoFixo(167, "00000REMESSA"), CampoBrancos(179, 62)},
       240);
   const std::string lote = MontarRegistroCnab(
-      {CampoFixo(1, "02100011R01"), CampoBrancos(12, 2), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)),
+      {CampoFixo(1, "02100011R01"), CampoBrancos(12, 2), CampoNumero(14, 3, fpLayoutVersaoLote, "versão do layout"),
        CampoBrancos(17, 1), CampoFixo(18, inscricao), CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 15)),
-       CampoBrancos(34, 20), CampoFixo(54, "00000"), CampoBrancos(59, 1), CampoNumero(60, 12, conta),
+       CampoBrancos(34, 20), CampoFixo(54, "00000"), CampoBrancos(59, 1), CampoNumero(60, 12, conta, "Conta"),
        CampoFixo(72, "0"), CampoBrancos(73, 1), CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 80),
-       CampoNumero(184, 8, numero), CampoFixo(192, ddmmyyyy_banestes(agora)), CampoFixo(200, "00000000"),
+       CampoNumero(184, 8, numero, "NumeroRemessa"), CampoFixo(192, ddmmyyyy_banestes(agora)), CampoFixo(200, "00000000"),
        CampoBrancos(208, 33)},
       240);
   fSequencialRegistro = 0;
@@ -268,7 +269,7 @@ std::string TOrvoBancoBanestes::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   const std::string movimento = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
   const auto inicio = [&](const char* segmento) {
     ++fSequencialRegistro;
-    return std::vector<TCampoCnab>{CampoFixo(1, "02100013"), CampoFixo(9, InteiroComZeros(fSequencialRegistro, 5)),
+    return std::vector<TCampoCnab>{CampoFixo(1, "02100013"), CampoFixo(9, NumeroNoCampo(fSequencialRegistro, 5, "sequencial do registro")),
                                    CampoFixo(14, segmento), CampoBrancos(15, 1), CampoFixo(16, movimento)};
   };
   const auto registro = [](std::vector<TCampoCnab> campos, std::initializer_list<TCampoCnab> resto) {
@@ -294,32 +295,32 @@ std::string TOrvoBancoBanestes::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
     default: break;
   }
   const int64_t dias_baixa = DiaCivil(ATitulo.DataBaixa) - DiaCivil(ATitulo.Vencimento());
-  const std::string baixa = ATitulo.DataBaixa > 0 && dias_baixa > 0 ? "1" + InteiroComZeros(dias_baixa, 3) : "2000";
+  const std::string baixa = ATitulo.DataBaixa > 0 && dias_baixa > 0 ? "1" + NumeroNoCampo(dias_baixa, 3, "DataBaixa") : "2000";
 
   const std::string p = registro(
       inicio("P"),
-      {CampoFixo(18, "00000"), CampoBrancos(23, 1), CampoNumero(24, 12, FiltrarDigitos(cedente.Conta())), CampoFixo(36, "0"),
-       CampoBrancos(37, 1), CampoNumero(38, 10, ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo)),
+      {CampoFixo(18, "00000"), CampoBrancos(23, 1), CampoNumero(24, 12, FiltrarDigitos(cedente.Conta()), "Conta"), CampoFixo(36, "0"),
+       CampoBrancos(37, 1), CampoNumero(38, 10, ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo), "NossoNumero"),
        CampoBrancos(48, 10), CampoTexto(58, 1, codigo_carteira), CampoFixo(59, "1"), CampoBrancos(60, 1),
        CampoFixo(61, emissao), CampoFixo(62, ATitulo.CarteiraEnvio == tceCedente ? "2" : "1"),
        CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, ddmmyyyy_banestes(ATitulo.Vencimento())),
-       CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "000000"),
+       CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15, "ValorDocumento")), CampoFixo(101, "000000"),
        CampoFixo(107, especie240_banestes(ATitulo.EspecieDoc)), CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"),
        CampoFixo(110, ddmmyyyy_banestes(ATitulo.DataDocumento)), CampoTexto(118, 1, ATitulo.CodigoMora()),
        CampoFixo(119, ATitulo.CodigoMora() == "3" ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataMoraJuros)),
-       CampoFixo(127, centesimos_banestes(ATitulo.ValorMoraJuros, 15)),
+       CampoFixo(127, centesimos_banestes(ATitulo.ValorMoraJuros, 15, "ValorMoraJuros")),
        CampoTexto(142, 1, TOrvoBancoClass::TipoDescontoToString(ATitulo.TipoDesconto)),
        CampoFixo(143, sem_desconto(ATitulo.TipoDesconto) ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataDesconto)),
-       CampoFixo(151, CentavosCnab(ATitulo.ValorDesconto, 15)), CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15)),
-       CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15)), CampoTexto(196, 25, ATitulo.SeuNumero),
-       CampoFixo(221, protesto), CampoFixo(222, InteiroComZeros(ATitulo.DiasDeProtesto(), 2)), CampoFixo(224, baixa),
+       CampoFixo(151, CentavosCnab(ATitulo.ValorDesconto, 15, "ValorDesconto")), CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15, "ValorIOF")),
+       CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15, "ValorAbatimento")), CampoTexto(196, 25, ATitulo.SeuNumero),
+       CampoFixo(221, protesto), CampoFixo(222, NumeroNoCampo(ATitulo.DiasDeProtesto(), 2, "DiasDeProtesto")), CampoFixo(224, baixa),
        CampoFixo(228, "09" "0000000000"), CampoBrancos(240, 1)});
   const std::string avalista_tipo = avalista.Pessoa == pFisica ? "1" : avalista.Pessoa == pJuridica ? "2" : "0";
   const std::string q = registro(
       inicio("Q"),
       {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)),
        CampoTexto(34, 40, sacado.NomeSacado), CampoTexto(74, 40, sacado.Logradouro), CampoTexto(114, 15, sacado.Bairro),
-       CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF),
+       CampoNumero(129, 8, FiltrarDigitos(sacado.CEP), "CEP"), CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF),
        CampoFixo(154, avalista_tipo), CampoFixo(155, DocumentoCnab(avalista.CNPJCPF, 15)),
        CampoTexto(170, 40, avalista.NomeAvalista), CampoFixo(210, "000"), CampoBrancos(213, 6), CampoFixo(219, "0000"),
        CampoBrancos(223, 18)});
@@ -327,10 +328,10 @@ std::string TOrvoBancoBanestes::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
       inicio("R"),
       {CampoTexto(18, 1, TOrvoBancoClass::TipoDescontoToString(ATitulo.TipoDesconto2)),
        CampoFixo(19, sem_desconto(ATitulo.TipoDesconto2) ? std::string("00000000") : ddmmyyyy_banestes(ATitulo.DataDesconto2)),
-       CampoFixo(27, CentavosCnab(ATitulo.ValorDesconto2, 15)), CampoFixo(42, "0" "00000000" + std::string(15, '0')),
+       CampoFixo(27, CentavosCnab(ATitulo.ValorDesconto2, 15, "ValorDesconto2")), CampoFixo(42, "0" "00000000" + std::string(15, '0')),
        CampoFixo(66, ATitulo.CodigoMulta == cmValorFixo ? "1" : "2"),
        CampoFixo(67, ATitulo.DataMulta > 0 ? ddmmyyyy_banestes(ATitulo.DataMulta) : std::string("00000000")),
-       CampoFixo(75, centesimos_banestes(ATitulo.PercentualMulta, 15)), CampoBrancos(90, 10),
+       CampoFixo(75, centesimos_banestes(ATitulo.PercentualMulta, 15, "PercentualMulta")), CampoBrancos(90, 10),
        CampoTexto(100, 40, mensagem(1)), CampoTexto(140, 40, mensagem(2)), CampoBrancos(180, 20),
        CampoFixo(200, "00000000" "000" "00000"), CampoBrancos(216, 1), CampoFixo(217, std::string(12, '0') + "000"),
        CampoBrancos(232, 9)});
@@ -343,19 +344,19 @@ std::string TOrvoBancoBanestes::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
 
 std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList& ARemessa) {
   const std::string lote = MontarRegistroCnab(
-      {CampoFixo(1, "02100015"), CampoBrancos(9, 9), CampoFixo(18, InteiroComZeros(fSequencialRegistro + 2, 6)),
-       CampoFixo(24, InteiroComZeros(fQuantidadeSimples, 6)), CampoFixo(30, centesimos_banestes(fTotalCobrancaSimples, 17)),
+      {CampoFixo(1, "02100015"), CampoBrancos(9, 9), CampoFixo(18, NumeroNoCampo(fSequencialRegistro + 2, 6, "sequencial do registro")),
+       CampoFixo(24, NumeroNoCampo(fQuantidadeSimples, 6, "quantidade de registros")), CampoFixo(30, centesimos_banestes(fTotalCobrancaSimples, 17, "valor total dos títulos")),
        CampoFixo(47, "000" "000000" + std::string(17, '0') + "000"),
-       CampoFixo(76, InteiroComZeros(fQuantidadeCaucionada, 6)),
-       CampoFixo(82, centesimos_banestes(fTotalCobrancaCaucionada, 17)), CampoFixo(99, "000"),
-       CampoFixo(102, InteiroComZeros(fQuantidadeDesconto, 6)),
-       CampoFixo(108, centesimos_banestes(fTotalCobrancaDesconto, 17)), CampoFixo(125, "000"), CampoBrancos(128, 113)},
+       CampoFixo(76, NumeroNoCampo(fQuantidadeCaucionada, 6, "quantidade de registros")),
+       CampoFixo(82, centesimos_banestes(fTotalCobrancaCaucionada, 17, "valor total dos títulos")), CampoFixo(99, "000"),
+       CampoFixo(102, NumeroNoCampo(fQuantidadeDesconto, 6, "quantidade de registros")),
+       CampoFixo(108, centesimos_banestes(fTotalCobrancaDesconto, 17, "valor total dos títulos")), CampoFixo(125, "000"), CampoBrancos(128, 113)},
       240);
   // The file trailer counts its one lot and every record of the file: those written so far, the
   // lot trailer and itself.
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "02199999"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
-       CampoFixo(24, InteiroComZeros(ARemessa.Count() + 2, 6)), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
+       CampoFixo(24, NumeroNoCampo(ARemessa.Count() + 2, 6, "sequencial do registro")), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
       240);
   return lote + "\r\n" + arquivo;
 }

@@ -169,7 +169,7 @@ void TOrvoBanrisul::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   if (ATitulo.PercentualMulta > 0 && rtl::Trim(ATitulo.Instrucao2).empty()) ATitulo.Instrucao2 = "18";
 
   const std::string nosso_numero = CompletarADireita(ATitulo.NossoNumero(), 8, U'0');
-  const std::string dias_instrucao = protesto ? DiasAposVencimento(ATitulo, ATitulo.DataProtesto(), "DataProtesto")
+  const std::string dias_instrucao = protesto ? DiasAposVencimento(ATitulo, ATitulo.DataProtesto(), "DiasDeProtesto")
                                      : baixa  ? DiasAposVencimento(ATitulo, ATitulo.DataBaixa, "DataBaixa")
                                               : std::string("  ");
   const std::string dias_juros = DepoisDoVencimento(ATitulo, ATitulo.DataMoraJuros)
@@ -198,16 +198,16 @@ void TOrvoBanrisul::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
        CampoFixo(180, CentavosOuBrancos(ATitulo.ValorDesconto, 13, "ValorDesconto")),
        CampoFixo(193, CentavosOuBrancos(ATitulo.ValorIOF, 13, "ValorIOF")),
        CampoFixo(206, CentavosOuBrancos(ATitulo.ValorAbatimento, 13, "ValorAbatimento")), CampoFixo(219, pessoa),
-       CampoNumero(221, 14, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF)), CampoTexto(235, 35, sacado.NomeSacado),
+       CampoNumero(221, 14, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF), "CNPJCPF"), CampoTexto(235, 35, sacado.NomeSacado),
        CampoBrancos(270, 5),
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento), CampoBrancos(315, 7),
        CampoFixo(322, ATitulo.PercentualMulta > 0
-                          ? NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta / 10.0), 3, kBanrisul,
+                          ? NumeroNoCampo(MultaEmPercentual(ATitulo, 1, "322 a 324"), 3, kBanrisul,
                                           "PercentualMulta")
                           : std::string(3, ' ')),
        CampoFixo(325, dias_juros), CampoFixo(327, CompletarADireita(foundation::FiltrarDigitos(sacado.CEP), 8, U'0')),
        CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF), CampoBrancos(352, 18),
-       CampoFixo(370, dias_instrucao), CampoBrancos(372, 23), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(370, dias_instrucao), CampoBrancos(372, 23), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(MaiusculasAscii(linha));
   fTotalTitulosRemessa += ATitulo.ValorDocumento();
@@ -217,7 +217,7 @@ void TOrvoBanrisul::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
       {CampoFixo(1, "9"), CampoBrancos(2, 26),
        CampoFixo(28, NumeroNoCampo(EmCentavosPar(fTotalTitulosRemessa), 13, kBanrisul, "total dos títulos")),
-       CampoBrancos(41, 354), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoBrancos(41, 354), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
 }
 
@@ -336,29 +336,29 @@ std::string TOrvoBanrisul::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string inscricao = InscricaoBanrisul240(cedente.TipoInscricao);
   const std::string documento = foundation::AlfanumericoMaiusculo(cedente.CNPJCPF());
   const std::string arquivo = MontarRegistroCnab(
-      {CampoFixo(1, "04100000"), CampoBrancos(9, 9), CampoFixo(18, inscricao), CampoNumero(19, 14, documento),
-       CampoNumero(33, 13, foundation::FiltrarDigitos(cedente.Convenio)), CampoBrancos(46, 7), CampoFixo(53, "0"),
-       CampoNumero(54, 4, foundation::FiltrarDigitos(cedente.Agencia())),
+      {CampoFixo(1, "04100000"), CampoBrancos(9, 9), CampoFixo(18, inscricao), CampoNumero(19, 14, documento, "CNPJCPF"),
+       CampoNumero(33, 13, foundation::FiltrarDigitos(cedente.Convenio), "Convenio"), CampoBrancos(46, 7), CampoFixo(53, "0"),
+       CampoNumero(54, 4, foundation::FiltrarDigitos(cedente.Agencia()), "Agencia"),
        CampoTexto(58, 1, CompletarAEsquerda(cedente.AgenciaDigito, 1, U' ')),
-       CampoNumero(59, 12, foundation::FiltrarDigitos(cedente.Conta())),
+       CampoNumero(59, 12, foundation::FiltrarDigitos(cedente.Conta()), "Conta"),
        CampoTexto(71, 1, CompletarAEsquerda(cedente.ContaDigito, 1, U' ')), CampoBrancos(72, 1),
        CampoTexto(73, 30, cedente.Nome), CampoTexto(103, 30, rtl::Utf8UpperCase(fpNome)), CampoBrancos(133, 10),
        CampoFixo(143, "1"), CampoFixo(144, rtl::FormatDateTime("ddmmyyyyhhnnss", agora)),
-       CampoNumero(158, 6, std::to_string(NumeroRemessa)), CampoNumero(164, 3, std::to_string(fpLayoutVersaoArquivo)),
+       CampoNumero(158, 6, NumeroRemessa, "NumeroRemessa"), CampoNumero(164, 3, fpLayoutVersaoArquivo, "versão do layout"),
        CampoFixo(167, "00000"), CampoBrancos(172, 69)},
       240);
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "04100011R01"), CampoTexto(12, 2, novo ? "" : "00"),
-       CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)), CampoBrancos(17, 1), CampoFixo(18, inscricao),
-       CampoNumero(19, 15, documento),
+       CampoNumero(14, 3, fpLayoutVersaoLote, "versão do layout"), CampoBrancos(17, 1), CampoFixo(18, inscricao),
+       CampoNumero(19, 15, documento, "CNPJCPF"),
        CampoTexto(34, 13, novo ? foundation::AlfanumericoMaiusculo(cedente.Convenio)
                                : foundation::FiltrarDigitos(cedente.Convenio)),
-       CampoBrancos(47, 7), CampoNumero(54, 5, foundation::FiltrarDigitos(cedente.Agencia())),
+       CampoBrancos(47, 7), CampoNumero(54, 5, foundation::FiltrarDigitos(cedente.Agencia()), "Agencia"),
        CampoTexto(59, 1, CompletarAEsquerda(cedente.AgenciaDigito, 1, U' ')),
-       CampoNumero(60, 12, foundation::FiltrarDigitos(cedente.Conta())),
+       CampoNumero(60, 12, foundation::FiltrarDigitos(cedente.Conta()), "Conta"),
        CampoTexto(72, 1, CompletarAEsquerda(cedente.ContaDigito, 1, U' ')), CampoBrancos(73, 1),
        CampoTexto(74, 30, novo ? cedente.Nome : CompletarAEsquerda(cedente.Nome, 30, U' ')), CampoBrancos(104, 80),
-       CampoNumero(184, 8, std::to_string(NumeroRemessa)), CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)),
+       CampoNumero(184, 8, NumeroRemessa, "NumeroRemessa"), CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)),
        CampoTexto(200, 8, novo ? "" : "00000000"), CampoBrancos(208, 33)},
       240);
   return arquivo + "\r\n" + lote;
@@ -409,7 +409,7 @@ std::string TOrvoBanrisul::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   std::string protesto = "000";
   if (ATitulo.DataProtesto() > 0) {
     const int64_t dias = DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento());
-    const std::string texto = NumeroNoCampo(dias < 0 ? -dias : dias, 2, kBanrisul, "DataProtesto");
+    const std::string texto = NumeroNoCampo(dias < 0 ? -dias : dias, 2, kBanrisul, "DiasDeProtesto");
     protesto = (texto == "00" ? "0" : "1") + texto;
   }
   if (novo && ATitulo.CodigoNegativacao == cnNaoProtestar) protesto = "300";
@@ -431,9 +431,9 @@ std::string TOrvoBanrisul::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   };
   std::string texto = com(
       inicio("P"),
-      {CampoNumero(18, 5, agencia), CampoTexto(23, 1, CompletarAEsquerda(cedente.AgenciaDigito, 1, U' ')),
-       CampoNumero(24, 12, conta), CampoTexto(36, 1, CompletarAEsquerda(cedente.ContaDigito, 1, U' ')),
-       CampoBrancos(37, 1), CampoNumero(38, 10, foundation::FiltrarDigitos(MontarCampoNossoNumero(ATitulo))),
+      {CampoNumero(18, 5, agencia, "Agencia"), CampoTexto(23, 1, CompletarAEsquerda(cedente.AgenciaDigito, 1, U' ')),
+       CampoNumero(24, 12, conta, "Conta"), CampoTexto(36, 1, CompletarAEsquerda(cedente.ContaDigito, 1, U' ')),
+       CampoBrancos(37, 1), CampoNumero(38, 10, foundation::FiltrarDigitos(MontarCampoNossoNumero(ATitulo)), "NossoNumero"),
        CampoBrancos(48, 10), CampoFixo(58, carteira), CampoFixo(59, "1"), CampoFixo(60, novo ? "1" : "0"),
        CampoFixo(61, cedente.ResponEmissao == tbCliEmite ? "2" : "1"), CampoFixo(62, novo ? distribuicao : "0"),
        CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, ddmmyyyy_banrisul(ATitulo.Vencimento())),
@@ -447,11 +447,11 @@ std::string TOrvoBanrisul::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
        CampoFixo(181, CentavosBanrisul(EmCentavosPar(ATitulo.ValorAbatimento), 15, "ValorAbatimento")),
        CampoTexto(196, 25, ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero),
        CampoFixo(221, protesto), CampoTexto(224, 1, rtl::Trim(ATitulo.Instrucao2)), CampoFixo(225, baixa),
-       CampoFixo(228, "09"), CampoNumero(230, 10, novo ? contrato : std::string("0")),
+       CampoFixo(228, "09"), CampoNumero(230, 10, novo ? contrato : std::string("0"), "Contrato"),
        CampoTexto(240, 1, novo ? "1" : "")});
   texto += "\r\n" + com(inicio("Q"),
                         {CampoFixo(18, sacado.Pessoa == pFisica ? "1" : sacado.Pessoa == pJuridica ? "2" : "9"),
-                         CampoNumero(19, 15, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF)),
+                         CampoNumero(19, 15, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF), "CNPJCPF"),
                          CampoTexto(34, 40, sacado.NomeSacado),
                          CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
                          CampoTexto(114, 15, sacado.Bairro),
@@ -509,19 +509,19 @@ std::string TOrvoBanrisul::GerarRegistroTrailler240(rtl::TStringList& ARemessa) 
       inicio = fim_linha + 2;
     }
     for (std::size_t p = item.find("*****"); p != std::string::npos; p = item.find("*****", p + 5))
-      item.replace(p, 5, InteiroComZeros(++numero, 5));
+      item.replace(p, 5, NumeroNoCampo(++numero, 5, "sequencial do registro"));
     ARemessa.SetStrings(i, item);
   }
   const int registros = 2 * (fQtdTitulos240 + 1) + FiQtdSegmentoR + FiQtdSegmentoY;
   const std::string lote = MontarRegistroCnab(
-      {CampoFixo(1, "04100015"), CampoBrancos(9, 9), CampoFixo(18, InteiroComZeros(registros, 6)),
-       CampoFixo(24, InteiroComZeros(fQtdTitulos240, 6)), CampoFixo(30, NumeroNoCampo(EmCentavosPar(total), 17, kBanrisul, "total")),
+      {CampoFixo(1, "04100015"), CampoBrancos(9, 9), CampoFixo(18, NumeroNoCampo(registros, 6, "quantidade de registros")),
+       CampoFixo(24, NumeroNoCampo(fQtdTitulos240, 6, "quantidade de registros")), CampoFixo(30, NumeroNoCampo(EmCentavosPar(total), 17, kBanrisul, "total")),
        CampoFixo(47, fpLayoutVersaoLote > 59 ? std::string(69, '0') + std::string(125, ' ')
                                              : std::string(77, '0') + std::string(117, ' '))},
       240);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "04199999"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
-       CampoFixo(24, InteiroComZeros(registros + 2, 6)), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
+       CampoFixo(24, NumeroNoCampo(registros + 2, 6, "quantidade de registros")), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
       240);
   fQtdTitulos240 = 0;
   FiQtdSegmentoR = 0;

@@ -199,7 +199,7 @@ TEST_F(Banrisul, DayCountsOfMoreThanTwoDigitsAreRefused) {
   t.SetDataProtesto(t.Vencimento() + 120);
   rtl::TStringList remessa;
   const std::string erro = ExceptionMessage([&] { Banco().GerarRegistroTransacao400(t, remessa); });
-  EXPECT_NE(erro.find("DataProtesto"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("DiasDeProtesto"), std::string::npos) << erro;
   EXPECT_EQ(remessa.Count(), 0);
 }
 

@@ -130,7 +130,7 @@ void TOrvoBancoBic::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   std::string instrucoes, dias_protesto = "  ";
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento)) {
     instrucoes = "0700";
-    dias_protesto = numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "DataProtesto");
+    dias_protesto = numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "DiasDeProtesto");
   } else if (instrucao == "31") {
     instrucoes = "9999";
   } else {
@@ -161,9 +161,9 @@ void TOrvoBancoBic::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
        CampoTexto(328, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(336, 15, sacado.Cidade),
        CampoTexto(351, 2, sacado.UF), CampoFixo(353, ATitulo.PercentualMulta > 0 ? "2" : "3"),
        CampoFixo(354, ddmmyy_bic(vencimento + 1)),
-       CampoFixo(360, numero(CentesimosArredondados(ATitulo.PercentualMulta), 13, "PercentualMulta")),
+       CampoFixo(360, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 13, "PercentualMulta")),
        CampoBrancos(373, 19), CampoFixo(392, dias_protesto), CampoFixo(394, "9"),
-       CampoFixo(395, InteiroComZeros(sequencia, 6))},
+       CampoFixo(395, NumeroNoCampo(sequencia, 6, "sequencial do registro"))},
       400);
 
   // The guarantor: its CPF or CNPJ, typed by its number of digits.
@@ -174,7 +174,7 @@ void TOrvoBancoBic::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
        CampoFixo(19, transmissao), CampoBrancos(29, 34), CampoFixo(63, "0"), CampoTexto(64, 7, numero_e_digito),
        CampoBrancos(71, 37), CampoTexto(108, 40, sacado.NomeSacado), CampoFixo(148, tipo_avalista),
        CampoFixo(150, DigitosNoCampo(avalista, 15, kBic, "CNPJCPF do avalista" + titulo)), CampoBrancos(165, 230),
-       CampoFixo(395, InteiroComZeros(sequencia + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(sequencia + 1, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(MaiusculasAscii(registro1));
   ARemessa.Add(MaiusculasAscii(registro2));

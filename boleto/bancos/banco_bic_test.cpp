@@ -201,7 +201,7 @@ TEST_F(Bic, RecordsThatWouldNotFitAreRefusedAndCnab240Too) {
   const Caso casos[] = {
       {"carteira 17 has no one-character code", [](TOrvoTitulo& t) { t.SetCarteira("17"); }, "Carteira \"17\""},
       {"protest 100 days after the due date", [](TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 100); },
-       "DataProtesto"},
+       "DiasDeProtesto"},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();

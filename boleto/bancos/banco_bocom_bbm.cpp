@@ -25,9 +25,7 @@ namespace {
 
 using namespace textos::banco_bocom_bbm;
 
-using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 constexpr const char* kNaoPermitidoBocom = "Não permitido para o layout deste banco.";
 
@@ -115,7 +113,7 @@ void TOrvoBancoBocomBBM::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringL
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoFixo(27, DigitosNoCampo(cedente.CodigoCedente, 20, fpNome, "CodigoCedente")), CampoTexto(47, 30, nome),
-       CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, fpNome),
+       CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, fpNome),
        CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoBrancos(101, 8),
        {109, 2, TLadoPreenchimento::Esquerda, U' ', fpCodParametroMovimento},
        CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, fpNome, "NumeroRemessa")), CampoBrancos(118, 277),
@@ -169,7 +167,7 @@ std::string TOrvoBancoBocomBBM::MontarLinhaRegistro1(TOrvoTitulo& ATitulo, const
       // The CEP's digits, zeros on the left: a hyphen would push its last digit out of the 8 places.
       CampoFixo(327, DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, fpNome, "CEP" + titulo)),
       CampoFixo(335, DocumentoCnab(avalista.CNPJCPF, 15)), CampoBrancos(350, 2),
-      CampoTexto(352, 43, avalista.NomeAvalista), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))};
+      CampoTexto(352, 43, avalista.NomeAvalista), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))};
   if (com_nfe) campos.push_back(CampoTexto(401, 44, ATitulo.ListaDadosNFe().GetObject(0)->ChaveNFe));
   return MaiusculasAscii(MontarRegistroCnab(campos, com_nfe ? 444 : 400));
 }
@@ -196,7 +194,7 @@ std::string TOrvoBancoBocomBBM::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int
        CampoFixo(370, numero(numero_dos_digitos_bocom(cedente.Agencia()), 5, "Agencia")),
        CampoFixo(375, numero(numero_dos_digitos_bocom(cedente.Conta()), 7, "Conta")),
        CampoTexto(382, 1, cedente.ContaDigito), CampoFixo(383, DigitosNoCampo(nosso_numero, 11, fpNome, "NossoNumero")),
-       CampoTexto(394, 1, digito), CampoFixo(395, InteiroComZeros(nRegistro + 1, 6))},
+       CampoTexto(394, 1, digito), CampoFixo(395, NumeroNoCampo(nRegistro + 1, 6, "sequencial do registro"))},
       400);
 }
 
@@ -216,10 +214,10 @@ void TOrvoBancoBocomBBM::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
          // The guarantor's CEP by its digits, zeros on the left (zeros on the right are another CEP).
          CampoFixo(47, DigitosNoCampo(FiltrarDigitos(avalista.CEP), 8, fpNome, "CEP do avalista" + titulo)),
          CampoTexto(55, 20, avalista.Cidade), CampoTexto(75, 2, avalista.UF), CampoBrancos(77, 290),
-         CampoNumero(367, 3, ATitulo.Carteira()), CampoNumero(370, 5, FiltrarDigitos(cedente.Agencia())),
-         CampoNumero(375, 7, cedente.Conta()), {382, 1, TLadoPreenchimento::Esquerda, U' ', cedente.ContaDigito},
-         CampoNumero(383, 11, nosso_numero), {394, 1, TLadoPreenchimento::Esquerda, U' ', digito},
-         CampoFixo(395, InteiroComZeros(sequencia, 6))},
+         CampoNumero(367, 3, ATitulo.Carteira(), "Carteira"), CampoNumero(370, 5, FiltrarDigitos(cedente.Agencia()), "Agencia"),
+         CampoNumero(375, 7, cedente.Conta(), "Conta"), {382, 1, TLadoPreenchimento::Esquerda, U' ', cedente.ContaDigito},
+         CampoNumero(383, 11, nosso_numero, "NossoNumero"), {394, 1, TLadoPreenchimento::Esquerda, U' ', digito},
+         CampoFixo(395, NumeroNoCampo(sequencia, 6, "sequencial do registro"))},
         400);
   }
   ARemessa.Add(detalhe);

@@ -131,7 +131,7 @@ void TOrvoBancoBradescoSICOOB::GerarRegistroHeader400(int NumeroRemessa, rtl::TS
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoFixo(27, DigitosNoCampo(cedente.Agencia() + cedente.AgenciaDigito, 13, kBradescoSicoob, "Agencia")),
        CampoFixo(40, DigitosNoCampo(rtl::Trim(cedente.CodigoCedente), 7, kBradescoSicoob, "CodigoCedente")),
-       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumeroCorrespondente, 3)),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumeroCorrespondente, 3, "NumeroCorrespondente")),
        CampoTexto(80, 15, "BANCOOB"), CampoFixo(95, ddmmyy_sicoob(data)), CampoBrancos(101, 8), CampoFixo(109, "SX"),
        CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, kBradescoSicoob, "NumeroRemessa")), CampoBrancos(118, 277),
        CampoFixo(395, "000001")},
@@ -152,7 +152,7 @@ void TOrvoBancoBradescoSICOOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
   std::string instrucoes;
   const int64_t vencimento = DiaCivil(ATitulo.Vencimento());
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento)
-    instrucoes = "06" + numero(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "dias de protesto");
+    instrucoes = "06" + numero(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "DiasDeProtesto");
   else if (movimento == "31")
     instrucoes = "9999";
   else
@@ -188,7 +188,7 @@ void TOrvoBancoBradescoSICOOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
        // the CEP's digits: "01310-100" cut to eight characters would lose its last digit
        CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoBrancos(335, 1),
        CampoFixo(336, DocumentoCnab(avalista.CNPJCPF, 14)), CampoFixo(350, codigo_pessoa_sicoob(avalista.Pessoa)),
-       CampoTexto(352, 43, avalista.NomeAvalista), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoTexto(352, 43, avalista.NomeAvalista), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 
   if (mensagem.Count() < 2) return;
@@ -197,7 +197,7 @@ void TOrvoBancoBradescoSICOOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
       {CampoFixo(1, "2"), CampoTexto(2, 80, linha(1)), CampoTexto(82, 80, linha(2)), CampoTexto(162, 80, linha(3)),
        CampoTexto(242, 80, linha(4)), CampoBrancos(322, 45),
        CampoFixo(367, numero(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3, "Carteira")), CampoFixo(370, std::string(25, '0')),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
 

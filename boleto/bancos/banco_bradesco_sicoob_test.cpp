@@ -213,9 +213,9 @@ TEST_F(BradescoSicoob, ValuesThatWouldNotFitAreRefusedAndNoFileIsWritten) {
     const char* mensagem;
   } casos[] = {
       {"convênio", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "1234"; },
-       "Bradesco SICOOB: Convenio (1234) não cabe em 3 posições"},
+       "Bradesco SICOOB: Convenio do título \"DOC45\" (1234) não cabe em 3 posições"},
       {"protesto", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3)); },
-       "Bradesco SICOOB: dias de protesto do título \"DOC45\" (120) não cabe em 2 posições"},
+       "Bradesco SICOOB: DiasDeProtesto do título \"DOC45\" (120) não cabe em 2 posições"},
   };
   for (const auto& c : casos) {
     TOrvoBoleto b;

@@ -166,11 +166,8 @@ namespace {
 
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
-using foundation::InteiroComZeros;
 
-std::string zeros_a_esquerda(std::string_view texto, int n) { return CompletarAEsquerda(texto, n, U'0'); }
 
-std::string centavos(Currency valor, int n) { return InteiroComZeros(EmCentavosPar(valor), n); }
 
 std::string data_ou_zeros(TDateTime data, const char* formato) {
   return data > 0 ? rtl::FormatDateTime(formato, data) : std::string(std::strlen(formato), '0');
@@ -181,7 +178,7 @@ bool vazio_ou(const std::string& instrucao, const char* codigo) { return instruc
 // The calendar days from the due date to a later date, as `n` digits; `sem` when not later.
 std::string dias_apos_vencimento(TOrvoTitulo& titulo, TDateTime ate, int n, const std::string& sem) {
   const int64_t dias = DiaCivil(ate) - DiaCivil(titulo.Vencimento());
-  return ate > 0 && dias > 0 ? InteiroComZeros(dias, n) : sem;
+  return ate > 0 && dias > 0 ? NumeroNoCampo(dias, n, "DataBaixa") : sem;
 }
 
 std::string ocorrencia_remessa_400(TOrvoTipoOcorrencia tipo) {
@@ -228,17 +225,17 @@ InstrucoesBB400 instrucoes_400(TOrvoTitulo& titulo, const std::string& ocorrenci
   i2 = i2 == "00" ? std::string() : rtl::Trim(i2);
   if (!(i1.empty() && i2.empty()) && i1 == i2)
     throw foundation::EOrvoException("A Instrução1 não pode ser igual a Instrução2.");
-  const auto pad2 = [](const std::string& x) { return zeros_a_esquerda(x, 2); };
+  const auto pad2 = [](const std::string& x, const char* campo) { return DigitosNoCampo(x, 2, campo); };
   InstrucoesBB400 r;
   if (i1 == "88" || i2 == "88") {
     // Negativation: the protest instruction gives way.
     if (i1 == "06") i1 = "00";
     if (i2 == "06") i2 = "00";
     r.dias_protesto = std::to_string(titulo.DiasDeProtesto());
-    r.instrucoes = pad2(i1) + pad2(i2);
+    r.instrucoes = pad2(i1, "Instrucao1") + pad2(i2, "Instrucao2");
     return r;
   }
-  r.instrucoes = pad2(i1) + pad2(i2);
+  r.instrucoes = pad2(i1, "Instrucao1") + pad2(i2, "Instrucao2");
   const TDateTime vencimento = titulo.Vencimento();
   const TDateTime protesto = titulo.DataProtesto();
   if (protesto > 0 && DiaCivil(protesto) > DiaCivil(vencimento)) {
@@ -247,22 +244,22 @@ InstrucoesBB400 instrucoes_400(TOrvoTitulo& titulo, const std::string& ocorrenci
     const int64_t np = titulo.TipoDiasProtesto() == diCorridos ? dc : foundation::ContarDiasUteis(vencimento, protesto);
     if (np >= 3 && np <= 5) {
       // Protest after 3, 4 or 5 days has an instruction code of its own.
-      const std::string d2 = InteiroComZeros(np, 2);
+      const std::string d2 = NumeroNoCampo(np, 2, "DiasDeProtesto");
       if (vazio_ou(i1, d2.c_str()))
-        r.instrucoes = d2 + (i2 == d2 ? std::string("00") : pad2(i2));
+        r.instrucoes = d2 + (i2 == d2 ? std::string("00") : pad2(i2, "Instrucao2"));
       else if (vazio_ou(i2, d2.c_str()))
-        r.instrucoes = pad2(i1) + d2;
+        r.instrucoes = pad2(i1, "Instrucao1") + d2;
     } else {
       if (vazio_ou(i1, "06"))
-        r.instrucoes = "06" + (i2 == "06" ? std::string("00") : pad2(i2));
+        r.instrucoes = "06" + (i2 == "06" ? std::string("00") : pad2(i2, "Instrucao2"));
       else if (vazio_ou(i2, "06"))
-        r.instrucoes = pad2(i1) + "06";
+        r.instrucoes = pad2(i1, "Instrucao1") + "06";
       r.dias_protesto = std::to_string(dc);
     }
     if (titulo.TipoDiasProtesto() == diCorridos && dc >= 6 &&
         (vazio_ou(i1, "06") || vazio_ou(i2, "06"))) {
-      if (vazio_ou(i1, "06")) r.instrucoes = "06" + pad2(i2);
-      if (vazio_ou(i2, "06") && i1 != "06") r.instrucoes = pad2(i1) + "06";
+      if (vazio_ou(i1, "06")) r.instrucoes = "06" + pad2(i2, "Instrucao2");
+      if (vazio_ou(i2, "06") && i1 != "06") r.instrucoes = pad2(i1, "Instrucao1") + "06";
       r.dias_protesto = std::to_string(dc);
     }
   } else {
@@ -278,7 +275,7 @@ InstrucoesBB400 instrucoes_400(TOrvoTitulo& titulo, const std::string& ocorrenci
     if (i1 == "06") i1 = "00";
     if (i2 == "06") i2 = "00";
     r.dias_protesto = "  ";
-    r.instrucoes = pad2(i1) + pad2(i2);
+    r.instrucoes = pad2(i1, "Instrucao1") + pad2(i2, "Instrucao2");
   }
   return r;
 }
@@ -318,10 +315,10 @@ void TOrvoBancoBrasil::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringLis
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoTexto(27, 4, foundation::UltimosCaracteres(cedente.Agencia(), 4)), CampoTexto(31, 1, cedente.AgenciaDigito),
        CampoTexto(32, 8, foundation::UltimosCaracteres(cedente.Conta(), 8)), CampoTexto(40, 1, cedente.ContaDigito),
-       CampoTexto(41, 6, curto ? zeros_a_esquerda(convenio, 6) : std::string("000000")),
-       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, nome_banco),
-       CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoNumero(101, 7, std::to_string(NumeroRemessa)),
-       CampoTexto(108, 287, curto ? std::string() : std::string(22, ' ') + zeros_a_esquerda(convenio, 7)),
+       CampoTexto(41, 6, curto ? DigitosNoCampo(convenio, 6, "Convenio") : std::string("000000")),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, nome_banco),
+       CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoNumero(101, 7, NumeroRemessa, "NumeroRemessa"),
+       CampoTexto(108, 287, curto ? std::string() : std::string(22, ' ') + DigitosNoCampo(convenio, 7, "Convenio")),
        CampoFixo(395, "000001")},
       400);
   ARemessa.Add(MaiusculasAscii(linha));
@@ -376,15 +373,15 @@ void TOrvoBancoBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   std::vector<TCampoCnab> campos = {
       CampoFixo(1, forma7 ? "7" : "1"),
       CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02"),
-      CampoNumero(4, 14, foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF())),
-      CampoNumero(18, 4, cedente.Agencia()), CampoTexto(22, 1, cedente.AgenciaDigito),
+      CampoNumero(4, 14, foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF()), "CNPJCPF"),
+      CampoNumero(18, 4, cedente.Agencia(), "Agencia"), CampoTexto(22, 1, cedente.AgenciaDigito),
       CampoTexto(23, 8, foundation::UltimosCaracteres(cedente.Conta(), 8)), CampoTexto(31, 1, cedente.ContaDigito)};
   const std::string aval = avalista.CNPJCPF.empty() ? " " : "A";
-  const std::string modalidade = zeros_a_esquerda(rtl::Trim(cedente.Modalidade), 3);
+  const std::string modalidade = DigitosNoCampo(rtl::Trim(cedente.Modalidade), 3, "Modalidade");
   if (forma7) {
     campos.insert(campos.end(),
                   {CampoTexto(32, 7, CompletarAEsquerda(convenio, 7, U' ')), CampoTexto(39, 25, ATitulo.SeuNumero),
-                   CampoFixo(64, zeros_a_esquerda(nosso_numero, 17)), CampoFixo(81, "0000"), CampoBrancos(85, 3),
+                   CampoFixo(64, DigitosNoCampo(nosso_numero, 17, "NossoNumero")), CampoFixo(81, "0000"), CampoBrancos(85, 3),
                    CampoFixo(88, aval), CampoBrancos(89, 3), CampoFixo(92, modalidade),
                    CampoFixo(95, std::string(7, '0'))});
   } else {
@@ -396,26 +393,26 @@ void TOrvoBancoBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   }
   const std::string endereco =
       rtl::Trim(sacado.Logradouro) + ", " + rtl::Trim(sacado.Numero) + ", " + rtl::Trim(sacado.Complemento);
-  const std::string dias_392 = ATitulo.DiasDeNegativacao() > 0 ? zeros_a_esquerda(std::to_string(ATitulo.DiasDeNegativacao()), 2)
-                                                                 : zeros_a_esquerda(instrucoes.dias_protesto, 2);
+  const std::string dias_392 = ATitulo.DiasDeNegativacao() > 0 ? DigitosNoCampo(std::to_string(ATitulo.DiasDeNegativacao()), 2, "DiasDeNegativacao")
+                                                                 : DigitosNoCampo(instrucoes.dias_protesto, 2, "DiasDeProtesto");
   std::string pos394 = " ";
   if (forma7) pos394 = ATitulo.TipoPagamento == tpNao_Aceita_Valor_Divergente ? "N" : "S";
   campos.insert(
       campos.end(),
       {CampoFixo(102, tipo_carteira), CampoTexto(107, 2, ATitulo.Carteira()), CampoFixo(109, ocorrencia),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, data_ou_zeros(ATitulo.Vencimento(), "ddmmyy")),
-       CampoFixo(127, centavos(ATitulo.ValorDocumento(), 13)), CampoFixo(140, "001"), CampoFixo(143, "0000"),
+       CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13, "ValorDocumento")), CampoFixo(140, "001"), CampoFixo(143, "0000"),
        CampoBrancos(147, 1), CampoFixo(148, especie), CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"),
        CampoFixo(151, data_ou_zeros(ATitulo.DataDocumento, "ddmmyy")), CampoTexto(157, 4, instrucoes.instrucoes),
-       CampoFixo(161, InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 13)),
-       CampoTexto(174, 6, data_desconto), CampoFixo(180, centavos(ATitulo.ValorDesconto, 13)),
-       CampoFixo(193, centavos(ATitulo.ValorIOF, 13)), CampoFixo(206, centavos(ATitulo.ValorAbatimento, 13)),
+       CampoFixo(161, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
+       CampoTexto(174, 6, data_desconto), CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13, "ValorDesconto")),
+       CampoFixo(193, CentavosCnab(ATitulo.ValorIOF, 13, "ValorIOF")), CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13, "ValorAbatimento")),
        CampoFixo(219, sacado.Pessoa == pFisica ? "01" : sacado.Pessoa == pJuridica ? "02" : "00"),
-       CampoNumero(221, 14, foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF)), CampoTexto(235, 37, sacado.NomeSacado),
+       CampoNumero(221, 14, foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF), "CNPJCPF"), CampoTexto(235, 37, sacado.NomeSacado),
        CampoBrancos(272, 3), CampoTexto(275, 40, endereco), CampoTexto(315, 12, rtl::Trim(sacado.Bairro)),
        CampoTexto(327, 8, CompletarAEsquerda(foundation::FiltrarDigitos(sacado.CEP), 8, U' ')),
        CampoTexto(335, 15, rtl::Trim(sacado.Cidade)), CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, mensagem),
-       CampoTexto(392, 2, dias_392), CampoFixo(394, pos394), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))});
+       CampoTexto(392, 2, dias_392), CampoFixo(394, pos394), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))});
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(campos, 400)));
 
   if (ocorrencia != "01") return;
@@ -424,13 +421,13 @@ void TOrvoBancoBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "599"), CampoFixo(4, multa ? (ATitulo.MultaValorFixo ? "1" : "2") : "9"),
        CampoFixo(5, multa ? data_ou_zeros(ATitulo.DataMulta, "ddmmyy") : std::string("000000")),
-       CampoFixo(11, InteiroComZeros(CentesimosArredondados(ATitulo.PercentualMulta), 12)),
+       CampoFixo(11, NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta), 12, "PercentualMulta")),
        CampoTexto(23, 3, dias_baixa), CampoBrancos(26, 369),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
   if (ATitulo.Instrucao1 == "88" || ATitulo.Instrucao2 == "88")
     ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
-        {CampoFixo(1, "508"), CampoFixo(4, zeros_a_esquerda(ATitulo.OrgaoNegativador, 2)), CampoBrancos(6, 395)},
+        {CampoFixo(1, "508"), CampoFixo(4, DigitosNoCampo(ATitulo.OrgaoNegativador, 2, "OrgaoNegativador")), CampoBrancos(6, 395)},
         400)));
 }
 
@@ -518,7 +515,7 @@ std::string data8(TDateTime data) { return data_ou_zeros(data, "ddmmyyyy"); }
 // The start of every detail segment: bank, batch, record kind, sequence, segment and movement.
 std::vector<TCampoCnab> inicio_segmento(int sequencia, const char* segmento, const std::string& ocorrencia) {
   return {CampoFixo(1, "001"),         CampoFixo(4, "0001"), CampoFixo(8, "3"),
-          CampoFixo(9, InteiroComZeros(sequencia, 5)), CampoFixo(14, segmento), CampoBrancos(15, 1),
+          CampoFixo(9, foundation::InteiroComZeros(sequencia, 5)), CampoFixo(14, segmento), CampoBrancos(15, 1),
           CampoFixo(16, ocorrencia)};
 }
 
@@ -537,40 +534,40 @@ std::string TOrvoBancoBrasil::GerarRegistroHeader240(int NumeroRemessa) {
   const TOrvoCedente& cedente = boleto.Cedente();
   const int versao = versao_arquivo_240(fpLayoutVersaoArquivo);
   const std::string inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pJuridica ? "2" : "1";
-  const std::string agencia = zeros_a_esquerda(foundation::FiltrarDigitos(cedente.Agencia()), 5);
-  const std::string conta = zeros_a_esquerda(foundation::FiltrarDigitos(cedente.Conta()), 12);
-  const std::string modalidade = zeros_a_esquerda(rtl::Trim(cedente.Modalidade), 3);
+  const std::string agencia = DigitosNoCampo(foundation::FiltrarDigitos(cedente.Agencia()), 5, "Agencia");
+  const std::string conta = DigitosNoCampo(foundation::FiltrarDigitos(cedente.Conta()), 12, "Conta");
+  const std::string modalidade = DigitosNoCampo(rtl::Trim(cedente.Modalidade), 3, "Modalidade");
   const std::string carteira =
       boleto.ListadeBoletos().Count() > 0 ? boleto.ListadeBoletos().GetObject(0)->Carteira() : std::string();
-  const std::string convenio = zeros_a_esquerda(cedente.Convenio, 9);
+  const std::string convenio = DigitosNoCampo(cedente.Convenio, 9, "Convenio");
   const std::string documento = foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF());
   const TDateTime agora = rtl::Now();
   const std::string hoje = rtl::FormatDateTime("ddmmyyyy", agora);
   const bool csp = versao == 30;
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "001"), CampoFixo(4, "0000"), CampoFixo(8, "0"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
-       CampoNumero(19, 14, documento), CampoFixo(33, convenio), CampoFixo(42, "0014"), CampoTexto(46, 2, carteira),
+       CampoNumero(19, 14, documento, "CNPJCPF"), CampoFixo(33, convenio), CampoFixo(42, "0014"), CampoTexto(46, 2, carteira),
        CampoFixo(48, modalidade), CampoBrancos(51, 2), CampoFixo(53, agencia),
        CampoFixo(58, primeiro_caractere_ou_zero(cedente.AgenciaDigito)), CampoFixo(59, conta),
        CampoFixo(71, primeiro_caractere_ou_zero(cedente.ContaDigito)), CampoBrancos(72, 1),
        CampoTexto(73, 30, MaiusculasAscii(foundation::RemoverAcentuacao(cedente.Nome))),
        CampoTexto(103, 30, MaiusculasAscii(fpNome)), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, hoje), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
-       CampoNumero(158, 6, std::to_string(NumeroRemessa)), CampoFixo(164, InteiroComZeros(versao, 3)),
+       CampoNumero(158, 6, NumeroRemessa, "NumeroRemessa"), CampoFixo(164, NumeroNoCampo(versao, 3, "versão do layout")),
        CampoFixo(167, "00000"), CampoBrancos(172, 20), CampoFixo(192, std::string(20, '0')), CampoBrancos(212, 11),
        CampoTexto(223, 3, csp ? "CSP" : ""), CampoTexto(226, 3, csp ? "000" : ""), CampoBrancos(229, 2),
        CampoBrancos(231, 10)},
       240);
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "001"), CampoFixo(4, "0001"), CampoFixo(8, "1"), CampoFixo(9, "R"), CampoFixo(10, "01"),
-       CampoBrancos(12, 2), CampoFixo(14, InteiroComZeros(versao_lote_240(versao), 3)), CampoBrancos(17, 1),
-       CampoFixo(18, inscricao), CampoNumero(19, 15, documento),
+       CampoBrancos(12, 2), CampoFixo(14, NumeroNoCampo(versao_lote_240(versao), 3, "versão do layout")), CampoBrancos(17, 1),
+       CampoFixo(18, inscricao), CampoNumero(19, 15, documento, "CNPJCPF"),
        CampoTexto(34, 18, convenio + "0014" + carteira + modalidade),
        CampoTexto(52, 2, boleto.Homologacao ? "TS" : ""), CampoFixo(54, agencia),
        CampoFixo(59, primeiro_caractere_ou_zero(cedente.AgenciaDigito)), CampoFixo(60, conta),
        CampoFixo(72, primeiro_caractere_ou_zero(cedente.ContaDigito)), CampoBrancos(73, 1),
        CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 40), CampoBrancos(144, 40),
-       CampoNumero(184, 8, std::to_string(NumeroRemessa)), CampoFixo(192, hoje), CampoFixo(200, "00000000"),
+       CampoNumero(184, 8, NumeroRemessa, "NumeroRemessa"), CampoFixo(192, hoje), CampoFixo(200, "00000000"),
        CampoBrancos(208, 33)},
       240);
   return arquivo + "\r\n" + lote;
@@ -622,7 +619,7 @@ std::string TOrvoBancoBrasil::GerarSegmentosDoTitulo240(TOrvoTitulo& ATitulo, in
                    : codigo_protesto == "3" ? 0
                                             : ATitulo.DiasDeProtesto();
   std::string protesto = "300";
-  if (codigo_protesto != "3" && dias > 0) protesto = codigo_protesto + zeros_a_esquerda(std::to_string(dias), 2);
+  if (codigo_protesto != "3" && dias > 0) protesto = codigo_protesto + NumeroNoCampo(dias, 2, codigo_protesto == "8" ? "DiasDeNegativacao" : "DiasDeProtesto");
   // 3-9. Movement, species, e-mail, emission, carteira, interest and discount codes.
   const std::string ocorrencia = ocorrencia_remessa_240(ATitulo.OcorrenciaOriginal().Tipo);
   ATitulo.EspecieDoc = especie_240(ATitulo.EspecieDoc);
@@ -644,20 +641,20 @@ std::string TOrvoBancoBrasil::GerarSegmentosDoTitulo240(TOrvoTitulo& ATitulo, in
   const bool juros = ATitulo.ValorMoraJuros > 0;
   const std::string p = segmento(
       inicio_segmento(sequencia, "P", ocorrencia),
-      {CampoNumero(18, 5, cedente.Agencia()), CampoFixo(23, primeiro_caractere_ou_zero(cedente.AgenciaDigito)),
-       CampoNumero(24, 12, cedente.Conta()), CampoFixo(36, primeiro_caractere_ou_zero(cedente.ContaDigito)),
+      {CampoNumero(18, 5, cedente.Agencia(), "Agencia"), CampoFixo(23, primeiro_caractere_ou_zero(cedente.AgenciaDigito)),
+       CampoNumero(24, 12, cedente.Conta(), "Conta"), CampoFixo(36, primeiro_caractere_ou_zero(cedente.ContaDigito)),
        CampoBrancos(37, 1), CampoTexto(38, 20, nosso_numero + digito), CampoFixo(58, codigo_carteira),
        CampoFixo(59, "1"), CampoTexto(60, 1, DefineCodigoTipoDocumento()), CampoFixo(61, emissao),
        CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, data8(ATitulo.Vencimento())),
-       CampoFixo(86, centavos(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "00000 "),
+       CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15, "ValorDocumento")), CampoFixo(101, "00000 "),
        CampoTexto(107, 2, ATitulo.EspecieDoc), CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"),
        CampoFixo(110, data8(ATitulo.DataDocumento)),
        CampoTexto(118, 1, CompletarAEsquerda(rtl::Trim(ATitulo.CodigoMora()), 1, U' ')),
        CampoFixo(119, juros ? data8(ATitulo.DataMoraJuros) : std::string("00000000")),
-       CampoFixo(127, InteiroComZeros(juros ? CentesimosArredondados(ATitulo.ValorMoraJuros) : 0, 15)),
+       CampoFixo(127, NumeroNoCampo(juros ? CentesimosArredondados(ATitulo.ValorMoraJuros) : 0, 15, "ValorMoraJuros")),
        CampoFixo(142, codigo_desconto), CampoFixo(143, desconto ? data8(ATitulo.DataDesconto) : std::string("00000000")),
-       CampoFixo(151, centavos(desconto ? ATitulo.ValorDesconto : Currency(), 15)),
-       CampoFixo(166, centavos(ATitulo.ValorIOF, 15)), CampoFixo(181, centavos(ATitulo.ValorAbatimento, 15)),
+       CampoFixo(151, CentavosCnab(desconto ? ATitulo.ValorDesconto : Currency(), 15, "ValorDesconto")),
+       CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15, "ValorIOF")), CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15, "ValorAbatimento")),
        CampoTexto(196, 25, ATitulo.SeuNumero), CampoFixo(221, protesto), CampoFixo(224, "0"),
        CampoTexto(225, 3, dias_baixa), CampoFixo(228, "09"), CampoFixo(230, std::string(10, '0')),
        CampoBrancos(240, 1)});
@@ -668,11 +665,11 @@ std::string TOrvoBancoBrasil::GerarSegmentosDoTitulo240(TOrvoTitulo& ATitulo, in
   const std::string q = segmento(
       inicio_segmento(sequencia + 1, "Q", ocorrencia),
       {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"),
-       CampoNumero(19, 15, foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF)), CampoTexto(34, 40, sacado.NomeSacado),
+       CampoNumero(19, 15, foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF), "CNPJCPF"), CampoTexto(34, 40, sacado.NomeSacado),
        CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
-       CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, foundation::FiltrarDigitos(sacado.CEP)),
+       CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, foundation::FiltrarDigitos(sacado.CEP), "CEP"),
        CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoFixo(154, tipo_avalista),
-       CampoNumero(155, 15, foundation::FiltrarLetrasEDigitos(avalista.CNPJCPF)),
+       CampoNumero(155, 15, foundation::FiltrarLetrasEDigitos(avalista.CNPJCPF), "CNPJCPF do avalista"),
        CampoTexto(170, 40, avalista.NomeAvalista), CampoFixo(210, "000"), CampoBrancos(213, 20),
        CampoBrancos(233, 8)});
 
@@ -684,13 +681,13 @@ std::string TOrvoBancoBrasil::GerarSegmentosDoTitulo240(TOrvoTitulo& ATitulo, in
       {CampoFixo(18, codigo_desconto),
        CampoFixo(19, desconto2 && ATitulo.DataDesconto2 > ATitulo.DataDesconto ? data8(ATitulo.DataDesconto2)
                                                                                : std::string("00000000")),
-       CampoFixo(27, centavos(desconto2 ? ATitulo.ValorDesconto2 : Currency(), 15)), CampoFixo(42, codigo_desconto),
+       CampoFixo(27, CentavosCnab(desconto2 ? ATitulo.ValorDesconto2 : Currency(), 15, "ValorDesconto2")), CampoFixo(42, codigo_desconto),
        CampoFixo(43, desconto3 && ATitulo.DataDesconto3 > ATitulo.DataDesconto2 ? data8(ATitulo.DataDesconto3)
                                                                                 : std::string("00000000")),
-       CampoFixo(51, centavos(desconto3 ? ATitulo.ValorDesconto3 : Currency(), 15)),
+       CampoFixo(51, CentavosCnab(desconto3 ? ATitulo.ValorDesconto3 : Currency(), 15, "ValorDesconto3")),
        CampoFixo(66, multa ? (ATitulo.MultaValorFixo ? "1" : "2") : "0"),
        CampoFixo(67, multa ? data8(ATitulo.DataMulta) : std::string("00000000")),
-       CampoFixo(75, InteiroComZeros(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15)),
+       CampoFixo(75, NumeroNoCampo(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15, "PercentualMulta")),
        CampoBrancos(90, 10), CampoTexto(100, 40, ATitulo.Mensagem().Count() > 0 ? ATitulo.Mensagem()[0] : ""),
        CampoBrancos(140, 60), CampoFixo(200, std::string(8, '0')), CampoFixo(208, std::string(24, '0')),
        CampoBrancos(232, 9)});
@@ -720,14 +717,14 @@ std::string TOrvoBancoBrasil::GerarRegistroTrailler240(rtl::TStringList&) {
   fQtMsg = 0;
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "001"), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),
-       CampoFixo(18, InteiroComZeros(registros - 1, 6)), CampoFixo(24, "000000"),
+       CampoFixo(18, NumeroNoCampo(registros - 1, 6, "quantidade de registros")), CampoFixo(24, "000000"),
        CampoFixo(30, std::string(17, '0') + "000000" + std::string(17, '0') + "000000" + std::string(17, '0') +
                          "000000" + std::string(17, '0')),
        CampoBrancos(116, 8), CampoBrancos(124, 117)},
       240);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "001"), CampoFixo(4, "9999"), CampoFixo(8, "9"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
-       CampoFixo(24, InteiroComZeros(registros + 1, 6)), CampoBrancos(30, 6), CampoBrancos(36, 205)},
+       CampoFixo(24, NumeroNoCampo(registros + 1, 6, "quantidade de registros")), CampoBrancos(30, 6), CampoBrancos(36, 205)},
       240);
   return lote + "\r\n" + arquivo;
 }

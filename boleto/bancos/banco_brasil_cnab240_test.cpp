@@ -9,6 +9,7 @@
 
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 

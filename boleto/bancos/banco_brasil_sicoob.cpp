@@ -159,14 +159,15 @@ std::string TOrvoBancoBrasilSICOOB::GerarRegistroTransacao240(TOrvoTitulo& ATitu
   double valor_cobranca = 0;
   if (ATitulo.PercentualMulta > 0) {
     codigo_cobranca = "3";
-    valor_cobranca = ATitulo.PercentualMulta;
+    // (a percentage: a fixed fine as the percentage that gives it)
+    valor_cobranca = PercentualMultaDoTitulo(ATitulo);
   } else if (ATitulo.ValorMoraJuros > 0) {
     codigo_cobranca = "2";
     valor_cobranca = ATitulo.ValorMoraJuros;
   }
   const std::string dias_protesto =
       ATitulo.DataProtesto() > 0
-          ? numero(std::llabs(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento())), 2, "dias de protesto")
+          ? numero(std::llabs(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento())), 2, "DiasDeProtesto")
           : std::string("00");
   std::string endereco = sacado.Logradouro + ", " + sacado.Numero;
   if (!sacado.Complemento.empty()) endereco += ", " + sacado.Complemento;
@@ -180,7 +181,7 @@ std::string TOrvoBancoBrasilSICOOB::GerarRegistroTransacao240(TOrvoTitulo& ATitu
        CampoFixo(86, numero(EmCentavosPar(ATitulo.ValorDocumento()), 15, "ValorDocumento")), CampoFixo(101, "000000"),
        CampoFixo(107, ATitulo.Aceite == atSim ? "A" : "N"), CampoBrancos(108, 2),
        CampoFixo(110, ddmmyyyy_bb_sicoob(ATitulo.DataProcessamento)), CampoFixo(118, codigo_cobranca),
-       CampoFixo(119, numero(CentesimosArredondados(valor_cobranca), 15, "valor de multa ou juros")),
+       CampoFixo(119, numero(CentesimosArredondados(valor_cobranca), 15, codigo_cobranca == "3" ? "PercentualMulta" : "ValorMoraJuros")),
        CampoFixo(134, "000000000"),
        CampoFixo(143, ATitulo.ValorDesconto > Currency() ? ddmmyyyy_bb_sicoob(ATitulo.DataDesconto) : "00000000"),
        CampoFixo(151, numero(EmCentavosPar(ATitulo.ValorDesconto), 15, "ValorDesconto")), CampoBrancos(166, 15),

@@ -147,7 +147,7 @@ TEST_F(BrasilSicoob, Cnab240CodesAndRefusals) {
     const char* mensagem;
   } recusas[] = {
       {"protesto em 120 dias", [](TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3)); },
-       "Banco do Brasil SICOOB: dias de protesto do título \"DOC5\" (120) não cabe em 2 posições"},
+       "Banco do Brasil SICOOB: DiasDeProtesto do título \"DOC5\" (120) não cabe em 2 posições"},
       {"espécie de três letras", [](TOrvoTitulo& t) { t.EspecieDoc = "DMI"; },
        "Banco do Brasil SICOOB: espécie \"DMI\" sem código no banco do título \"DOC5\""},
       {"CEP longo", [](TOrvoTitulo& t) { t.Sacado().CEP = "013101000"; },

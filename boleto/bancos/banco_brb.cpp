@@ -122,7 +122,7 @@ void TOrvoBancoBRB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   std::string dias1 = "00", dias2 = "00";
   if (ATitulo.DataLimitePagto > 0) {
     const int64_t limite = DiaCivil(ATitulo.DataLimitePagto);
-    const std::string dias = numero(std::llabs(limite - vencimento), 2, "dias até a data limite de pagamento");
+    const std::string dias = numero(std::llabs(limite - vencimento), 2, "DataLimitePagto");
     const std::string codigo = limite == vencimento ? "13" : "94";
     if (ATitulo.Instrucao1 == "00") {
       ATitulo.Instrucao1 = codigo;
@@ -135,7 +135,7 @@ void TOrvoBancoBRB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento) {
     const std::string dias =
         numero(ATitulo.TipoDiasProtesto() == diUteis ? ATitulo.DiasDeProtesto() : DiaCivil(ATitulo.DataProtesto()) - vencimento,
-               2, "dias de protesto");
+               2, "DiasDeProtesto");
     if (rtl::Trim(ATitulo.Instrucao1) != "00") {
       ATitulo.Instrucao2 = ATitulo.Instrucao1;
       dias2 = dias1;
@@ -153,9 +153,9 @@ void TOrvoBancoBRB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   const std::string convenio = rtl::Trim(cedente.Convenio);
 
   ARemessa.Add(rtl::Utf8UpperCase(MontarRegistroCnab(
-      {CampoFixo(1, "01"), CampoNumero(3, 3, DigitosNoCampo(cedente.Agencia(), 3, kBRB, "Agencia")),
-       CampoNumero(6, 6, DigitosNoCampo(cedente.Conta(), 6, kBRB, "Conta")),
-       CampoNumero(12, 1, DigitosNoCampo(cedente.ContaDigito, 1, kBRB, "ContaDigito")),
+      {CampoFixo(1, "01"), CampoNumero(3, 3, DigitosNoCampo(cedente.Agencia(), 3, kBRB, "Agencia"), "Agencia"),
+       CampoNumero(6, 6, DigitosNoCampo(cedente.Conta(), 6, kBRB, "Conta"), "Conta"),
+       CampoNumero(12, 1, DigitosNoCampo(cedente.ContaDigito, 1, kBRB, "ContaDigito"), "ContaDigito"),
        CampoTexto(13, 14, rtl::Utf8UpperCase(foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF))),
        CampoTexto(27, 35, sacado.NomeSacado),
        CampoTexto(62, 35, sacado.Logradouro + ", " + sacado.Numero + " " + sacado.Complemento),
@@ -165,17 +165,17 @@ void TOrvoBancoBRB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
        CampoTexto(136, 1, rtl::Trim(cedente.Modalidade)), CampoFixo(137, ddmmyyyy(ATitulo.DataDocumento)),
        CampoFixo(145, codigo_especie(ATitulo.EspecieDoc)), CampoFixo(147, "0002070"),
        // the first four characters of the convênio; a shorter one is zero-filled on the left
-       CampoNumero(154, 4, convenio.empty() ? std::string("0050") : convenio.substr(0, 4)), CampoBrancos(158, 30),
+       CampoNumero(154, 4, convenio.empty() ? std::string("0050") : convenio.substr(0, 4), "Convenio"), CampoBrancos(158, 30),
        CampoFixo(188, ddmmyyyy(ATitulo.Vencimento())),
        CampoFixo(196, numero(EmCentavosPar(ATitulo.ValorDocumento()), 14, "ValorDocumento")),
-       CampoNumero(210, 12, nosso_numero), CampoFixo(222, juros ? "50" : "00"),
+       CampoNumero(210, 12, nosso_numero, "NossoNumero"), CampoFixo(222, juros ? "50" : "00"),
        CampoFixo(224, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 14, "ValorMoraJuros")),
        CampoFixo(238, numero(EmCentavosPar(ATitulo.ValorAbatimento), 14, "ValorAbatimento")),
        CampoFixo(252, desconto ? "53" : "00"), CampoFixo(254, desconto ? ddmmyyyy(ATitulo.DataDesconto) : "00000000"),
        CampoFixo(262, numero(EmCentavosPar(ATitulo.ValorDesconto), 14, "ValorDesconto")),
-       CampoNumero(276, 2, ATitulo.Instrucao1), CampoFixo(278, dias1), CampoNumero(280, 2, ATitulo.Instrucao2),
+       CampoNumero(276, 2, ATitulo.Instrucao1, "Instrucao1"), CampoFixo(278, dias1), CampoNumero(280, 2, ATitulo.Instrucao2, "Instrucao2"),
        CampoFixo(282, dias2),
-       CampoFixo(284, numero(CentesimosArredondados(ATitulo.PercentualMulta), 5, "PercentualMulta")),
+       CampoFixo(284, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 5, "PercentualMulta")),
        CampoTexto(289, 40, cedente.Nome), CampoBrancos(329, 72)},
       400)));
 }

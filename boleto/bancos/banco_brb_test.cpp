@@ -247,7 +247,7 @@ TEST_F(BRB, DayCountsWiderThanTheirFieldAreRefusedAndNoFileIsWritten) {
   orvo::testing::TempDir pasta;
   boleto.DirArqRemessa = pasta.path().string();
   const std::string mensagem = ExceptionMessage([&] { boleto.GerarRemessa(1); });
-  EXPECT_NE(mensagem.find("BRB: dias de protesto do título \"DOC1\" (118) não cabe em 2 posições"), std::string::npos)
+  EXPECT_NE(mensagem.find("BRB: DiasDeProtesto do título \"DOC1\" (118) não cabe em 2 posições"), std::string::npos)
       << mensagem;
   EXPECT_TRUE(std::filesystem::is_empty(pasta.path()));
 }

@@ -17,6 +17,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
 
@@ -102,11 +103,11 @@ void TOrvoBancoBS2::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& 
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoTexto(27, 14, AlfanumericoMaiusculo(boleto.Cedente().CNPJCPF())), CampoBrancos(41, 6),
-       CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, "BS2"),
+       CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, "BS2"),
        CampoFixo(95, rtl::FormatDateTime("ddmmyyyy", data)), CampoFixo(103, std::string(9, '0')),
-       CampoFixo(112, std::string(8, '0')), CampoNumero(120, 3, fpDensidadeGravacao), CampoBrancos(123, 164),
-       CampoFixo(287, InteiroComZeros(fpLayoutVersaoArquivo, 3)), CampoBrancos(290, 100),
-       CampoFixo(390, InteiroComZeros(NumeroRemessa, 5)), CampoFixo(395, "000001")},
+       CampoFixo(112, std::string(8, '0')), CampoNumero(120, 3, fpDensidadeGravacao, "densidade de gravação"), CampoBrancos(123, 164),
+       CampoFixo(287, NumeroNoCampo(fpLayoutVersaoArquivo, 3, "versão do layout")), CampoBrancos(290, 100),
+       CampoFixo(390, NumeroNoCampo(NumeroRemessa, 5, "NumeroRemessa")), CampoFixo(395, "000001")},
       400)));
 }
 
@@ -133,43 +134,43 @@ void TOrvoBancoBS2::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, std::string(10, '0')), CampoBrancos(12, 5), CampoFixo(17, tipo_avalista),
        CampoFixo(18, DocumentoCnab(avalista.CNPJCPF, 14)), CampoBrancos(32, 3), CampoTexto(35, 25, ATitulo.SeuNumero),
-       CampoTexto(60, 11, MontarCampoNossoNumero(ATitulo)), CampoNumero(71, 10, cedente.CodigoCedente),
+       CampoTexto(60, 11, MontarCampoNossoNumero(ATitulo)), CampoNumero(71, 10, cedente.CodigoCedente, "CodigoCedente"),
        CampoBrancos(81, 10), CampoFixo(91, ATitulo.MultaValorFixo ? "1" : "2"),
-       CampoFixo(92, InteiroComZeros(ATitulo.MultaValorFixo ? multa : 0, 12)),
-       CampoFixo(104, InteiroComZeros(ATitulo.MultaValorFixo ? 0 : multa, 4)),
-       CampoNumero(108, 2, rtl::Trim(ATitulo.Carteira())),
+       CampoFixo(92, NumeroNoCampo(ATitulo.MultaValorFixo ? multa : 0, 12, "PercentualMulta")),
+       CampoFixo(104, NumeroNoCampo(ATitulo.MultaValorFixo ? 0 : multa, 4, "PercentualMulta")),
+       CampoNumero(108, 2, rtl::Trim(ATitulo.Carteira()), "Carteira"),
        CampoFixo(110, ATitulo.OcorrenciaOriginal().Tipo == toRemessaBaixar ? "09" : "01"),
        CampoTexto(112, 10, ATitulo.NumeroDocumento), CampoFixo(122, data_bs2(ATitulo.Vencimento())),
-       CampoFixo(130, CentavosCnab(ATitulo.ValorDocumento(), 13)), CampoBrancos(143, 5),
+       CampoFixo(130, CentavosCnab(ATitulo.ValorDocumento(), 13, "ValorDocumento")), CampoBrancos(143, 5),
        CampoFixo(148, !versao2 ? "0" : cedente.ResponEmissao == tbCliEmite ? "N" : "M"),
        CampoFixo(149, EspecieDocToCod(ATitulo.EspecieDoc)), CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"),
        CampoFixo(151, data_bs2(ATitulo.DataDocumento)), CampoBrancos(159, 2), CampoFixo(161, "0"),
-       CampoFixo(162, InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 12)),
+       CampoFixo(162, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 12, "ValorMoraJuros")),
        CampoFixo(174, ATitulo.ValorDesconto > Currency() ? data_bs2(ATitulo.DataDesconto) : std::string(8, '0')),
-       CampoFixo(182, CentavosCnab(ATitulo.ValorDesconto, 13)),
-       versao2 ? CampoBrancos(195, 11) : CampoFixo(195, InteiroComZeros(multa, 11)),
-       CampoFixo(206, versao2 ? CentavosCnab(ATitulo.ValorAbatimento, 13) : data_bs2(ATitulo.DataLimitePagto) + "00000"),
+       CampoFixo(182, CentavosCnab(ATitulo.ValorDesconto, 13, "ValorDesconto")),
+       versao2 ? CampoBrancos(195, 11) : CampoFixo(195, NumeroNoCampo(multa, 11, "PercentualMulta")),
+       CampoFixo(206, versao2 ? CentavosCnab(ATitulo.ValorAbatimento, 13, "ValorAbatimento") : data_bs2(ATitulo.DataLimitePagto) + "00000"),
        CampoFixo(219, tipo_sacado), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
        CampoTexto(235, 40, RemoverAcentuacao(sacado.NomeSacado)), CampoTexto(275, 40, RemoverAcentuacao(sacado.Logradouro)),
        CampoTexto(315, 12, RemoverAcentuacao(sacado.Bairro)),
        CampoTexto(327, 8, RemoverAcentuacao(FiltrarDigitos(sacado.CEP))),
        CampoTexto(335, 15, RemoverAcentuacao(sacado.Cidade)), CampoTexto(350, 2, RemoverAcentuacao(sacado.UF)),
        CampoTexto(352, 40, RemoverAcentuacao(sacado.NomeSacado)), CampoFixo(392, "00"), CampoFixo(394, "0"),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 
   if (rtl::Trim(ATitulo.Carteira()) != "41") return;
   TOrvoListadeNFes& notas = ATitulo.ListaDadosNFe();
   const std::string chave = notas.Count() > 0 ? notas.GetObject(0)->ChaveNFe : std::string();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab({CampoFixo(1, "2"), CampoTexto(2, 120, sacado.Email),
-                                                    CampoBrancos(122, 229), CampoNumero(351, 44, chave),
-                                                    CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+                                                    CampoBrancos(122, 229), CampoNumero(351, 44, chave, "ChaveNFe"),
+                                                    CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
                                                    400)));
 }
 
 void TOrvoBancoBS2::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return ---------------------------------------------------------------------------

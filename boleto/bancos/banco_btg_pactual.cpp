@@ -29,7 +29,6 @@ using namespace textos::banco_btg_pactual;
 
 using foundation::AlfanumericoMaiusculo;
 using foundation::CompletarADireita;
-using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
@@ -128,25 +127,25 @@ std::string TOrvoBancoBTGPactual::GerarRegistroHeader240(int NumeroRemessa) {
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
   const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const std::string inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "1" : "2";
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0000"), CampoFixo(8, "0"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
        CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoTexto(33, 20, cedente.Convenio),
-       CampoNumero(53, 5, cedente.Agencia()), CampoFixo(58, um_caractere_btg(cedente.AgenciaDigito)),
-       CampoNumero(59, 12, FiltrarDigitos(cedente.Conta())), CampoFixo(71, um_caractere_btg(cedente.ContaDigito)),
+       CampoNumero(53, 5, cedente.Agencia(), "Agencia"), CampoFixo(58, um_caractere_btg(cedente.AgenciaDigito)),
+       CampoNumero(59, 12, FiltrarDigitos(cedente.Conta()), "Conta"), CampoFixo(71, um_caractere_btg(cedente.ContaDigito)),
        CampoBrancos(72, 1), CampoTexto(73, 30, cedente.Nome), CampoTexto(103, 30, "BANCO BTG PACTUAL S.A."),
        CampoBrancos(133, 10), CampoFixo(143, "1"), CampoFixo(144, data_btg(agora)),
-       CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)), CampoFixo(158, InteiroComZeros(NumeroRemessa, 6)),
-       CampoFixo(164, InteiroComZeros(fpLayoutVersaoArquivo, 3)), CampoNumero(167, 5, fpDensidadeGravacao),
+       CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)), CampoFixo(158, NumeroNoCampo(NumeroRemessa, 6, "NumeroRemessa")),
+       CampoFixo(164, NumeroNoCampo(fpLayoutVersaoArquivo, 3, "versão do layout")), CampoNumero(167, 5, fpDensidadeGravacao, "densidade de gravação"),
        CampoBrancos(172, 69)},
       240);
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "1"), CampoFixo(9, "R"), CampoFixo(10, "01"),
-       CampoBrancos(12, 2), CampoFixo(14, InteiroComZeros(fpLayoutVersaoLote, 3)), CampoBrancos(17, 1),
+       CampoBrancos(12, 2), CampoFixo(14, NumeroNoCampo(fpLayoutVersaoLote, 3, "versão do layout")), CampoBrancos(17, 1),
        CampoFixo(18, inscricao), CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 15)),
-       CampoTexto(34, 20, cedente.Convenio), CampoNumero(54, 5, cedente.Agencia()),
-       CampoFixo(59, um_caractere_btg(cedente.AgenciaDigito)), CampoNumero(60, 12, FiltrarDigitos(cedente.Conta())),
+       CampoTexto(34, 20, cedente.Convenio), CampoNumero(54, 5, cedente.Agencia(), "Agencia"),
+       CampoFixo(59, um_caractere_btg(cedente.AgenciaDigito)), CampoNumero(60, 12, FiltrarDigitos(cedente.Conta()), "Conta"),
        CampoFixo(72, um_caractere_btg(cedente.ContaDigito)),
        CampoFixo(73, um_caractere_btg(cedente.DigitoVerificadorAgenciaConta)), CampoTexto(74, 30, cedente.Nome),
        CampoBrancos(104, 80), CampoFixo(184, "00000000"), CampoFixo(192, data_btg(agora)), CampoFixo(200, "00000000"),
@@ -156,7 +155,7 @@ std::string TOrvoBancoBTGPactual::GerarRegistroHeader240(int NumeroRemessa) {
 }
 
 std::string TOrvoBancoBTGPactual::InicioSegmento(int ASequencia, const char* ASegmento, const std::string& AMovimento) {
-  return InteiroComZeros(fpNumero, 3) + "0001" + "3" + InteiroComZeros(ASequencia, 5) + ASegmento + " " + AMovimento;
+  return NumeroNoCampo(fpNumero, 3, "número do banco") + "0001" + "3" + NumeroNoCampo(ASequencia, 5, "sequencial do registro") + ASegmento + " " + AMovimento;
 }
 
 std::string TOrvoBancoBTGPactual::MontarMensagemSegmento(TOrvoTitulo& ATitulo, int AParte) {
@@ -180,7 +179,7 @@ std::string TOrvoBancoBTGPactual::GerarRegistroTransacao240(TOrvoTitulo& ATitulo
   std::string especie = "99";
   const std::string especie_maiuscula = MaiusculasAscii(ATitulo.EspecieDoc);
   for (std::size_t i = 0; i < std::size(kEspeciesBTG); ++i)
-    if (especie_maiuscula == kEspeciesBTG[i]) especie = InteiroComZeros(static_cast<int64_t>(i + 1), 2);
+    if (especie_maiuscula == kEspeciesBTG[i]) especie = NumeroNoCampo(static_cast<int64_t>(i + 1), 2, "sequencial do registro");
 
   std::string carac = "1";
   switch (ATitulo.CaracTitulo) {
@@ -203,13 +202,13 @@ std::string TOrvoBancoBTGPactual::GerarRegistroTransacao240(TOrvoTitulo& ATitulo
   std::string codigo_protesto = "3", dias_protesto = "00";
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento)) {
     codigo_protesto = "1";
-    dias_protesto = InteiroComZeros(dias_btg(vencimento, ATitulo.DataProtesto()), 2);
+    dias_protesto = NumeroNoCampo(dias_btg(vencimento, ATitulo.DataProtesto()), 2, "DiasDeProtesto");
   }
   const bool baixa = ATitulo.DataBaixa > 0 && DiaCivil(ATitulo.DataBaixa) > DiaCivil(vencimento);
   std::string dias_baixa = "000";
   if (movimento == "01") {
     const TDateTime limite = std::max(ATitulo.DataBaixa, ATitulo.DataLimitePagto);
-    if (limite > 0 && DiaCivil(limite) > DiaCivil(vencimento)) dias_baixa = InteiroComZeros(dias_btg(vencimento, limite), 3);
+    if (limite > 0 && DiaCivil(limite) > DiaCivil(vencimento)) dias_baixa = NumeroNoCampo(dias_btg(vencimento, limite), 3, "DataBaixa");
   }
   const auto tipo_pessoa = [](TOrvoPessoa pessoa) { return pessoa == pFisica ? "1" : pessoa == pJuridica ? "2" : "9"; };
   const std::string documento_avalista = FiltrarDigitos(avalista.CNPJCPF);
@@ -217,25 +216,25 @@ std::string TOrvoBancoBTGPactual::GerarRegistroTransacao240(TOrvoTitulo& ATitulo
   std::string endereco = sacado.Logradouro;
   if (!sacado.Numero.empty()) endereco += ", " + sacado.Numero;
   endereco = rtl::Trim(endereco);
-  const std::string cep = CompletarAEsquerda(FiltrarDigitos(sacado.CEP), 8, U'0');
+  const std::string cep = DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, "CEP");
 
   int sequencia = QtdRegsLote;
   std::string texto = MontarRegistroCnab(
-      {CampoFixo(1, InicioSegmento(++sequencia, "P", movimento)), CampoNumero(18, 5, cedente.Agencia()),
-       CampoBrancos(23, 1), CampoNumero(24, 12, FiltrarDigitos(cedente.Conta())),
+      {CampoFixo(1, InicioSegmento(++sequencia, "P", movimento)), CampoNumero(18, 5, cedente.Agencia(), "Agencia"),
+       CampoBrancos(23, 1), CampoNumero(24, 12, FiltrarDigitos(cedente.Conta()), "Conta"),
        CampoFixo(36, um_caractere_btg(cedente.ContaDigito)), CampoBrancos(37, 1), CampoTexto(38, 20, ATitulo.NossoNumero()),
        CampoFixo(58, carac), CampoFixo(59, cedente.TipoCarteira == tctSimples ? "2" : "1"),
        CampoFixo(60, cedente.TipoDocumento == 2 ? "2" : "1"), CampoFixo(61, cedente.ResponEmissao == tbBancoEmite ? "1" : "2"),
        CampoFixo(62, cedente.IdentDistribuicao == tbBancoDistribui ? "1" : "2"),
        CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, data_btg(vencimento)),
-       CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "00000"), CampoBrancos(106, 1),
+       CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15, "ValorDocumento")), CampoFixo(101, "00000"), CampoBrancos(106, 1),
        CampoFixo(107, especie), CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"),
        CampoFixo(110, data_btg(ATitulo.DataDocumento)), CampoFixo(118, codigo_mora),
        CampoFixo(119, mora ? data_btg(ATitulo.DataMoraJuros) : std::string("00000000")),
-       CampoFixo(127, InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 15)),
+       CampoFixo(127, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 15, "ValorMoraJuros")),
        CampoFixo(142, codigo_desconto), CampoFixo(143, data_desconto),
-       CampoFixo(151, CentavosCnab(ATitulo.ValorDesconto, 15)), CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15)),
-       CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15)),
+       CampoFixo(151, CentavosCnab(ATitulo.ValorDesconto, 15, "ValorDesconto")), CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15, "ValorIOF")),
+       CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15, "ValorAbatimento")),
        CampoTexto(196, 25, ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero),
        CampoFixo(221, codigo_protesto), CampoFixo(222, dias_protesto), CampoFixo(224, baixa ? "1" : "2"),
        CampoFixo(225, dias_baixa), CampoFixo(228, "09"), CampoFixo(230, "0000000000"), CampoBrancos(240, 1)},
@@ -247,7 +246,7 @@ std::string TOrvoBancoBTGPactual::GerarRegistroTransacao240(TOrvoTitulo& ATitulo
        CampoFixo(134, cep.substr(5, 3)), CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF),
        CampoFixo(154, tem_avalista ? tipo_pessoa(avalista.Pessoa) : "0"),
        // The guarantor's document as digits: dots and dashes typed in it would shift the number.
-       CampoNumero(155, 15, documento_avalista), CampoTexto(170, 40, avalista.NomeAvalista), CampoFixo(210, "000"),
+       CampoNumero(155, 15, documento_avalista, "CNPJCPF do avalista"), CampoTexto(170, 40, avalista.NomeAvalista), CampoFixo(210, "000"),
        CampoFixo(213, std::string(20, '0')), CampoBrancos(233, 8)},
       240);
   const bool multa = ATitulo.PercentualMulta > 0;
@@ -257,7 +256,7 @@ std::string TOrvoBancoBTGPactual::GerarRegistroTransacao240(TOrvoTitulo& ATitulo
          CampoFixo(27, std::string(15, '0')), CampoFixo(42, "0"), CampoFixo(43, std::string(8, '0')),
          CampoFixo(51, std::string(15, '0')), CampoFixo(66, !multa ? "0" : ATitulo.MultaValorFixo ? "1" : "2"),
          CampoFixo(67, multa ? data_btg(ATitulo.DataMulta) : std::string("00000000")),
-         CampoFixo(75, InteiroComZeros(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15)),
+         CampoFixo(75, NumeroNoCampo(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15, "PercentualMulta")),
          CampoBrancos(90, 10), CampoTexto(100, 80, MontarMensagemSegmento(ATitulo, 1)), CampoBrancos(180, 20),
          CampoFixo(200, std::string(8, '0')), CampoFixo(208, "000"), CampoFixo(211, "00000"), CampoBrancos(216, 1),
          CampoFixo(217, std::string(12, '0')), CampoBrancos(229, 2), CampoFixo(231, "0"), CampoBrancos(232, 9)},
@@ -275,18 +274,18 @@ std::string TOrvoBancoBTGPactual::GerarRegistroTransacao240(TOrvoTitulo& ATitulo
 }
 
 std::string TOrvoBancoBTGPactual::GerarRegistroTrailler240(rtl::TStringList&) {
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const auto total = static_cast<int64_t>(std::nearbyint(fValorTotalDocs * 100));
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),
-       CampoFixo(18, InteiroComZeros(QtdRegsLote + 2, 6)), CampoFixo(24, "000000"), CampoFixo(30, InteiroComZeros(total, 17)),
+       CampoFixo(18, NumeroNoCampo(QtdRegsLote + 2, 6, "quantidade de registros")), CampoFixo(24, "000000"), CampoFixo(30, NumeroNoCampo(total, 17, "valor total dos títulos")),
        CampoFixo(47, std::string(6, '0')), CampoFixo(53, std::string(17, '0')), CampoFixo(70, std::string(6, '0')),
        CampoFixo(76, std::string(17, '0')), CampoFixo(93, std::string(6, '0')), CampoFixo(99, std::string(17, '0')),
        CampoBrancos(116, 125)},
       240);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "9999"), CampoFixo(8, "9"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
-       CampoFixo(24, InteiroComZeros(QtdRegsLote + 4, 6)), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
+       CampoFixo(24, NumeroNoCampo(QtdRegsLote + 4, 6, "quantidade de registros")), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
       240);
   fValorTotalDocs = 0;
   QtdRegsLote = 0;

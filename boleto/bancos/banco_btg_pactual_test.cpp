@@ -117,7 +117,7 @@ TEST_F(BTGPactual, Cnab240DetailCases) {
       {"espécie dm", [](TOrvoTitulo& t) { t.EspecieDoc = "dm"; }, 0, 107, "02"},
       {"espécie com branco", [](TOrvoTitulo& t) { t.EspecieDoc = "DM "; }, 0, 107, "99"},
       {"espécie BDA", [](TOrvoTitulo& t) { t.EspecieDoc = "BDA"; }, 0, 107, "33"},
-      {"protesto em 120 dias", [](TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 120); }, 0, 221, "112"},
+      {"protesto em 99 dias", [](TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 99); }, 0, 221, "199"},
       {"baixa 10 dias depois", [](TOrvoTitulo& t) { t.DataBaixa = t.Vencimento() + 10; }, 0, 224, "1010"},
       {"limite de pagamento 15 dias depois", [](TOrvoTitulo& t) { t.DataLimitePagto = t.Vencimento() + 15; }, 0, 224,
        "2015"},

@@ -161,25 +161,8 @@ std::vector<TCampoCnab> TOrvoBancoC6::CamposDetalhe400(TOrvoTitulo& ATitulo, int
   const std::string documento_cedente = DocumentoCnab(cedente.CNPJCPF(), 14);
   const std::string seu_numero = ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero;
   const std::string mensagem = MensagemUnida(ATitulo);
-  // The layout carries the fine as a whole percentage of the face value (383-384). A fixed fine is
-  // written as the percentage that gives it to the cent; a fine no whole percentage gives (a fixed
-  // amount, a percentage with decimals) is refused, never rounded into a fine the payer was not
-  // charged.
-  const double multa = PercentualMultaDoTitulo(ATitulo);
-  if (ATitulo.PercentualMulta > 0) {
-    const double inteiro = std::nearbyint(multa);
-    const double valor = ATitulo.ValorDocumento().ToDouble();
-    const bool exata = ATitulo.MultaValorFixo ? std::fabs(inteiro * valor / 100 - ATitulo.PercentualMulta) < 0.005
-                                              : std::fabs(multa - inteiro) < 1e-9;
-    if (!exata)
-      throw EOrvoBoleto(fpNome + ": multa de " +
-                        (ATitulo.MultaValorFixo
-                             ? "R$ " + ValorBrasil(rtl::Currency(ATitulo.PercentualMulta))
-                             : foundation::FormatarNumeroBrasil(ATitulo.PercentualMulta, "0.00") + "%") +
-                        " do título \"" + ATitulo.NumeroDocumento +
-                        "\" sem percentual inteiro do valor do título que a dê: o layout leva a multa só como "
-                        "percentual inteiro (posições 383 a 384).");
-  }
+  // The layout carries the fine as a whole percentage of the face value (383-384).
+  const int64_t multa = MultaEmPercentual(ATitulo, 0, "383 a 384");
   const auto valor_ou_brancos = [&](rtl::Currency valor, const std::string& campo) {
     return valor > rtl::Currency(0) ? centavos(valor, campo) : std::string(13, ' ');
   };
@@ -206,7 +189,7 @@ std::vector<TCampoCnab> TOrvoBancoC6::CamposDetalhe400(TOrvoTitulo& ATitulo, int
       CampoFixo(127, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoBrancos(140, 8),
       {148, 2, TLadoPreenchimento::Esquerda, U' ', DefineEspecieDoc(ATitulo)}, CampoFixo(150, "N"),
       CampoFixo(151, ddmmyy_c6(ATitulo.DataDocumento)), CampoTexto(157, 4, MontarCampoInstrucoes400(ATitulo)),
-      CampoFixo(161, Numero(CentesimosArredondados(JurosAoDia(ATitulo)), 13, "juros ao dia", ATitulo)),
+      CampoFixo(161, Numero(CentesimosArredondados(JurosAoDia(ATitulo)), 13, "ValorMoraJuros", ATitulo)),
       CampoFixo(174, ATitulo.ValorDesconto == rtl::Currency(0) ? std::string(6, ' ')
                                                                : data_ou(ATitulo.DataDesconto, std::string(6, ' '))),
       CampoFixo(180, centavos(ATitulo.ValorDesconto, "ValorDesconto")),
@@ -218,9 +201,9 @@ std::vector<TCampoCnab> TOrvoBancoC6::CamposDetalhe400(TOrvoTitulo& ATitulo, int
       CampoTexto(315, 12, sacado.Bairro), CampoFixo(327, CepDoPagador(ATitulo)), CampoTexto(335, 15, sacado.Cidade),
       CampoTexto(350, 2, sacado.UF), CampoTexto(352, 30, rtl::Utf8Copy(mensagem, 1, 30)),
       CampoFixo(382, ATitulo.PercentualMulta > 0 ? "2" : "0"),
-      CampoFixo(383, Numero(static_cast<int64_t>(std::nearbyint(multa)), 2, "PercentualMulta", ATitulo)),
+      CampoFixo(383, Numero(multa, 2, "PercentualMulta", ATitulo)),
       CampoBrancos(385, 1), CampoFixo(386, data_ou(ATitulo.DataMoraJuros, "000000")),
-      CampoNumero(392, 2, std::to_string(ATitulo.DiasDeProtesto())), CampoBrancos(394, 1),
+      CampoNumero(392, 2, ATitulo.DiasDeProtesto(), "DiasDeProtesto"), CampoBrancos(394, 1),
       CampoFixo(395, InteiroComZeros(ASequencia, 6)),
       // the beneficiary
       CampoFixo(401, inscricao), CampoFixo(403, documento_cedente), CampoTexto(417, 40, cedente.Nome),

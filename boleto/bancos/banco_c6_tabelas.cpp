@@ -10,6 +10,7 @@
 #include "dfe/tabela_codigos.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
 

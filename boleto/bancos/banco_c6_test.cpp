@@ -253,6 +253,8 @@ TEST_F(C6, MessagesPastThirtyCharactersGoToTheMessageRecordAndTheTitleKeepsThem)
 
 TEST_F(C6, RichTitle) {
   TOrvoTitulo& t = teste::TituloCompleto(boleto, "20", "13", 150.50, cjTaxaMensal);
+  // (two places for the protest days: the rich title's 120 would be refused)
+  t.SetDiasDeProtesto(12);
   const std::vector<std::string> l = RemessaC6(boleto);
   ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(l[1].size(), 710u);
@@ -268,7 +270,7 @@ TEST_F(C6, RichTitle) {
   EXPECT_EQ(Pos(l[1], 352, 30), "MENSAGEM 1 MENSAGEM 2 MENSAGEM");
   EXPECT_EQ(Pos(l[2], 2, 50), foundation::CompletarADireita("3 MENSAGEM 4 MENSAGEM 5 MENSAGEM 6 MENSAGEM 7", 50));
   EXPECT_EQ(Pos(l[1], 382, 3), "202");
-  EXPECT_EQ(Pos(l[1], 386, 8), "060325" "12") << "120 days of protest keep the first two digits";
+  EXPECT_EQ(Pos(l[1], 386, 8), "060325" "12") ;
   EXPECT_EQ(Pos(l[1], 642, 38), "280225" "0000000000300" "030325" "0000000000100");
   EXPECT_EQ(t.Mensagem().Count(), 7);
 }

@@ -106,7 +106,7 @@ std::string DiasProtestoOuBaixa(const TOrvoTitulo& t) {
   const char* campo = "";
   if (t.DataProtesto() > 0 && DiaCivil(t.DataProtesto()) > vencimento) {
     dias = DiaCivil(t.DataProtesto()) - vencimento;
-    campo = "DataProtesto";
+    campo = "DiasDeProtesto";
   } else if (t.DataBaixa > 0 && DiaCivil(t.DataBaixa) > vencimento) {
     dias = DiaCivil(t.DataBaixa) - vencimento;
     campo = "DataBaixa";
@@ -115,7 +115,7 @@ std::string DiasProtestoOuBaixa(const TOrvoTitulo& t) {
   if (dias > 99)
     throw EOrvoBoleto(std::string("Caixa Economica Federal: ") + campo + " a " + std::to_string(dias) +
                       " dias do vencimento; o arquivo aceita no máximo 99 dias");
-  return InteiroComZeros(dias, 2);
+  return NumeroNoCampo(dias, 2, campo);
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ void TOrvoCaixaEconomica::GerarRegistroHeader400(int NumeroRemessa, rtl::TString
        CampoTexto(31, 7, FormatarCodigoCedente(cedente)), CampoBrancos(38, 9), CampoTexto(47, 30, cedente.Nome),
        CampoFixo(77, "104"), CampoTexto(80, 15, "C ECON FEDERAL"), CampoFixo(95, ddmmyy_caixa(data)),
        CampoTexto(101, 3, CodigoCedenteDeSete() ? "007" : ""), CampoBrancos(104, 286),
-       CampoNumero(390, 5, std::to_string(NumeroRemessa)), CampoFixo(395, "000001")},
+       CampoNumero(390, 5, NumeroRemessa, "NumeroRemessa"), CampoFixo(395, "000001")},
       400);
   ARemessa.Add(MaiusculasAscii(linha));
 }
@@ -264,8 +264,8 @@ void TOrvoCaixaEconomica::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   const int sequencia = ARemessa.Count() + 1;
 
   const std::string registro1 = MontarRegistroCnab(
-      {CampoFixo(1, "1"), CampoFixo(2, inscricao), CampoNumero(4, 14, documento),
-       CampoFixo(18, codigo.size() == 6 ? CompletarAEsquerda(agencia4, 4, U'0') + codigo : "000" + codigo),
+      {CampoFixo(1, "1"), CampoFixo(2, inscricao), CampoNumero(4, 14, documento, "CNPJCPF"),
+       CampoFixo(18, codigo.size() == 6 ? DigitosNoCampo(agencia4, 4, "Agencia") + codigo : "000" + codigo),
        CampoFixo(28, cedente.ResponEmissao == tbCliEmite ? "20" : "11"), CampoFixo(30, "00"),
        CampoTexto(32, 25, ATitulo.SeuNumero), CampoFixo(57, modalidade), CampoFixo(59, nosso_numero),
        CampoBrancos(74, 3), CampoFixo(77, codigo_juros), CampoFixo(78, data_juros),
@@ -275,41 +275,41 @@ void TOrvoCaixaEconomica::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
        CampoFixo(127, Centavos(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")), CampoFixo(140, "104"),
        CampoFixo(143, "00000"), CampoFixo(148, EspecieCaixa400(ATitulo.EspecieDoc)),
        CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(151, ddmmyy_caixa(ATitulo.DataDocumento)),
-       CampoNumero(157, 2, ATitulo.Instrucao1), CampoNumero(159, 2, ATitulo.Instrucao2),
+       CampoNumero(157, 2, ATitulo.Instrucao1, "Instrucao1"), CampoNumero(159, 2, ATitulo.Instrucao2, "Instrucao2"),
        CampoFixo(161, Centavos(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, data_desconto),
        CampoFixo(180, Centavos(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
        CampoFixo(193, Centavos(EmCentavosPar(ATitulo.ValorIOF), 13, "ValorIOF")),
        CampoFixo(206, Centavos(EmCentavosPar(ATitulo.ValorAbatimento), 13, "ValorAbatimento")),
        CampoFixo(219, sacado.Pessoa == pFisica ? "01" : "02"),
-       CampoNumero(221, 14, foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF)),
+       CampoNumero(221, 14, foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF), "CNPJCPF"),
        CampoTexto(235, 40, SemQuebras(sacado.NomeSacado)), CampoTexto(275, 40, SemQuebras(endereco)),
-       CampoTexto(315, 12, SemQuebras(sacado.Bairro)), CampoNumero(327, 8, foundation::FiltrarDigitos(sacado.CEP)),
+       CampoTexto(315, 12, SemQuebras(sacado.Bairro)), CampoNumero(327, 8, foundation::FiltrarDigitos(sacado.CEP), "CEP"),
        CampoTexto(335, 15, SemQuebras(rtl::Trim(sacado.Cidade))), CampoTexto(350, 2, sacado.UF),
        CampoFixo(352, data_multa), CampoFixo(358, Centavos(valor_multa, 10, "PercentualMulta")),
-       CampoTexto(368, 22, SemQuebras(sacado.Avalista())), CampoNumero(390, 2, ATitulo.Instrucao3),
+       CampoTexto(368, 22, SemQuebras(sacado.Avalista())), CampoNumero(390, 2, ATitulo.Instrucao3, "Instrucao3"),
        CampoFixo(392, DiasProtestoOuBaixa(ATitulo)), CampoFixo(394, "1"),
-       CampoFixo(395, InteiroComZeros(sequencia, 6))},
+       CampoFixo(395, NumeroNoCampo(sequencia, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(MaiusculasAscii(registro1));
 
   const rtl::TStringList& mensagem = ATitulo.Mensagem();
   if (mensagem.Count() == 0) return;
   std::vector<TCampoCnab> campos = {
-      CampoFixo(1, "2"), CampoFixo(2, inscricao), CampoNumero(4, 14, documento),
-      CampoFixo(18, CompletarAEsquerda(agencia4, 4, U'0')), CampoTexto(22, 7, codigo), CampoBrancos(29, 28),
+      CampoFixo(1, "2"), CampoFixo(2, inscricao), CampoNumero(4, 14, documento, "CNPJCPF"),
+      CampoFixo(18, DigitosNoCampo(agencia4, 4, "Agencia")), CampoTexto(22, 7, codigo), CampoBrancos(29, 28),
       CampoFixo(57, modalidade), CampoFixo(59, nosso_numero), CampoBrancos(74, 33), CampoFixo(107, "01"),
       CampoFixo(109, instrucao), CampoBrancos(111, 29), CampoFixo(140, "104")};
   for (int i = 0; i < 6; ++i)
     campos.push_back(CampoTexto(143 + 40 * i, 40, i < mensagem.Count() ? SemQuebras(mensagem[i]) : std::string()));
   campos.push_back(CampoBrancos(383, 12));
-  campos.push_back(CampoFixo(395, InteiroComZeros(sequencia + 1, 6)));
+  campos.push_back(CampoFixo(395, NumeroNoCampo(sequencia + 1, 6, "sequencial do registro")));
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(campos, 400)));
 }
 
 void TOrvoCaixaEconomica::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 std::string TOrvoCaixaEconomica::GerarRegistroHeader240(int NumeroRemessa) {
@@ -319,7 +319,7 @@ std::string TOrvoCaixaEconomica::GerarRegistroHeader240(int NumeroRemessa) {
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
   const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const std::string inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "1" : "2";
   const std::string documento = foundation::AlfanumericoMaiusculo(cedente.CNPJCPF());
   const std::string agencia = foundation::FiltrarDigitos(cedente.Agencia());
@@ -327,23 +327,23 @@ std::string TOrvoCaixaEconomica::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string codigo = FormatarCodigoCedente(cedente);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0000"), CampoFixo(8, "0"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
-       CampoNumero(19, 14, documento), CampoFixo(33, std::string(20, '0')), CampoNumero(53, 5, agencia),
+       CampoNumero(19, 14, documento, "CNPJCPF"), CampoFixo(33, std::string(20, '0')), CampoNumero(53, 5, agencia, "Agencia"),
        CampoFixo(58, digito_agencia), CampoFixo(59, CompletarADireita(codigo, 7, U'0')),
        CampoFixo(66, std::string(6, '0')), CampoFixo(72, "0"), CampoTexto(73, 30, cedente.Nome),
        CampoTexto(103, 30, "CAIXA ECONOMICA FEDERAL"), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, rtl::FormatDateTime("ddmmyyyy", agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
-       CampoNumero(158, 6, std::to_string(NumeroRemessa)), CampoNumero(164, 3, std::to_string(fpLayoutVersaoArquivo)),
+       CampoNumero(158, 6, NumeroRemessa, "NumeroRemessa"), CampoNumero(164, 3, fpLayoutVersaoArquivo, "versão do layout"),
        CampoFixo(167, "00000"), CampoBrancos(172, 20),
        CampoTexto(192, 20, boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"), CampoBrancos(212, 29)},
       240);
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "1"), CampoFixo(9, "R"), CampoFixo(10, "01"),
-       CampoFixo(12, "00"), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)), CampoBrancos(17, 1),
-       CampoFixo(18, inscricao), CampoNumero(19, 15, documento), CampoFixo(34, CompletarADireita(codigo, 7, U'0')),
-       CampoFixo(41, std::string(13, '0')), CampoNumero(54, 5, agencia), CampoFixo(59, digito_agencia),
+       CampoFixo(12, "00"), CampoNumero(14, 3, fpLayoutVersaoLote, "versão do layout"), CampoBrancos(17, 1),
+       CampoFixo(18, inscricao), CampoNumero(19, 15, documento, "CNPJCPF"), CampoFixo(34, CompletarADireita(codigo, 7, U'0')),
+       CampoFixo(41, std::string(13, '0')), CampoNumero(54, 5, agencia, "Agencia"), CampoFixo(59, digito_agencia),
        CampoFixo(60, codigo.size() == 6 ? codigo : std::string(6, '0')), CampoFixo(66, std::string(7, '0')),
        CampoFixo(73, "0"), CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 80),
-       CampoNumero(184, 8, std::to_string(NumeroRemessa)), CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)),
+       CampoNumero(184, 8, NumeroRemessa, "NumeroRemessa"), CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)),
        CampoFixo(200, std::string(8, '0')), CampoBrancos(208, 33)},
       240);
   return arquivo + "\r\n" + lote;
@@ -372,7 +372,7 @@ std::string TOrvoCaixaEconomica::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
   const std::string nosso_numero = rtl::Trim(ATitulo.NossoNumero()).empty()
                                        ? std::string(15, '0')
                                        : MontarNossoNumeroComModalidade(ATitulo).substr(2);
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const std::string movimento = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
   const std::string agencia = foundation::FiltrarDigitos(cedente.Agencia());
   const std::string digito_agencia = cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito.substr(0, 1);
@@ -405,7 +405,7 @@ std::string TOrvoCaixaEconomica::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
   const bool com_avalista = !avalista.NomeAvalista.empty();
 
-  const auto sequencia = [this] { return InteiroComZeros(fQtRegLote + 1, 5); };
+  const auto sequencia = [this] { return NumeroNoCampo(fQtRegLote + 1, 5, "quantidade de registros"); };
   const auto inicio = [&](const char* segmento) {
     return std::vector<TCampoCnab>{CampoFixo(1, banco),       CampoFixo(4, "0001"), CampoFixo(8, "3"),
                                    CampoFixo(9, sequencia()), CampoFixo(14, segmento), CampoBrancos(15, 1),
@@ -418,7 +418,7 @@ std::string TOrvoCaixaEconomica::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
 
   const std::string p = com(
       inicio("P"),
-      {CampoNumero(18, 5, agencia), CampoFixo(23, digito_agencia), CampoFixo(24, codigo),
+      {CampoNumero(18, 5, agencia, "Agencia"), CampoFixo(23, digito_agencia), CampoFixo(24, codigo),
        CampoFixo(31, std::string(10, '0')), CampoFixo(41, modalidade), CampoFixo(43, nosso_numero), CampoFixo(58, "112"),
        CampoFixo(61, emissao), CampoTexto(63, 11, ATitulo.NumeroDocumento), CampoBrancos(74, 4),
        CampoFixo(78, ddmmyyyy(ATitulo.Vencimento())),
@@ -434,20 +434,20 @@ std::string TOrvoCaixaEconomica::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
        CampoFixo(166, Centavos(EmCentavosPar(ATitulo.ValorIOF), 15, "ValorIOF")),
        CampoFixo(181, Centavos(EmCentavosPar(ATitulo.ValorAbatimento), 15, "ValorAbatimento")),
        CampoTexto(196, 25, ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero),
-       CampoFixo(221, protesto ? "1" : "3"), CampoFixo(222, protesto ? InteiroComZeros(ATitulo.DiasDeProtesto(), 2) : "00"),
-       CampoFixo(224, codigo_baixa_1 ? "1" : "2"), CampoFixo(225, InteiroComZeros(dias_baixa, 3)),
+       CampoFixo(221, protesto ? "1" : "3"), CampoFixo(222, protesto ? NumeroNoCampo(ATitulo.DiasDeProtesto(), 2, "DiasDeProtesto") : "00"),
+       CampoFixo(224, codigo_baixa_1 ? "1" : "2"), CampoFixo(225, NumeroNoCampo(dias_baixa, 3, "DataBaixa")),
        CampoFixo(228, "09"), CampoFixo(230, std::string(10, '0')), CampoBrancos(240, 1)});
   ++fQtRegLote;
   const std::string q = com(
       inicio("Q"),
       {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"),
-       CampoNumero(19, 15, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF)),
+       CampoNumero(19, 15, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF), "CNPJCPF"),
        CampoTexto(34, 40, SemQuebras(sacado.NomeSacado)),
        CampoTexto(74, 40, SemQuebras(sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento)),
-       CampoTexto(114, 15, SemQuebras(sacado.Bairro)), CampoNumero(129, 8, foundation::FiltrarDigitos(sacado.CEP)),
+       CampoTexto(114, 15, SemQuebras(sacado.Bairro)), CampoNumero(129, 8, foundation::FiltrarDigitos(sacado.CEP), "CEP"),
        CampoTexto(137, 15, SemQuebras(sacado.Cidade)), CampoTexto(152, 2, sacado.UF),
        CampoFixo(154, !com_avalista ? "0" : avalista.Pessoa == pJuridica ? "2" : "1"),
-       CampoNumero(155, 15, foundation::AlfanumericoMaiusculo(avalista.CNPJCPF)),
+       CampoNumero(155, 15, foundation::AlfanumericoMaiusculo(avalista.CNPJCPF), "CNPJCPF do avalista"),
        CampoTexto(170, 40, SemQuebras(avalista.NomeAvalista)),
        CampoTexto(210, 3, fpLayoutVersaoArquivo == 50 ? "" : "000"), CampoBrancos(213, 28)});
   ++fQtRegLote;
@@ -473,16 +473,16 @@ std::string TOrvoCaixaEconomica::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
 }
 
 std::string TOrvoCaixaEconomica::GerarRegistroTrailler240(rtl::TStringList&) {
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),
-       CampoFixo(18, InteiroComZeros(fQtRegLote + 2, 6)), CampoFixo(24, InteiroComZeros(fQtdTitulosLote, 6)),
+       CampoFixo(18, NumeroNoCampo(fQtRegLote + 2, 6, "quantidade de registros")), CampoFixo(24, NumeroNoCampo(fQtdTitulosLote, 6, "quantidade de registros")),
        CampoFixo(30, Centavos(EmCentavosPar(fValorTotalDocs), 17, "total dos títulos")),
        CampoFixo(47, std::string(46, '0')), CampoBrancos(93, 148)},
       240);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "9999"), CampoFixo(8, "9"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
-       CampoFixo(24, InteiroComZeros(fQtRegLote + 4, 6)), CampoBrancos(30, 211)},
+       CampoFixo(24, NumeroNoCampo(fQtRegLote + 4, 6, "quantidade de registros")), CampoBrancos(30, 211)},
       240);
   fQtRegLote = 0;
   fQtdTitulosLote = 0;

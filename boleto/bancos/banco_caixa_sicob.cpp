@@ -232,8 +232,8 @@ void TOrvoCaixaEconomicaSICOB::GerarRegistroHeader400(int NumeroRemessa, rtl::TS
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   const std::string codigo = FiltrarDigitos(MontarCampoCodigoCedente(*boleto.ListadeBoletos().GetObject(0)));
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
-      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 16, codigo),
-       CampoBrancos(43, 4), CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)),
+      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 16, codigo, "CodigoCedente"),
+       CampoBrancos(43, 4), CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")),
        CampoTexto(80, 15, "C ECON FEDERAL"), CampoFixo(95, DataSicob(data, "ddmmyy")), CampoBrancos(101, 289),
        CampoFixo(390, NumeroNoCampo(NumeroRemessa, 5, kSicob, "NumeroRemessa")), CampoFixo(395, "000001")},
       400)));
@@ -267,7 +267,8 @@ void TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
   const std::string data_juros = ATitulo.ValorMoraJuros > 0 && ATitulo.DataMoraJuros >= 0.00125
                                      ? DataSicob(ATitulo.DataMoraJuros, "ddmmyy")
                                      : std::string("000000");
-  const int64_t multa = CentesimosArredondados(ATitulo.PercentualMulta * ATitulo.ValorDocumento().ToDouble() / 100.0);
+  const int64_t multa = ATitulo.MultaValorFixo ? CentesimosArredondados(ATitulo.PercentualMulta)
+                                               : CentesimosArredondados(ATitulo.PercentualMulta * ATitulo.ValorDocumento().ToDouble() / 100.0);
   const std::string endereco =
       rtl::Trim(sacado.Logradouro) + ", " + rtl::Trim(sacado.Numero) + " " + rtl::Trim(sacado.Complemento);
   const std::string mensagem = ATitulo.Mensagem().Count() > 0 ? ATitulo.Mensagem()[0] : std::string();
@@ -276,15 +277,15 @@ void TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
       {CampoFixo(1, rtl::Trim(cedente.Convenio).size() >= 7 ? "7" : "1"),
        CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02"),
        CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)),
-       CampoNumero(18, 16, FiltrarDigitos(MontarCampoCodigoCedente(ATitulo))), CampoBrancos(34, 2),
+       CampoNumero(18, 16, FiltrarDigitos(MontarCampoCodigoCedente(ATitulo)), "CodigoCedente"), CampoBrancos(34, 2),
        CampoFixo(36, "00"), CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, nosso_numero),
        CampoFixo(73, digito), CampoBrancos(74, 3), CampoTexto(77, 30, mensagem),
-       CampoFixo(107, InteiroComZeros(carteira, 2)), CampoFixo(109, Instrucao400Sicob(ATitulo.OcorrenciaOriginal().Tipo)),
+       CampoFixo(107, NumeroNoCampo(carteira, 2, "Carteira")), CampoFixo(109, Instrucao400Sicob(ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, DataSicob(ATitulo.Vencimento(), "ddmmyy")),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),
        CampoFixo(140, "104"), CampoFixo(143, "00000"), CampoFixo(148, Especie400Sicob(ATitulo.EspecieDoc)),
        CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(151, DataSicob(ATitulo.DataDocumento, "ddmmyy")),
-       CampoNumero(157, 2, ATitulo.Instrucao1), CampoNumero(159, 2, ATitulo.Instrucao2),
+       CampoNumero(157, 2, ATitulo.Instrucao1, "Instrucao1"), CampoNumero(159, 2, ATitulo.Instrucao2, "Instrucao2"),
        CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, data_desconto), CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
        CampoFixo(193, numero(EmCentavosPar(ATitulo.ValorIOF), 13, "ValorIOF")),
@@ -294,8 +295,8 @@ void TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
        {327, 8, TLadoPreenchimento::Esquerda, U' ', FiltrarDigitos(sacado.CEP)},
        CampoTexto(335, 15, rtl::Trim(sacado.Cidade)), CampoTexto(350, 2, sacado.UF), CampoFixo(352, data_juros),
        CampoFixo(358, numero(multa, 10, "PercentualMulta")), CampoTexto(368, 22, sacado.NomeSacado),
-       CampoFixo(390, "00"), CampoFixo(392, numero(dias_protesto, 2, "DataProtesto")), CampoFixo(394, "1"),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(390, "00"), CampoFixo(392, numero(dias_protesto, 2, "DiasDeProtesto")), CampoFixo(394, "1"),
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
 
@@ -371,12 +372,12 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroHeader240(int NumeroRemessa) 
   TOrvoTitulo& primeiro = *boleto.ListadeBoletos().GetObject(0);
   const TOrvoCedente& cedente = boleto.Cedente();
   const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const std::string inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "1" : "2";
-  const std::string agencia4 = CompletarAEsquerda(FiltrarDigitos(UltimosSicob(cedente.Agencia(), 4)), 4, U'0');
-  const std::string agencia5 = CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 5, U'0');
+  const std::string agencia4 = DigitosNoCampo(FiltrarDigitos(UltimosSicob(cedente.Agencia(), 4)), 4, "Agencia");
+  const std::string agencia5 = DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), 5, "Agencia");
   const std::string digito_agencia = cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito.substr(0, 1);
-  const std::string conta12 = CompletarAEsquerda(UltimosSicob(cedente.CodigoCedente, 8), 12, U'0');
+  const std::string conta12 = DigitosNoCampo(UltimosSicob(cedente.CodigoCedente, 8), 12, "CodigoCedente");
   const TCampoCnab codigo{0, 11, TLadoPreenchimento::Direita, U'0', cedente.CodigoCedente};
   const std::string remessa = NumeroNoCampo(NumeroRemessa, 6, kSicob, "NumeroRemessa");
   const auto em = [](TCampoCnab campo, int posicao) {
@@ -424,7 +425,7 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
   const int primeiro_segmento = 3 * indice + 1;
   TOrvoTitulo& primeiro = *boleto.ListadeBoletos().GetObject(0);
 
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const std::string movimento = Movimento240Sicob(ATitulo.OcorrenciaOriginal().Tipo);
   const auto inicio = [&](int deslocamento, const char* segmento) {
     return std::vector<TCampoCnab>{CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "3"),
@@ -449,15 +450,15 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
   const std::string nosso_numero = DigitosNoCampo(FormatarNossoNumeroSICOB(ATitulo) + CalcularDigitoVerificador(ATitulo),
                                                   11, kSicob, "NossoNumero" + titulo);
   const std::string seu_numero = rtl::Trim(ATitulo.SeuNumero).empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero;
-  const std::string agencia5 = CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 5, U'0');
+  const std::string agencia5 = DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), 5, "Agencia");
 
   const std::string p = MontarRegistroCnab(
       com(inicio(0, "P"),
           {CampoFixo(18, agencia5),
            CampoFixo(23, cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito.substr(0, 1)),
-           CampoFixo(24, CompletarAEsquerda(UltimosSicob(cedente.CodigoCedente, 8), 12, U'0')),
+           CampoFixo(24, DigitosNoCampo(UltimosSicob(cedente.CodigoCedente, 8), 12, "CodigoCedente")),
            CampoFixo(36, CalcularDVCedente(primeiro, false)), CampoFixo(37, CalcularDVAgenciaCodigo(false)),
-           CampoBrancos(38, 9), CampoNumero(47, 11, nosso_numero), CampoFixo(58, "112"),
+           CampoBrancos(38, 9), CampoNumero(47, 11, nosso_numero, "NossoNumero"), CampoFixo(58, "112"),
            CampoFixo(61, EmissaoDistribuicaoSicob(cedente.ResponEmissao)), CampoTexto(63, 11, ATitulo.NumeroDocumento),
            CampoBrancos(74, 4), CampoFixo(78, DataSicob(vencimento, "ddmmyyyy")),
            CampoFixo(86, numero(EmCentavosPar(ATitulo.ValorDocumento()), 15, "ValorDocumento")),
@@ -470,7 +471,7 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
            CampoFixo(166, numero(EmCentavosPar(ATitulo.ValorIOF), 15, "ValorIOF")),
            CampoFixo(181, numero(EmCentavosPar(ATitulo.ValorAbatimento), 15, "ValorAbatimento")),
            CampoTexto(196, 25, seu_numero), CampoFixo(221, dias_protesto > 0 ? "1" : "3"),
-           CampoFixo(222, numero(dias_protesto, 2, "DataProtesto")), CampoFixo(224, dias_baixa > 0 ? "1" : "2"),
+           CampoFixo(222, numero(dias_protesto, 2, "DiasDeProtesto")), CampoFixo(224, dias_baixa > 0 ? "1" : "2"),
            CampoFixo(225, numero(dias_baixa, 3, "DataBaixa")), CampoFixo(228, "09"), CampoBrancos(230, 11)}),
       240);
   const std::string q = MontarRegistroCnab(
@@ -478,7 +479,7 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
           {CampoFixo(18, sacado.Pessoa == pNenhum ? "9" : Pessoa240Sicob(sacado.Pessoa)),
            CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)), CampoTexto(34, 40, sacado.NomeSacado),
            CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
-           CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)),
+           CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP), "CEP"),
            CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoFixo(154, Pessoa240Sicob(avalista.Pessoa)),
            CampoFixo(155, DocumentoCnab(avalista.CNPJCPF, 15)), CampoTexto(170, 40, avalista.NomeAvalista),
            CampoBrancos(210, 31)}),
@@ -488,7 +489,7 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
       !multa ? "00000000" : DataSicob(ATitulo.DataMulta > 0 ? ATitulo.DataMulta : vencimento + 1, "ddmmyyyy");
   const std::string r = MontarRegistroCnab(
       com(inicio(2, "R"),
-          {CampoBrancos(18, 48), CampoFixo(66, multa ? "2" : "0"), CampoFixo(67, data_multa),
+          {CampoBrancos(18, 48), CampoFixo(66, DefineCodigoTipoMulta(ATitulo)), CampoFixo(67, data_multa),
            CampoFixo(75, numero(CentesimosArredondados(ATitulo.PercentualMulta), 15, "PercentualMulta")),
            CampoBrancos(90, 151)}),
       240);
@@ -497,7 +498,7 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
 
 std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTrailler240(rtl::TStringList&) {
   // The header and three segments per title: the counts follow from the titles alone.
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const int n = Boleto().ListadeBoletos().Count() + 1;
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),

@@ -261,7 +261,7 @@ TEST_F(CaixaSicob, Cnab400NumbersThatWouldBeCutAreRefused) {
        },
        "NossoNumero do título \"DOC1\" (823456789012345) não cabe em 10 posições"},
       {"protest 100 days after the due date", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 100); },
-       "DataProtesto"},
+       "DiasDeProtesto"},
       {"a value of eleven digits before the cents",
        [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetValorDocumento(123456789012.0); }, "ValorDocumento"},
   };

@@ -237,7 +237,7 @@ TEST_F(Caixa, DayCountsOfMoreThanTwoDigitsAreRefused) {
   t.SetDataProtesto(t.Vencimento() + 120);
   rtl::TStringList remessa;
   const std::string erro = ExceptionMessage([&] { boleto.Banco().BancoClass().GerarRegistroTransacao400(t, remessa); });
-  EXPECT_NE(erro.find("DataProtesto"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("DiasDeProtesto"), std::string::npos) << erro;
   EXPECT_EQ(remessa.Count(), 0);
   t.SetDataProtesto(t.Vencimento() + 99);
   boleto.Banco().BancoClass().GerarRegistroTransacao400(t, remessa);

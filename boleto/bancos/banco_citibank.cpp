@@ -20,7 +20,6 @@ namespace orvo::boleto {
 namespace {
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::PreencherComZeros;
 
 constexpr std::string_view kCitiBank = "CITIBANK";
@@ -128,7 +127,7 @@ std::string TOrvoBancoCitiBank::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   std::string protesto = "3" "00";
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento)
     // The bank's field holds two digits: a longer count keeps its first two.
-    protesto = "1" + InteiroComZeros(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2);
+    protesto = "1" + NumeroNoCampo(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "DiasDeProtesto");
   const bool baixa = ATitulo.DataBaixa > 0 && DiaCivil(ATitulo.DataBaixa) > vencimento;
   const bool desconto = ATitulo.ValorDesconto != Currency();
   const std::string emissao = DefineCodigoEmissaoBoleto();

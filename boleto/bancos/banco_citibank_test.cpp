@@ -126,9 +126,9 @@ TEST_F(CitiBank, Cnab240TitleFields) {
     int linha, pos;
     std::string esperado;
   } casos[] = {
-      {"protesto 120 dias após o vencimento: os dois primeiros dígitos", [](TOrvoBoleto&, TOrvoTitulo& t) {
-         t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3));
-       }, 2, 221, "112"},
+      {"protesto 99 dias após o vencimento, o mais que duas posições levam", [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.SetDataProtesto(t.Vencimento() + 99);
+       }, 2, 221, "199"},
       {"protesto em 10 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDiasDeProtesto(10); }, 2, 221, "110"},
       {"protesto antes do vencimento", [](TOrvoBoleto&, TOrvoTitulo& t) {
          t.SetDataProtesto(rtl::EncodeDate(2025, 3, 1));
@@ -187,7 +187,8 @@ TEST_F(CitiBank, Cnab240TitleFields) {
 }
 
 TEST_F(CitiBank, Cnab240RichTitleKeepsTheWidth) {
-  teste::TituloCompleto(boleto, "1", "12345", 150.50, cjTaxaMensal);
+  // (two places for the protest days: the rich title's 120 would be refused)
+  teste::TituloCompleto(boleto, "1", "12345", 150.50, cjTaxaMensal).SetDiasDeProtesto(12);
   boleto.LayoutRemessa = c240;
   const std::vector<std::string> l = teste::GerarEmArquivo(boleto, 1, 240);
   ASSERT_EQ(l.size(), 6u);

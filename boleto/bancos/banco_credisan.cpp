@@ -155,12 +155,12 @@ void TOrvoBancoCredisan::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringL
   const std::size_t n = rtl::Utf8Length(agencia);
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01COBRANÇA"), CampoBrancos(20, 7),
-       CampoNumero(27, 4, n > 4 ? rtl::Utf8Copy(agencia, static_cast<int>(n) - 3, 4) : agencia),
+       CampoNumero(27, 4, n > 4 ? rtl::Utf8Copy(agencia, static_cast<int>(n) - 3, 4) : agencia, "Agencia"),
        CampoFixo(31, primeiro_ou(cedente.AgenciaDigito, "0")),
        CampoFixo(32, DigitosNoCampo(cedente.Conta(), 8, fpNome, "Conta")),
        CampoFixo(40, primeiro_ou(cedente.ContaDigito, "0")),
        CampoFixo(41, DigitosNoCampo(rtl::Trim(cedente.Convenio), 6, fpNome, "Convenio")), CampoTexto(47, 30, fpNome),
-       CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, fpNome),
+       CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, fpNome),
        CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)),
        CampoFixo(101, NumeroNoCampo(NumeroRemessa, 7, fpNome, "NumeroRemessa")), CampoBrancos(108, 287),
        CampoFixo(395, "000001")},
@@ -233,7 +233,7 @@ void TOrvoBancoCredisan::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoFixo(109, CodigoRemessaOuRegistrar(kMovimentosCredisan, ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_credisan(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),
-       CampoFixo(140, InteiroComZeros(fpNumero, 3)), CampoFixo(143, digitos(cedente.Agencia(), 4, "Agencia")),
+       CampoFixo(140, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoFixo(143, digitos(cedente.Agencia(), 4, "Agencia")),
        CampoFixo(147, "0"), CampoFixo(148, especie_credisan(ATitulo.EspecieDoc)),
        CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(151, ddmmyy_credisan(ATitulo.DataDocumento)),
        CampoFixo(157, digitos(rtl::Trim(ATitulo.Instrucao1), 2, "Instrucao1")),
@@ -248,14 +248,14 @@ void TOrvoBancoCredisan::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)), CampoTexto(235, 40, sacado.NomeSacado),
        CampoTexto(275, 37, endereco), CampoTexto(312, 15, rtl::Trim(sacado.Bairro)),
        TCampoCnab{327, 8, TLadoPreenchimento::Esquerda, U' ', cep}, CampoTexto(335, 15, rtl::Trim(sacado.Cidade)),
-       CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, texto_livre), CampoFixo(392, numero(dias, 2, "Dias")),
-       CampoBrancos(394, 1), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, texto_livre), CampoFixo(392, numero(dias, 2, ATitulo.DiasDeNegativacao() > 0 ? "DiasDeNegativacao" : "DiasDeProtesto")),
+       CampoBrancos(394, 1), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
 }
 
 void TOrvoBancoCredisan::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

@@ -244,7 +244,7 @@ TEST_F(Credisan, RefusedTitlesAddNothing) {
        "Permitido somente Taxa Multa Mensal"},
       // a field that does not fit is refused, never cut to another value
       {"protesto em 120 dias", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(120); },
-       "CREDISANCED: Dias do título \"DOC123\" (120) não cabe em 2 posições"},
+       "CREDISANCED: DiasDeProtesto do título \"DOC123\" (120) não cabe em 2 posições"},
       {"CEP longo", [](TOrvoTitulo& t) { t.Sacado().CEP = "123456789"; },
        "CREDISANCED: CEP (123456789) não cabe em 8 posições do título \"DOC123\""},
   };

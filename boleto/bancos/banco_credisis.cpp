@@ -135,7 +135,7 @@ void TOrvoBancoCredisis::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringL
        CampoFixo(32, digitos_credisis(cedente.Conta(), 8, "Conta")),
        um_caractere_credisis(40, cedente.ContaDigito, "ContaDigito"),
        CampoFixo(41, longo ? std::string("000000") : DigitosNoCampo(convenio, 6, kCredisis, "Convenio")),
-       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, "097CENTRALCRED"),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, "097CENTRALCRED"),
        CampoFixo(95, ddmmyy_credisis(data)), CampoFixo(101, NumeroNoCampo(NumeroRemessa, 7, kCredisis, "NumeroRemessa")),
        CampoBrancos(108, 22),
        longo ? CampoFixo(130, DigitosNoCampo(convenio, 7, kCredisis, "Convenio")) : CampoBrancos(130, 7),
@@ -182,7 +182,7 @@ void TOrvoBancoCredisis::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
     else if (cedente.CaracTitulo == tcVendor) tipo_titulo = "08VDR";
   }
   std::string especie = especie_credisis(ATitulo.EspecieDoc, false);
-  if (especie.size() < 2) especie = CompletarAEsquerda(especie, 2, U'0');
+  if (especie.size() < 2) especie = DigitosNoCampo(especie, 2, "EspecieDoc");
 
   // The instruction that goes with a protest: 03 to 05 for that many days, 06 with the days
   // written apart; without a protest, 07. An instruction of the title that contradicts the protest
@@ -198,7 +198,7 @@ void TOrvoBancoCredisis::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
       throw EOrvoBoleto(std::string(kCredisis) + ": Instrucao1 \"" + instrucao1 + "\" contradiz o protesto em " +
                         std::to_string(dias) + " dias" + titulo);
     instrucoes = codigo + instrucao2;
-    if (codigo == "06") dias_protesto = numero(dias, 2, "dias de protesto");
+    if (codigo == "06") dias_protesto = numero(dias, 2, "DiasDeProtesto");
   } else {
     ATitulo.Instrucao1 = "07";
     instrucoes = "07" + instrucao2;
@@ -267,14 +267,14 @@ void TOrvoBancoCredisis::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoTexto(315, 12, rtl::Trim(sacado.Bairro)), {327, 8, TLadoPreenchimento::Esquerda, U' ', cep},
        CampoTexto(335, 15, rtl::Trim(sacado.Cidade)), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 40, mensagem.Count() > 0 ? mensagem[0] : std::string()), CampoFixo(392, dias_protesto),
-       CampoBrancos(394, 1), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))});
+       CampoBrancos(394, 1), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))});
   const std::string detalhe = MaiusculasAscii(MontarRegistroCnab(campos, 400));
   const bool com_multa = ATitulo.PercentualMulta > 0;
   const std::string multa = MontarRegistroCnab(
-      {CampoFixo(1, "599"), CampoFixo(4, com_multa ? "2" : "9"),
+      {CampoFixo(1, "599"), CampoFixo(4, !com_multa ? "9" : ATitulo.MultaValorFixo ? "1" : "2"),
        CampoFixo(5, com_multa ? ddmmyy_credisis(ATitulo.DataMoraJuros) : std::string("000000")),
        CampoFixo(11, numero(CentesimosArredondados(ATitulo.PercentualMulta), 12, "PercentualMulta")),
-       CampoBrancos(23, 372), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 2, 6))},
+       CampoBrancos(23, 372), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 2, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(detalhe);
   ARemessa.Add(multa);
@@ -282,7 +282,7 @@ void TOrvoBancoCredisis::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
 
 void TOrvoBancoCredisis::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 void TOrvoBancoCredisis::LerRetorno400(rtl::TStringList& ARetorno) {
@@ -437,7 +437,7 @@ std::string TOrvoBancoCredisis::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   const int64_t vencimento = DiaCivil(ATitulo.Vencimento());
   const std::string dias_protesto =
       DiaCivil(ATitulo.DataProtesto()) > vencimento && ATitulo.DataProtesto() > 0
-          ? numero(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "dias de protesto")
+          ? numero(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "DiasDeProtesto")
           : std::string("00");
   const std::string nosso_numero = MontarCampoNossoNumero(ATitulo);
   const std::string agencia = DigitosNoCampo(cedente.Agencia(), 5, kCredisis, "Agencia");
@@ -480,8 +480,8 @@ std::string TOrvoBancoCredisis::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
            {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)),
             CampoTexto(34, 40, sacado.NomeSacado),
             CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
-            CampoTexto(114, 15, sacado.Bairro), CampoFixo(129, CompletarAEsquerda(cep.substr(0, std::min<std::size_t>(5, cep.size())), 5, U'0')),
-            CampoFixo(134, CompletarAEsquerda(cep.size() > 5 ? cep.substr(5) : std::string(), 3, U'0')),
+            CampoTexto(114, 15, sacado.Bairro), CampoFixo(129, DigitosNoCampo(cep.substr(0, std::min<std::size_t>(5, cep.size())), 5, "CEP")),
+            CampoFixo(134, DigitosNoCampo(cep.size() > 5 ? cep.substr(5) : std::string(), 3, "CEP")),
             CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoBrancos(154, 56),
             CampoFixo(210, "097"), CampoTexto(213, 20, nosso_numero), CampoBrancos(233, 8)});
 
@@ -492,10 +492,12 @@ std::string TOrvoBancoCredisis::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
             ATitulo.ValorDesconto2 > Currency()
                 ? CampoFixo(27, numero(EmCentavosPar(ATitulo.ValorDesconto2), 15, "ValorDesconto2"))
                 : CampoBrancos(27, 15),
-            CampoFixo(42, "0"), CampoBrancos(43, 23), CampoFixo(66, com_multa ? "2" : "1"),
+            CampoFixo(42, "0"), CampoBrancos(43, 23), CampoFixo(66, !com_multa ? "1" : ATitulo.MultaValorFixo ? "1" : "2"),
             com_multa ? CampoFixo(67, data_ou_zeros(ATitulo.DataMulta)) : CampoBrancos(67, 8),
-            CampoFixo(75, com_multa ? numero(CentesimosArredondados(ATitulo.PercentualMulta), 13, "PercentualMulta") + "00"
-                                    : std::string(15, '0')),
+            // (an amount with two decimals; a percentage with four)
+            CampoFixo(75, !com_multa                ? std::string(15, '0')
+                          : ATitulo.MultaValorFixo ? numero(CentesimosArredondados(ATitulo.PercentualMulta), 15, "PercentualMulta")
+                                                   : numero(CentesimosArredondados(ATitulo.PercentualMulta), 13, "PercentualMulta") + "00"),
             CampoBrancos(90, 10), CampoTexto(100, 40, ATitulo.Instrucao1), CampoTexto(140, 40, ATitulo.Instrucao2),
             CampoBrancos(180, 61)});
   return MontarRegistroCnab(p, 240) + "\r\n" + MontarRegistroCnab(q, 240) + "\r\n" + MontarRegistroCnab(r, 240);

@@ -179,7 +179,7 @@ TEST_F(Credisis, Cnab400DetailCases) {
          t.Instrucao1 = "06";
        }, "CrediSIS: Instrucao1 \"06\" contradiz o protesto em 4 dias do título \"DOC321\""},
       {"protesto em 120 dias", [](TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3)); },
-       "CrediSIS: dias de protesto do título \"DOC321\" (120) não cabe em 2 posições"},
+       "CrediSIS: DiasDeProtesto do título \"DOC321\" (120) não cabe em 2 posições"},
       {"carteira que não é número", [](TOrvoTitulo& t) { t.SetCarteira("X"); },
        "CrediSIS: Carteira \"X\" não é um número do título \"DOC321\""},
   };

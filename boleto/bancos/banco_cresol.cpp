@@ -39,7 +39,8 @@ TOrvoBancoCresol::TOrvoBancoCresol(TOrvoBanco& AOwner) : TOrvoBancoCresolSCRS(AO
 }
 
 std::string TOrvoBancoCresol::DefineCodigoTipoMulta(TOrvoTitulo& ATitulo) {
-  return ATitulo.PercentualMulta > 0 ? "2" : "1";
+  if (ATitulo.PercentualMulta <= 0) return "1";
+  return ATitulo.MultaValorFixo ? "1" : "2";
 }
 
 int TOrvoBancoCresol::DefinePosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 38 : 71; }
@@ -108,10 +109,10 @@ std::vector<TCampoCnab> inicio_segmento_cresol(int sequencia, const char* segmen
           CampoFixo(16, movimento)};
 }
 
-std::string centavos_cresol(Currency valor, int largura) { return CentavosCnab(valor, largura); }
+std::string centavos_cresol(Currency valor, int largura, std::string_view campo) { return CentavosCnab(valor, largura, campo); }
 
-std::string centavos_positivos_cresol(Currency valor) {
-  return valor > Currency() ? CentavosCnab(valor, 15) : std::string(15, '0');
+std::string centavos_positivos_cresol(Currency valor, std::string_view campo) {
+  return valor > Currency() ? CentavosCnab(valor, 15, campo) : std::string(15, '0');
 }
 
 }  // namespace
@@ -139,24 +140,24 @@ std::string TOrvoBancoCresol::SegmentoP(TOrvoTitulo& ATitulo, int Sequencia, con
   const bool desconto = ATitulo.ValorDesconto > Currency();
   std::vector<TCampoCnab> p = inicio_segmento_cresol(Sequencia, "P", Movimento);
   p.insert(p.end(),
-           {CampoNumero(18, 5, FiltrarDigitos(cedente.Agencia())), CampoFixo(23, "0"),
-            CampoNumero(24, 12, FiltrarDigitos(cedente.Conta())),
+           {CampoNumero(18, 5, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoFixo(23, "0"),
+            CampoNumero(24, 12, FiltrarDigitos(cedente.Conta()), "Conta"),
             CampoTexto(36, 1, cedente.ContaDigito.empty() ? std::string("0") : cedente.ContaDigito), CampoBrancos(37, 1),
-            CampoFixo(38, "00000000"), CampoNumero(46, 12, nosso_numero), CampoTexto(58, 1, ATitulo.Carteira()),
+            CampoFixo(38, "00000000"), CampoNumero(46, 12, nosso_numero, "NossoNumero"), CampoTexto(58, 1, ATitulo.Carteira()),
             CampoFixo(59, "00"), CampoFixo(61, emissao), CampoFixo(62, DefineCodigoDistribuicaoBoleto(ATitulo)),
             CampoTexto(63, 15, ATitulo.NumeroDocumento), CampoFixo(78, data_cresol(ATitulo.Vencimento())),
-            CampoFixo(86, centavos_cresol(ATitulo.ValorDocumento(), 15)), CampoFixo(101, "00000"), CampoBrancos(106, 1),
+            CampoFixo(86, centavos_cresol(ATitulo.ValorDocumento(), 15, "ValorDocumento")), CampoFixo(101, "00000"), CampoBrancos(106, 1),
             CampoFixo(107, especie), CampoFixo(109, DefineLetraAceite(ATitulo)),
             CampoFixo(110, data_cresol(ATitulo.DataDocumento)),
             CampoFixo(118, ATitulo.CodigoMora().empty() ? std::string("0") : ATitulo.CodigoMora().substr(0, 1)),
             CampoFixo(119, mora ? data_cresol(ATitulo.DataMoraJuros) : std::string(8, '0')),
-            CampoFixo(127, InteiroComZeros(mora ? CentesimosArredondados(ATitulo.ValorMoraJuros) : 0, 15)),
+            CampoFixo(127, NumeroNoCampo(mora ? CentesimosArredondados(ATitulo.ValorMoraJuros) : 0, 15, "ValorMoraJuros")),
             CampoTexto(142, 1, TipoDescontoToString(ATitulo.TipoDesconto)),
             CampoFixo(143, desconto ? data_cresol(ATitulo.DataDesconto) : std::string(8, '0')),
-            CampoFixo(151, centavos_positivos_cresol(ATitulo.ValorDesconto)), CampoFixo(166, centavos_cresol(ATitulo.ValorIOF, 15)),
-            CampoFixo(181, centavos_cresol(ATitulo.ValorAbatimento, 15)), CampoTexto(196, 25, ATitulo.SeuNumero),
+            CampoFixo(151, centavos_positivos_cresol(ATitulo.ValorDesconto, "ValorDesconto")), CampoFixo(166, centavos_cresol(ATitulo.ValorIOF, 15, "ValorIOF")),
+            CampoFixo(181, centavos_cresol(ATitulo.ValorAbatimento, 15, "ValorAbatimento")), CampoTexto(196, 25, ATitulo.SeuNumero),
             CampoFixo(221, protesto ? "1" : "3"),
-            CampoFixo(222, protesto ? InteiroComZeros(ATitulo.DiasDeProtesto(), 2) : std::string("00")),
+            CampoFixo(222, protesto ? NumeroNoCampo(ATitulo.DiasDeProtesto(), 2, "DiasDeProtesto") : std::string("00")),
             CampoFixo(224, "0"), CampoBrancos(225, 3), CampoFixo(228, "09"), CampoFixo(230, std::string(11, '0'))});
   return MontarRegistroCnab(p, 240);
 }
@@ -170,29 +171,29 @@ std::string TOrvoBancoCresol::SegmentoQ(TOrvoTitulo& ATitulo, int Sequencia, con
             CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
             CampoTexto(114, 15, sacado.Bairro),
             // The CEP's digits only: a dash kept in the field would push its last digit out.
-            CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(137, 15, sacado.Cidade),
+            CampoNumero(129, 8, FiltrarDigitos(sacado.CEP), "CEP"), CampoTexto(137, 15, sacado.Cidade),
             CampoTexto(152, 2, sacado.UF), CampoFixo(154, "0"), CampoFixo(155, std::string(15, '0')),
             CampoBrancos(170, 40), CampoFixo(210, "000"), CampoBrancos(213, 28)});
   return MontarRegistroCnab(q, 240);
 }
 
 std::string TOrvoBancoCresol::SegmentoR(TOrvoTitulo& ATitulo, int Sequencia, const std::string& Movimento) {
-  const auto desconto = [](TOrvoTipoDesconto tipo, TDateTime data, Currency valor, int posicao) {
+  const auto desconto = [](TOrvoTipoDesconto tipo, TDateTime data, Currency valor, int posicao, const char* campo) {
     const bool ha = tipo != tdNaoConcederDesconto;
     return std::vector<TCampoCnab>{
         CampoFixo(posicao + 1, ha ? data_cresol(data) : std::string(8, '0')),
-        CampoFixo(posicao + 9, ha ? centavos_positivos_cresol(valor) : std::string(15, '0'))};
+        CampoFixo(posicao + 9, ha ? centavos_positivos_cresol(valor, campo) : std::string(15, '0'))};
   };
   std::vector<TCampoCnab> r = inicio_segmento_cresol(Sequencia, "R", Movimento);
   r.push_back(CampoTexto(18, 1, TipoDescontoToString(ATitulo.TipoDesconto2)));
-  for (TCampoCnab& c : desconto(ATitulo.TipoDesconto2, ATitulo.DataDesconto2, ATitulo.ValorDesconto2, 18))
+  for (TCampoCnab& c : desconto(ATitulo.TipoDesconto2, ATitulo.DataDesconto2, ATitulo.ValorDesconto2, 18, "ValorDesconto2"))
     r.push_back(std::move(c));
   r.push_back(CampoTexto(42, 1, TipoDescontoToString(ATitulo.TipoDesconto3)));
-  for (TCampoCnab& c : desconto(ATitulo.TipoDesconto3, ATitulo.DataDesconto3, ATitulo.ValorDesconto3, 42))
+  for (TCampoCnab& c : desconto(ATitulo.TipoDesconto3, ATitulo.DataDesconto3, ATitulo.ValorDesconto3, 42, "ValorDesconto3"))
     r.push_back(std::move(c));
   const bool multa = ATitulo.PercentualMulta > 0;
   r.insert(r.end(), {CampoFixo(66, DefineCodigoTipoMulta(ATitulo)), CampoFixo(67, DefineDataInicioMulta(ATitulo)),
-                     CampoFixo(75, InteiroComZeros(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15)),
+                     CampoFixo(75, NumeroNoCampo(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15, "PercentualMulta")),
                      CampoBrancos(90, 110), CampoFixo(200, "00000000"), CampoFixo(208, "000"),
                      CampoFixo(211, "00000"), CampoBrancos(216, 1), CampoFixo(217, std::string(12, '0')),
                      CampoBrancos(229, 2), CampoFixo(231, "0"), CampoBrancos(232, 9)});

@@ -99,7 +99,7 @@ void TOrvoBancoCresolSCRS::GerarRegistroHeader400(int NumeroRemessa, rtl::TStrin
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoFixo(27, DigitosNoCampo(rtl::Trim(cedente.Convenio), 20, fpNome, "Convenio")),
-       {47, 30, TLadoPreenchimento::Esquerda, U' ', cedente.Nome}, CampoFixo(77, InteiroComZeros(fpNumero, 3)),
+       {47, 30, TLadoPreenchimento::Esquerda, U' ', cedente.Nome}, CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")),
        CampoTexto(80, 15, fpNome), CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoBrancos(101, 10),
        CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, fpNome, "NumeroRemessa")), CampoBrancos(118, 277),
        CampoFixo(395, "000001")},

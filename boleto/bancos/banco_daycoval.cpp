@@ -218,7 +218,7 @@ std::string TOrvoBancoDaycoval::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int
   const auto linha = [&mensagem](int i) { return i < mensagem.Count() ? mensagem[i] : std::string(); };
   return MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "20"), CampoTexto(3, 69, linha(0)), CampoTexto(72, 69, linha(1)), CampoTexto(141, 69, linha(2)),
-       CampoTexto(210, 69, linha(3)), CampoBrancos(279, 116), CampoFixo(395, InteiroComZeros(nRegistro, 6))},
+       CampoTexto(210, 69, linha(3)), CampoBrancos(279, 116), CampoFixo(395, NumeroNoCampo(nRegistro, 6, "sequencial do registro"))},
       400));
 }
 
@@ -238,7 +238,7 @@ void TOrvoBancoDaycoval::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   if (sacado.Pessoa == pJuridica) pessoa = "02";
 
   const std::string detalhe = MaiusculasAscii(MontarRegistroCnab(
-      {CampoFixo(1, "1"), CampoNumero(2, 2, DefineCodigoInscricaoCedente()),
+      {CampoFixo(1, "1"), CampoNumero(2, 2, DefineCodigoInscricaoCedente(), "tipo de inscrição"),
        CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoTexto(18, 20, cedente.CodigoCedente),
        CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, nn8),
        versao == 4 ? CampoFixo(71, "00000" + nn8) : CampoBrancos(71, 13), CampoBrancos(84, 24),
@@ -255,7 +255,7 @@ void TOrvoBancoDaycoval::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoTexto(315, 12, sacado.Bairro), CampoFixo(327, DigitosNoCampo(cep, 8, fpNome, "CEP" + titulo)),
        CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 30, sacado.SacadoAvalista().NomeAvalista), CampoBrancos(382, 10), CampoFixo(392, "000"),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
   const std::string mensagem = MontaInstrucoesCNAB400(ATitulo, ARemessa.Count() + 2);
   // The title's records are all built before any is added: a refused NF-e leaves no detail alone.
@@ -267,7 +267,7 @@ void TOrvoBancoDaycoval::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
 
 void TOrvoBancoDaycoval::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

@@ -28,7 +28,6 @@ using namespace textos::banco_fibra;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // The bank's texts of its return codes.
 constexpr std::pair<std::string_view, std::string_view> kDescricoesFibra[] = {
@@ -201,15 +200,15 @@ void TOrvoBancoFibra::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
   const std::string cep = DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, fpNome,
                                          "CEP do pagador do título \"" + ATitulo.NumeroDocumento + "\"");
   const std::string detalhe = MaiusculasAscii(MontarRegistroCnab(
-      {CampoFixo(1, "1"), CampoNumero(2, 2, DefineCodigoInscricaoCedente()), CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)),
+      {CampoFixo(1, "1"), CampoNumero(2, 2, DefineCodigoInscricaoCedente(), "tipo de inscrição"), CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)),
        CampoTexto(18, 20, cedente.CodigoCedente), CampoTexto(38, 25, ATitulo.NumeroDocumento),
        CampoFixo(63, DigitosNoCampo(ATitulo.NossoNumero(), 10, fpNome, "NossoNumero") + CalcularDigitoVerificador(ATitulo)),
        CampoFixo(74, std::string(13, '0')), CampoBrancos(87, 3), CampoFixo(90, DefineTipoMulta(ATitulo)),
        CampoFixo(91, ATitulo.PercentualMulta > 0
                          ? Numero(CentesimosArredondados(ATitulo.PercentualMulta), 13, "PercentualMulta", ATitulo)
                          : std::string(13, '0')),
-       CampoNumero(104, 2, std::to_string(dias_multa)), CampoBrancos(106, 2),
-       CampoNumero(108, 1, DefineCarteiraRemessa(ATitulo)),
+       CampoNumero(104, 2, dias_multa, "DataMulta"), CampoBrancos(106, 2),
+       CampoNumero(108, 1, DefineCarteiraRemessa(ATitulo), "Carteira"),
        CampoFixo(109, TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, ATitulo.SeuNumero), CampoFixo(121, ddmmyy_fibra(ATitulo.Vencimento())),
        CampoFixo(127, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoFixo(140, "224" "0000" "0"),
@@ -226,8 +225,8 @@ void TOrvoBancoFibra::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
        CampoTexto(315, 12, sacado.Bairro), CampoFixo(327, cep), CampoTexto(335, 15, sacado.Cidade),
        CampoTexto(350, 2, sacado.UF), CampoTexto(352, 30, sacado.SacadoAvalista().NomeAvalista), CampoBrancos(382, 10),
-       CampoNumero(392, 2, std::to_string(ATitulo.DiasDeProtesto())), CampoFixo(394, "0"),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoNumero(392, 2, ATitulo.DiasDeProtesto(), "DiasDeProtesto"), CampoFixo(394, "0"),
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
   // Every record is built before any is added: a refused one leaves no part of the title behind.
   std::vector<std::string> registros = {detalhe};
@@ -247,7 +246,7 @@ std::string TOrvoBancoFibra::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nR
   return MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "20"), CampoTexto(3, 69, linha(0)), CampoTexto(72, 69, linha(1)), CampoTexto(141, 69, linha(2)),
        CampoTexto(210, 69, linha(3)), CampoTexto(279, 69, linha(4)), CampoBrancos(348, 47),
-       CampoFixo(395, InteiroComZeros(nRegistro + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(nRegistro + 1, 6, "sequencial do registro"))},
       400));
 }
 
@@ -270,7 +269,7 @@ std::vector<std::string> TOrvoBancoFibra::GerarRegistrosNFe(TOrvoTitulo& ATitulo
       }
     }
     campos.push_back(CampoBrancos(242, 153));
-    campos.push_back(CampoFixo(395, InteiroComZeros(ASequencia + static_cast<int>(registros.size()), 6)));
+    campos.push_back(CampoFixo(395, NumeroNoCampo(ASequencia + static_cast<int>(registros.size()), 6, "sequencial do registro")));
     // The NF-e numbers go as they are, letter case kept.
     registros.push_back(MontarRegistroCnab(campos, 400));
   }
@@ -280,11 +279,11 @@ std::vector<std::string> TOrvoBancoFibra::GerarRegistrosNFe(TOrvoTitulo& ATitulo
 std::string TOrvoBancoFibra::RegistroAvalista(TOrvoTitulo& ATitulo, int ASequencia) {
   const TOrvoSacadoAvalista& a = ATitulo.Sacado().SacadoAvalista();
   return MaiusculasAscii(MontarRegistroCnab(
-      {CampoFixo(1, "5"), CampoBrancos(2, 120), CampoNumero(122, 2, DefineCodigoPessoaAvalista(ATitulo)),
+      {CampoFixo(1, "5"), CampoBrancos(2, 120), CampoNumero(122, 2, DefineCodigoPessoaAvalista(ATitulo), "tipo de inscrição"),
        CampoFixo(124, DocumentoCnab(a.CNPJCPF, 14)), CampoTexto(138, 40, a.Logradouro + " " + a.Numero + " " + a.Complemento),
        CampoTexto(178, 12, a.Bairro),
        CampoFixo(190, DigitosNoCampo(FiltrarDigitos(a.CEP), 8, fpNome, "CEP do avalista")), CampoTexto(198, 15, a.Cidade),
-       CampoTexto(213, 2, a.UF), CampoBrancos(215, 180), CampoFixo(395, InteiroComZeros(ASequencia, 6))},
+       CampoTexto(213, 2, a.UF), CampoBrancos(215, 180), CampoFixo(395, NumeroNoCampo(ASequencia, 6, "sequencial do registro"))},
       400));
 }
 
@@ -324,7 +323,7 @@ void TOrvoBancoFibra::LerRetorno400(rtl::TStringList& ARetorno) {
     t.NumeroDocumento = Copiar(linha, 117, 10);
     t.EspecieDoc = Copiar(linha, 174, 2);
     t.EspecieDoc = DefineEspecieDoc(t);
-    const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 90));
+    const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 109));
     t.OcorrenciaOriginal().Tipo = tipo;
     if (tipo == toRetornoRegistroRecusado) t.DescricaoMotivoRejeicaoComando().Add(Copiar(linha, 241, 140));
     // 119-124 lies inside the document number's field: only digits there are a date.

@@ -120,16 +120,15 @@ TEST_F(Fibra, DetailByTitle) {
       {"carteira 6 vai como 6, com o dígito da 121", [](TOrvoTitulo& t) { t.SetCarteira("6"); }, 63,
        "0000000123" + DigitoMod10Fibra("0001" "121" "0000000123")},
       {"carteira 6 na posição 108", [](TOrvoTitulo& t) { t.SetCarteira("6"); }, 108, "6"},
-      {"outra carteira: seu primeiro caractere", [](TOrvoTitulo& t) { t.SetCarteira("999"); }, 108, "9"},
       {"multa percentual", [](TOrvoTitulo& t) { t.PercentualMulta = 2; }, 90, "1" "0000000000200" "00"},
       {"multa de valor fixo", [](TOrvoTitulo& t) {
          t.MultaValorFixo = true;
          t.PercentualMulta = 5;
        }, 90, "2" "0000000000500"},
-      {"multa 120 dias depois do vencimento: os dois primeiros dígitos", [](TOrvoTitulo& t) {
+      {"multa 99 dias depois do vencimento, o mais que duas posições levam", [](TOrvoTitulo& t) {
          t.PercentualMulta = 2;
-         t.DataMulta = rtl::EncodeDate(2025, 7, 3);
-       }, 104, "12"},
+         t.DataMulta = t.Vencimento() + 99;
+       }, 104, "99"},
       {"multa 10 dias depois", [](TOrvoTitulo& t) {
          t.PercentualMulta = 2;
          t.DataMulta = rtl::EncodeDate(2025, 3, 15);
@@ -159,10 +158,24 @@ TEST_F(Fibra, DetailByTitle) {
     ASSERT_EQ(l.size(), 3u) << c.caso;
     EXPECT_EQ(Pos(l[1], c.pos, static_cast<int>(c.esperado.size())), c.esperado) << c.caso;
   }
+  // a portfolio of three digits has no place in one: its first digit would be another portfolio
+  TOrvoBoleto b;
+  Preparar(b);
+  Titulo(b).SetCarteira("999");
+  EXPECT_EQ(teste::RecusaDaRemessa(b), "FIBRA: Carteira do título \"DOC123\" (999) não cabe em 1 posição");
+  // nor a fine 120 days after the due date in two
+  TOrvoBoleto m;
+  Preparar(m);
+  TOrvoTitulo& t = Titulo(m);
+  t.PercentualMulta = 2;
+  t.DataMulta = t.Vencimento() + 120;
+  EXPECT_EQ(teste::RecusaDaRemessa(m), "FIBRA: DataMulta do título \"DOC123\" (120) não cabe em 2 posições");
 }
 
 TEST_F(Fibra, MessageNFeAndGuarantorRecords) {
   TOrvoTitulo& t = teste::TituloCompleto(boleto, "110", "123");
+  // (two places for the protest days: the rich title's 120 would be refused)
+  t.SetDiasDeProtesto(12);
   for (int i = 1; i <= 4; ++i) {
     TOrvoDadosNFe& nfe = *t.CriarNFeNaLista();
     nfe.NumNFe = teste::NumeroNFeDeTeste(i);
@@ -206,7 +219,7 @@ const std::string kHeaderRetFibra =
     Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "123456"}, {47, "EMPRESA X"}, {77, "224"}, {95, "150325"}, {395, "000001"}});
 const std::string kDetalheRetFibra =
     Linha(400, {{1, "102" "11222333000181" "0001" "0000000123456789"}, {38, "S123"}, {63, "0000000123"}, {83, "110"},
-                {90, "06"}, {111, "140325"}, {117, "DOC123"}, {147, "050325" "0000000015050" "341" "1234"},
+                {109, "06"}, {111, "140325"}, {117, "DOC123"}, {147, "050325" "0000000015050" "341" "1234"},
                 {174, "01" "0000000000150"},
                 {215, "0000000000050" "0000000000040" "0000000000030" "0000000014850" "0000000000020"},
                 {386, "170325"}, {395, "000002"}});
@@ -217,7 +230,7 @@ TEST_F(Fibra, ReturnOfASettlement) {
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
-  EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoLiquidado) << "the occurrence is read at 90";
+  EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoLiquidado) << "the occurrence is read at 109";
   EXPECT_EQ(t.NossoNumero(), "0000000123");
   EXPECT_EQ(t.EspecieDoc, "01");
   EXPECT_EQ(t.Vencimento(), rtl::EncodeDate(2025, 3, 5)) << "the date at 147 wins over the one at 119";
@@ -244,12 +257,50 @@ TEST_F(Fibra, ReturnOfASettlement) {
   TOrvoBoleto r;
   Preparar(r);
   const std::string motivo = foundation::CompletarADireita("CEP INVALIDO", 140);
-  teste::LerRetornoDasLinhas(r, {kHeaderRetFibra, ComCampos(kDetalheRetFibra, {{90, "03"}, {241, motivo}}), kTrailerRetFibra});
+  teste::LerRetornoDasLinhas(r, {kHeaderRetFibra, ComCampos(kDetalheRetFibra, {{109, "03"}, {241, motivo}}), kTrailerRetFibra});
   TOrvoTitulo& recusado = *r.ListadeBoletos().GetObject(0);
   EXPECT_EQ(recusado.OcorrenciaOriginal().Tipo, toRetornoRegistroRecusado);
   EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando().Text(), motivo + "\r\n");
   EXPECT_EQ(recusado.MotivoRejeicaoComando().Count(), 0);
   EXPECT_EQ(recusado.ValorRecebido, Currency(0));
+}
+
+// Another system's Fibra return file: its eleven titles with the occurrence each carries at
+// 109-110 (a payment told from an entry), and the payments with their amounts.
+TEST_F(Fibra, ReturnFileOfAnotherSystemGivesEachTitlesOccurrence) {
+  TOrvoBoleto b;
+  Preparar(b);
+  b.LeCedenteRetorno = true;
+  b.NomeArqRetorno = (orvo::testing::SharedDataDir() / "samples" / "cnab" / "fibra-cnab400-laravel-boleto.ret").string();
+  b.LerRetorno();
+  const struct {
+    const char* nosso_numero;
+    TOrvoTipoOcorrencia tipo;
+    const char* descricao;
+    double recebido;
+  } esperados[] = {
+      {"0011336538", toRetornoLiquidado, "06-Liquidação Normal", 58590.00},
+      {"0011336555", toRetornoLiquidado, "06-Liquidação Normal", 2077.73},
+      {"0011358343", toRetornoLiquidado, "06-Liquidação Normal", 20706.76},
+      {"0011358346", toRetornoLiquidado, "06-Liquidação Normal", 11705.50},
+      {"0011358380", toRetornoLiquidado, "06-Liquidação Normal", 2354.40},
+      // (code 01 has no row in the bank's table: another occurrence, never a payment or an entry)
+      {"0011404520", toRetornoOutrasOcorrencias, "", 0},
+      {"0011404520", toRetornoRegistroConfirmado, "02-Entrada Confirmada", 0},
+      {"0011404521", toRetornoOutrasOcorrencias, "", 0},
+      {"0011404521", toRetornoRegistroConfirmado, "02-Entrada Confirmada", 0},
+      {"0011404522", toRetornoOutrasOcorrencias, "", 0},
+      {"0011404522", toRetornoRegistroConfirmado, "02-Entrada Confirmada", 0},
+  };
+  ASSERT_EQ(b.ListadeBoletos().Count(), 11);
+  for (int i = 0; i < 11; ++i) {
+    TOrvoTitulo& t = *b.ListadeBoletos().GetObject(i);
+    const auto& e = esperados[i];
+    EXPECT_EQ(t.NossoNumero().substr(0, 10), e.nosso_numero) << i;
+    EXPECT_EQ(t.OcorrenciaOriginal().Tipo, e.tipo) << i;
+    EXPECT_EQ(t.OcorrenciaOriginal().Descricao(), e.descricao) << i;
+    EXPECT_DOUBLE_EQ(t.ValorRecebido.ToDouble(), e.recebido) << i;
+  }
 }
 
 TEST_F(Fibra, ReturnOfAnotherBeneficiaryOrBank) {

@@ -256,7 +256,7 @@ void TOrvoBancoHSBC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
   const std::string cep = FiltrarDigitos(sacado.CEP);
   const std::string dias_protesto =
       ATitulo.DataProtesto() != 0
-          ? numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento()), 2, "DataProtesto")
+          ? numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento()), 2, "DiasDeProtesto")
           : std::string("  ");
 
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
@@ -269,17 +269,17 @@ void TOrvoBancoHSBC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_ou_zeros_hsbc(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")), CampoFixo(140, "399"),
        CampoFixo(143, "00000"), CampoTexto(148, 2, EspecieHSBC400(ATitulo.EspecieDoc)), CampoFixo(150, "N"),
-       CampoFixo(151, ddmmyy_ou_zeros_hsbc(ATitulo.DataDocumento)), CampoNumero(157, 2, ATitulo.Instrucao1),
-       CampoNumero(159, 2, ATitulo.Instrucao2),
+       CampoFixo(151, ddmmyy_ou_zeros_hsbc(ATitulo.DataDocumento)), CampoNumero(157, 2, ATitulo.Instrucao1, "Instrucao1"),
+       CampoNumero(159, 2, ATitulo.Instrucao2, "Instrucao2"),
        CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, data_desconto), CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
        CampoFixo(193, numero(EmCentavosPar(ATitulo.ValorIOF), 13, "ValorIOF")), CampoFixo(206, multa_abatimento),
        CampoFixo(219, pessoa), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
        CampoTexto(235, 40, sacado.NomeSacado), CampoTexto(275, 38, sacado.Logradouro + sacado.Numero + sacado.Complemento),
-       CampoBrancos(313, 2), CampoTexto(315, 12, sacado.Bairro), CampoNumero(327, 5, Copiar(cep, 1, 5)),
-       CampoNumero(332, 3, Copiar(cep, 6, 3)), CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
+       CampoBrancos(313, 2), CampoTexto(315, 12, sacado.Bairro), CampoNumero(327, 5, Copiar(cep, 1, 5), "CEP"),
+       CampoNumero(332, 3, Copiar(cep, 6, 3), "CEP"), CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 39, sacado.Avalista()), CampoFixo(391, cedente.ResponEmissao != tbCliEmite ? "S" : " "),
-       CampoFixo(392, dias_protesto), CampoFixo(394, "9"), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(392, dias_protesto), CampoFixo(394, "9"), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
 

@@ -224,9 +224,9 @@ TEST_F(HSBC, RecordsThatWouldNotFitAreRefused) {
   const Caso casos[] = {
       {"a CNR title: 16 digits for 11 places", "CNR", [](TOrvoTitulo&) {}, "NossoNumero do título \"DOC42\""},
       {"protest 100 days after the due date", "CSB",
-       [](TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 100); }, "DataProtesto"},
+       [](TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 100); }, "DiasDeProtesto"},
       {"protest before the due date", "CSB", [](TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() - 1); },
-       "DataProtesto"},
+       "DiasDeProtesto"},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();

@@ -23,7 +23,6 @@ namespace orvo::boleto {
 namespace {
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::RemoverAcentuacao;
 
 std::string ddmmyy_industrial(TDateTime data) { return DataCnab(data, "ddmmyy"); }
@@ -98,7 +97,7 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroHeader400(int, rtl::TStringList& A
   const TOrvoCedente& cedente = Boleto().Cedente();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoTexto(27, 20, cedente.CodigoCedente),
-       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, fpNome),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, fpNome),
        CampoFixo(95, ddmmyy_industrial(rtl::Now())), CampoBrancos(101, 294), CampoFixo(395, "000001")},
       400)));
 }
@@ -115,7 +114,7 @@ std::string TOrvoBancoIndustrialBrasil::GerarRegistroSacadorAvalista400(TOrvoTit
        CampoFixo(190, DigitosNoCampo(FiltrarDigitos(avalista.CEP), 8, fpNome,
                                      "CEP do avalista do título \"" + ATitulo.NumeroDocumento + "\"")),
        CampoTexto(198, 15, RemoverAcentuacao(avalista.Cidade)), CampoTexto(213, 2, RemoverAcentuacao(avalista.UF)),
-       CampoBrancos(215, 180), CampoFixo(395, InteiroComZeros(ASequencia, 6))},
+       CampoBrancos(215, 180), CampoFixo(395, NumeroNoCampo(ASequencia, 6, "sequencial do registro"))},
       400));
 }
 
@@ -136,13 +135,13 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo,
     inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02";
     documento = cedente.CNPJCPF();
   }
-  // The fine: a percentage of the title's value sent as its amount in cents, or the percentage
-  // with four decimals.
+  // The fine: a fixed fine as its amount in cents (code 1), or the percentage with four decimals.
   std::string multa_codigo = "0";
   int64_t multa_valor = 0;
-  if (ATitulo.MultaValorFixo) {
+  if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0) {
+    // a fixed fine: PercentualMulta holds the amount
     multa_codigo = "1";
-    multa_valor = CentesimosArredondados(ATitulo.ValorDocumento().ToDouble() * ATitulo.PercentualMulta / 100);
+    multa_valor = CentesimosArredondados(ATitulo.PercentualMulta);
   } else if (ATitulo.PercentualMulta > 0) {
     multa_codigo = "2";
     multa_valor = CentesimosArredondados(ATitulo.PercentualMulta * 100);
@@ -180,7 +179,7 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo,
   int64_t dias_protesto = ATitulo.DiasDeProtesto();
   if (dias_protesto == 0 && ATitulo.DataProtesto() > 0)
     dias_protesto = DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento());
-  const std::string protesto = dias_protesto > 0 ? numero(dias_protesto, 2, "dias de protesto") : std::string("00");
+  const std::string protesto = dias_protesto > 0 ? numero(dias_protesto, 2, "DiasDeProtesto") : std::string("00");
   const std::string cep = FiltrarDigitos(sacado.CEP);
 
   const std::string detalhe = MaiusculasAscii(MontarRegistroCnab(
@@ -188,11 +187,11 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo,
        CampoTexto(18, 20, cedente.CodigoCedente), CampoTexto(38, 25, ATitulo.SeuNumero),
        CampoFixo(63, DigitosNoCampo(ATitulo.NossoNumero(), 10, fpNome, "NossoNumero" + titulo)),
        CampoFixo(73, CalcularDigitoVerificador(ATitulo)), CampoBrancos(74, 16), CampoFixo(90, multa_codigo),
-       CampoFixo(91, numero(multa_valor, 13, "multa")), CampoFixo(104, multa_valor > 0 ? "01" : "00"),
+       CampoFixo(91, numero(multa_valor, 13, "PercentualMulta")), CampoFixo(104, multa_valor > 0 ? "01" : "00"),
        CampoBrancos(106, 2), CampoFixo(108, carteira_codigo), CampoFixo(109, ocorrencia),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_industrial(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),
-       CampoFixo(140, InteiroComZeros(fpNumero, 3)), CampoFixo(143, "00000"), CampoTexto(148, 2, especie),
+       CampoFixo(140, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoFixo(143, "00000"), CampoTexto(148, 2, especie),
        CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(151, ddmmyy_industrial(ATitulo.DataDocumento)),
        CampoFixo(157, dias_protesto > 0 ? "00" : "10"), CampoFixo(159, "00"),
        CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
@@ -207,7 +206,7 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo,
        CampoFixo(327, DigitosNoCampo(cep, 8, fpNome, "CEP" + titulo)), CampoTexto(335, 15, RemoverAcentuacao(sacado.Cidade)),
        CampoTexto(350, 2, RemoverAcentuacao(sacado.UF)),
        TCampoCnab{352, 30, TLadoPreenchimento::Esquerda, U' ', avalista.NomeAvalista}, CampoBrancos(382, 10),
-       CampoFixo(392, protesto), CampoFixo(394, "0"), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(392, protesto), CampoFixo(394, "0"), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
   // The title's records are all built before any is added: a refused one leaves no detail alone.
   std::vector<std::string> extras;
@@ -220,7 +219,7 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo,
 
 void TOrvoBancoIndustrialBrasil::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

@@ -160,7 +160,7 @@ TEST_F(IndustrialBrasil, Cnab400DetailCases) {
       {"multa fixa", [](TOrvoBoleto&, TOrvoTitulo& t) {
          t.PercentualMulta = 2;
          t.MultaValorFixo = true;
-       }, 90, "1" "0000000000300" "01"},
+       }, 90, "1" "0000000000200" "01"},
       {"espécie CH", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "CH"; }, 148, "CH"},
       {"espécie CHQ", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "CHQ"; }, 148, "03"},
       {"espécie OUT", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "OUT"; }, 148, "99"},
@@ -190,7 +190,7 @@ TEST_F(IndustrialBrasil, RefusedRemittances) {
       {"espécie de três letras fora da lista", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "XYZ"; },
        "BCO INDUSTRIAL: EspecieDoc (XYZ) não cabe em 2 posições do título \"DOC456\""},
       {"protesto em 120 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDiasDeProtesto(120); },
-       "BCO INDUSTRIAL: dias de protesto do título \"DOC456\" (120) não cabe em 2 posições"},
+       "BCO INDUSTRIAL: DiasDeProtesto do título \"DOC456\" (120) não cabe em 2 posições"},
   };
   for (const auto& c : recusas) {
     TOrvoBoleto b;

@@ -143,9 +143,9 @@ void TOrvoBancoInter::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoBrancos(27, 20),
-       CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, "INTER"),
+       CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, "INTER"),
        CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoBrancos(101, 10),
-       CampoFixo(111, InteiroComZeros(NumeroRemessa, 7)), CampoBrancos(118, 277), CampoFixo(395, "000001")},
+       CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, "NumeroRemessa")), CampoBrancos(118, 277), CampoFixo(395, "000001")},
       400)));
 }
 
@@ -184,8 +184,8 @@ void TOrvoBancoInter::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
   const bool multa = ATitulo.PercentualMulta > 0;
   const int64_t multa_centesimos = multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0;
   const std::string codigo_multa = !multa ? "0" : ATitulo.MultaValorFixo ? "1" : "2";
-  const std::string valor_multa = InteiroComZeros(multa && ATitulo.MultaValorFixo ? multa_centesimos : 0, 13);
-  const std::string taxa_multa = InteiroComZeros(multa && !ATitulo.MultaValorFixo ? multa_centesimos : 0, 4);
+  const std::string valor_multa = NumeroNoCampo(multa && ATitulo.MultaValorFixo ? multa_centesimos : 0, 13, "PercentualMulta");
+  const std::string taxa_multa = NumeroNoCampo(multa && !ATitulo.MultaValorFixo ? multa_centesimos : 0, 4, "PercentualMulta");
   const std::string data_multa = multa && ATitulo.DataMulta > 0 ? data_inter(ATitulo.DataMulta) : "000000";
 
   // Carteira 112: the bank numbers the title; the title's own number is cleared.
@@ -194,13 +194,13 @@ void TOrvoBancoInter::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
     ATitulo.SetNossoNumero("0");
     nosso_numero = std::string(11, '0');
   } else {
-    nosso_numero = CompletarAEsquerda(ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo), 11, U'0');
+    nosso_numero = DigitosNoCampo(ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo), 11, "NossoNumero");
   }
 
   std::string dias_limite = "00";
   if (ATitulo.DataLimitePagto > 0 && DiaCivil(ATitulo.DataLimitePagto) >= DiaCivil(ATitulo.Vencimento())) {
     const int64_t dias = DiaCivil(ATitulo.DataLimitePagto) - DiaCivil(ATitulo.Vencimento());
-    if (dias == 30 || dias == 60) dias_limite = InteiroComZeros(dias, 2);
+    if (dias == 30 || dias == 60) dias_limite = NumeroNoCampo(dias, 2, "DataLimitePagto");
   }
   const std::string especie =
       ATitulo.EspecieDoc == "DM" ? std::string("01") : CompletarAEsquerda(ATitulo.EspecieDoc, 2, U' ');
@@ -221,22 +221,22 @@ void TOrvoBancoInter::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
 
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoBrancos(2, 19), CampoTexto(21, 3, carteira), CampoFixo(24, "0001"),
-       CampoNumero(28, 10, cedente.Conta() + cedente.ContaDigito), CampoTexto(38, 25, ATitulo.SeuNumero),
+       CampoNumero(28, 10, cedente.Conta() + cedente.ContaDigito, "ContaDigito"), CampoTexto(38, 25, ATitulo.SeuNumero),
        CampoBrancos(63, 3), CampoFixo(66, codigo_multa), CampoFixo(67, valor_multa), CampoFixo(80, taxa_multa),
        CampoFixo(84, data_multa), CampoFixo(90, nosso_numero), CampoBrancos(101, 8), CampoFixo(109, "01"),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, data_inter(ATitulo.Vencimento())),
-       CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13)), CampoFixo(140, dias_limite), CampoBrancos(142, 6),
+       CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13, "ValorDocumento")), CampoFixo(140, dias_limite), CampoBrancos(142, 6),
        CampoFixo(148, especie), CampoFixo(150, "N"), CampoBrancos(151, 9), CampoFixo(160, codigo_mora),
-       CampoFixo(161, InteiroComZeros(codigo_mora == "1" ? mora_centesimos : 0, 13)),
-       CampoFixo(174, InteiroComZeros(codigo_mora == "2" ? mora_centesimos : 0, 4)),
-       CampoNumero(178, 6, DefineDataJurosMora(ATitulo, "ddmmyy")), CampoFixo(184, codigo_desconto_inter(ATitulo.TipoDesconto)),
-       CampoFixo(185, CentavosCnab(ATitulo.ValorDesconto, 13)), CampoFixo(198, "0000"),
+       CampoFixo(161, NumeroNoCampo(codigo_mora == "1" ? mora_centesimos : 0, 13, "ValorMoraJuros")),
+       CampoFixo(174, NumeroNoCampo(codigo_mora == "2" ? mora_centesimos : 0, 4, "ValorMoraJuros")),
+       CampoNumero(178, 6, DefineDataJurosMora(ATitulo, "ddmmyy"), "DataMoraJuros"), CampoFixo(184, codigo_desconto_inter(ATitulo.TipoDesconto)),
+       CampoFixo(185, CentavosCnab(ATitulo.ValorDesconto, 13, "ValorDesconto")), CampoFixo(198, "0000"),
        CampoFixo(202, ATitulo.ValorDesconto > Currency() ? data_inter(ATitulo.DataDesconto) : std::string("000000")),
-       CampoFixo(208, CentavosCnab(ATitulo.ValorAbatimento, 13)), CampoFixo(221, tipo_sacado),
+       CampoFixo(208, CentavosCnab(ATitulo.ValorAbatimento, 13, "ValorAbatimento")), CampoFixo(221, tipo_sacado),
        CampoFixo(223, DocumentoCnab(sacado.CNPJCPF, 14)),
        CampoTexto(237, 40, foundation::RemoverAcentuacao(sacado.NomeSacado)), CampoTexto(277, 40, endereco),
-       CampoNumero(317, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(325, 70, mensagem_linha),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoNumero(317, 8, FiltrarDigitos(sacado.CEP), "CEP"), CampoTexto(325, 70, mensagem_linha),
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 
   TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
@@ -252,17 +252,17 @@ void TOrvoBancoInter::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
          {78, 60, TLadoPreenchimento::Esquerda, U' ', foundation::RemoverAcentuacao(avalista.NomeAvalista)},
          CampoTexto(138, 60, foundation::CompactarEspacos(foundation::RemoverAcentuacao(
                                  avalista.Logradouro + " " + avalista.Numero + " " + avalista.Complemento))),
-         CampoTexto(198, 45, avalista.Bairro), CampoNumero(243, 8, FiltrarDigitos(avalista.CEP)),
+         CampoTexto(198, 45, avalista.Bairro), CampoNumero(243, 8, FiltrarDigitos(avalista.CEP), "CEP"),
          CampoTexto(251, 30, avalista.Cidade), CampoTexto(281, 2, avalista.UF), CampoBrancos(283, 112)});
   }
-  complemento.push_back(CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6)));
+  complemento.push_back(CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro")));
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(complemento, 400)));
 }
 
 void TOrvoBancoInter::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
-  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab({CampoFixo(1, "9"), CampoFixo(2, InteiroComZeros(ARemessa.Count() - 1, 6)),
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab({CampoFixo(1, "9"), CampoFixo(2, NumeroNoCampo(ARemessa.Count() - 1, 6, "sequencial do registro")),
                                                     CampoBrancos(8, 387),
-                                                    CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+                                                    CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
                                                    400)));
 }
 

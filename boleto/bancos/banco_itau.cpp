@@ -21,15 +21,15 @@ namespace {
 using foundation::AlfanumericoMaiusculo;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 std::string ddmmyy_itau(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 std::string ddmmyyyy_itau(TDateTime data) { return rtl::FormatDateTime("ddmmyyyy", data); }
-std::string centavos_itau(Currency valor, int largura) { return InteiroComZeros(EmCentavosPar(valor), largura); }
-std::string dois_digitos_itau(const std::string& texto) { return CompletarAEsquerda(rtl::Trim(texto), 2, U'0'); }
+std::string dois_digitos_itau(const std::string& texto, std::string_view campo) {
+  return DigitosNoCampo(rtl::Trim(texto), 2, campo);
+}
 // A CPF or CNPJ as the bank reads it: letters and digits, zeros on the left.
 std::string documento_itau(std::string_view texto, int largura) {
-  return CompletarAEsquerda(AlfanumericoMaiusculo(texto), largura, U'0');
+  return DigitosNoCampo(AlfanumericoMaiusculo(texto), largura, "CNPJCPF");
 }
 std::string endereco_itau(const std::string& logradouro, const std::string& numero, const std::string& complemento) {
   return logradouro + " " + numero + " " + complemento;
@@ -124,7 +124,7 @@ std::string TOrvoBancoItau::MontarCampoInstrucoes400(TOrvoTitulo& ATitulo) {
   } else if (ATitulo.DataNegativacao() > 0 && DiaCivil(ATitulo.DataNegativacao()) > vencimento) {
     instrucao = "66";
   }
-  if (!instrucao.empty() && dois_digitos_itau(ATitulo.Instrucao1) == "00") ATitulo.Instrucao1 = instrucao;
+  if (!instrucao.empty() && dois_digitos_itau(ATitulo.Instrucao1, "Instrucao1") == "00") ATitulo.Instrucao1 = instrucao;
   return instrucao;
 }
 
@@ -159,7 +159,7 @@ void TOrvoBancoItau::DefinirProtestoNegativacao(TOrvoTitulo& ATitulo) {
 
 std::string TOrvoBancoItau::DiasProtestoNegativacao(TOrvoTitulo& ATitulo) {
   if (fDataProtestoNegativacao > 0 && DiaCivil(fDataProtestoNegativacao) > DiaCivil(ATitulo.Vencimento()))
-    return CompletarAEsquerda(fDiasProtestoNegativacao, 2, U'0');
+    return DigitosNoCampo(fDiasProtestoNegativacao, 2, "DiasDeProtesto");
   return "00";
 }
 
@@ -191,9 +191,9 @@ void TOrvoBancoItau::GerarRegistroHeader400(int, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = boleto.Cedente();
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
-      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 4, FiltrarDigitos(cedente.Agencia())),
-       CampoFixo(31, "00"), CampoNumero(33, 5, cedente.Conta()), CampoNumero(38, 1, cedente.ContaDigito),
-       CampoBrancos(39, 8), CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)),
+      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 4, FiltrarDigitos(cedente.Agencia()), "Agencia"),
+       CampoFixo(31, "00"), CampoNumero(33, 5, cedente.Conta(), "Conta"), CampoNumero(38, 1, cedente.ContaDigito, "ContaDigito"),
+       CampoBrancos(39, 8), CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")),
        CampoTexto(80, 15, fpNome), CampoFixo(95, ddmmyy_itau(data)), CampoBrancos(101, 294), CampoFixo(395, "000001")},
       400)));
 }
@@ -204,7 +204,7 @@ std::string TOrvoBancoItau::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nRe
   const auto linha = [&mensagem](int i) { return i < mensagem.Count() ? mensagem[i] : std::string(); };
   return MontarRegistroCnab({CampoFixo(1, "62"), CampoTexto(3, 69, linha(0)), CampoTexto(72, 69, linha(1)),
                              CampoTexto(141, 69, linha(2)), CampoTexto(210, 69, linha(3)), CampoTexto(279, 69, linha(4)),
-                             CampoBrancos(348, 47), CampoFixo(395, InteiroComZeros(nRegistro + 1, 6))},
+                             CampoBrancos(348, 47), CampoFixo(395, NumeroNoCampo(nRegistro + 1, 6, "sequencial do registro"))},
                             400);
 }
 
@@ -238,7 +238,7 @@ void TOrvoBancoItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
     sacador = CompletarADireita(rtl::Utf8Copy(texto, 1, 30), 30) + "    " + data_mora;
   else
     sacador = CompletarADireita(avalista.NomeAvalista, 30) + "    " + data_mora;
-  const auto numero_linha = [&ARemessa] { return CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6)); };
+  const auto numero_linha = [&ARemessa] { return CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro")); };
   const auto adicionar = [&ARemessa](const std::string& linha) { ARemessa.Add(MaiusculasAscii(linha)); };
 
   if (contem_itau(kCarteirasRegistro61, rtl::Trim(ATitulo.Carteira()))) {
@@ -246,17 +246,17 @@ void TOrvoBancoItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
     // The guarantor's document is a number: zeros go on its left, so that the bank reads the
     // document that was given.
     adicionar(MontarRegistroCnab(
-        {CampoFixo(1, "61"), CampoNumero(3, 4, FiltrarDigitos(cedente.Agencia())), CampoFixo(7, "00"),
-         CampoNumero(9, 5, FiltrarDigitos(cedente.Conta())), CampoTexto(14, 1, cedente.ContaDigito),
-         {15, 3, TLadoPreenchimento::Esquerda, U' ', ATitulo.Carteira()}, CampoNumero(18, 8, ATitulo.NossoNumero()),
+        {CampoFixo(1, "61"), CampoNumero(3, 4, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoFixo(7, "00"),
+         CampoNumero(9, 5, FiltrarDigitos(cedente.Conta()), "Conta"), CampoTexto(14, 1, cedente.ContaDigito),
+         {15, 3, TLadoPreenchimento::Esquerda, U' ', ATitulo.Carteira()}, CampoNumero(18, 8, ATitulo.NossoNumero(), "NossoNumero"),
          CampoTexto(26, 1, campo_nosso_numero.substr(campo_nosso_numero.size() - 1)), CampoFixo(27, "0"),
-         CampoFixo(28, "R$  "), CampoFixo(32, centavos_itau(ATitulo.ValorDocumento(), 13)),
+         CampoFixo(28, "R$  "), CampoFixo(32, CentavosCnab(ATitulo.ValorDocumento(), 13, "ValorDocumento")),
          CampoTexto(45, 10, ATitulo.SeuNumero), CampoFixo(55, ddmmyy_itau(ATitulo.Vencimento())),
-         CampoNumero(61, 2, especie), CampoTexto(63, 1, aceite), CampoFixo(64, ddmmyy_itau(ATitulo.DataDocumento)),
-         CampoNumero(70, 2, pessoa), CampoFixo(72, documento_itau(sacado.CNPJCPF, 15)),
+         CampoNumero(61, 2, especie, "EspecieDoc"), CampoTexto(63, 1, aceite), CampoFixo(64, ddmmyy_itau(ATitulo.DataDocumento)),
+         CampoNumero(70, 2, pessoa, "tipo de inscrição"), CampoFixo(72, documento_itau(sacado.CNPJCPF, 15)),
          CampoTexto(87, 30, sacado.NomeSacado), CampoBrancos(117, 9),
          CampoTexto(126, 40, endereco_itau(sacado.Logradouro, sacado.Numero, sacado.Complemento)),
-         CampoTexto(166, 12, sacado.Bairro), CampoNumero(178, 8, FiltrarDigitos(sacado.CEP)),
+         CampoTexto(166, 12, sacado.Bairro), CampoNumero(178, 8, FiltrarDigitos(sacado.CEP), "CEP"),
          CampoTexto(186, 15, sacado.Cidade), CampoTexto(201, 2, sacado.UF), CampoTexto(203, 30, avalista.NomeAvalista),
          CampoBrancos(233, 4), CampoTexto(237, 55, foundation::RemoverAcentuacao(ATitulo.LocalPagamento)),
          CampoBrancos(292, 55), CampoFixo(347, "01"), CampoFixo(349, documento_itau(avalista.CNPJCPF, 15)),
@@ -268,25 +268,25 @@ void TOrvoBancoItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
   }
 
   adicionar(MontarRegistroCnab(
-      {CampoFixo(1, "1"), CampoNumero(2, 2, inscricao), CampoFixo(4, documento_itau(documento, 14)),
-       CampoNumero(18, 4, FiltrarDigitos(cedente.Agencia())), CampoFixo(22, "00"),
-       CampoNumero(24, 5, FiltrarDigitos(cedente.Conta())), CampoTexto(29, 1, cedente.ContaDigito), CampoBrancos(30, 4),
-       CampoFixo(34, "0000"), CampoTexto(38, 25, ATitulo.SeuNumero), CampoNumero(63, 8, ATitulo.NossoNumero()),
+      {CampoFixo(1, "1"), CampoNumero(2, 2, inscricao, "CNPJCPF"), CampoFixo(4, documento_itau(documento, 14)),
+       CampoNumero(18, 4, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoFixo(22, "00"),
+       CampoNumero(24, 5, FiltrarDigitos(cedente.Conta()), "Conta"), CampoTexto(29, 1, cedente.ContaDigito), CampoBrancos(30, 4),
+       CampoFixo(34, "0000"), CampoTexto(38, 25, ATitulo.SeuNumero), CampoNumero(63, 8, ATitulo.NossoNumero(), "NossoNumero"),
        CampoFixo(71, "0000000000000"), {84, 3, TLadoPreenchimento::Esquerda, U' ', ATitulo.Carteira()},
        CampoBrancos(87, 21), CampoFixo(108, "I"), CampoTexto(109, 2, ocorrencia),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_itau(ATitulo.Vencimento())),
-       CampoFixo(127, centavos_itau(ATitulo.ValorDocumento(), 13)), CampoFixo(140, InteiroComZeros(fpNumero, 3)),
-       CampoFixo(143, "00000"), CampoNumero(148, 2, especie), CampoTexto(150, 1, aceite),
-       CampoFixo(151, ddmmyy_itau(ATitulo.DataDocumento)), CampoFixo(157, dois_digitos_itau(ATitulo.Instrucao1)),
-       CampoFixo(159, dois_digitos_itau(ATitulo.Instrucao2)),
-       CampoNumero(161, 13, std::to_string(CentesimosArredondados(ATitulo.ValorMoraJuros))),
-       CampoNumero(174, 6, data_desconto),
-       CampoFixo(180, ATitulo.ValorDesconto > Currency() ? centavos_itau(ATitulo.ValorDesconto, 13) : std::string(13, '0')),
-       CampoFixo(193, centavos_itau(ATitulo.ValorIOF, 13)), CampoFixo(206, centavos_itau(ATitulo.ValorAbatimento, 13)),
-       CampoNumero(219, 2, pessoa), CampoFixo(221, documento_itau(sacado.CNPJCPF, 14)),
+       CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13, "ValorDocumento")), CampoFixo(140, NumeroNoCampo(fpNumero, 3, "número do banco")),
+       CampoFixo(143, "00000"), CampoNumero(148, 2, especie, "EspecieDoc"), CampoTexto(150, 1, aceite),
+       CampoFixo(151, ddmmyy_itau(ATitulo.DataDocumento)), CampoFixo(157, dois_digitos_itau(ATitulo.Instrucao1, "Instrucao1")),
+       CampoFixo(159, dois_digitos_itau(ATitulo.Instrucao2, "Instrucao2")),
+       CampoNumero(161, 13, CentesimosArredondados(ATitulo.ValorMoraJuros), "ValorMoraJuros"),
+       CampoNumero(174, 6, data_desconto, "DataDesconto"),
+       CampoFixo(180, ATitulo.ValorDesconto > Currency() ? CentavosCnab(ATitulo.ValorDesconto, 13, "ValorDesconto") : std::string(13, '0')),
+       CampoFixo(193, CentavosCnab(ATitulo.ValorIOF, 13, "ValorIOF")), CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13, "ValorAbatimento")),
+       CampoNumero(219, 2, pessoa, "tipo de inscrição"), CampoFixo(221, documento_itau(sacado.CNPJCPF, 14)),
        CampoTexto(235, 30, sacado.NomeSacado), CampoBrancos(265, 10),
        CampoTexto(275, 40, endereco_itau(sacado.Logradouro, sacado.Numero, sacado.Complemento)),
-       CampoTexto(315, 12, sacado.Bairro), CampoNumero(327, 8, FiltrarDigitos(sacado.CEP)),
+       CampoTexto(315, 12, sacado.Bairro), CampoNumero(327, 8, FiltrarDigitos(sacado.CEP), "CEP"),
        CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, sacador),
        CampoFixo(392, DiasProtestoNegativacao(ATitulo)), CampoBrancos(394, 1), numero_linha()},
       400));
@@ -295,7 +295,7 @@ void TOrvoBancoItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
     adicionar(MontarRegistroCnab(
         {CampoFixo(1, "2"), CampoFixo(2, ATitulo.MultaValorFixo ? "1" : "2"),
          CampoFixo(3, ATitulo.DataMulta > 0 ? ddmmyyyy_itau(ATitulo.DataMulta) : std::string("00000000")),
-         CampoNumero(11, 13, std::to_string(CentesimosArredondados(ATitulo.PercentualMulta))), CampoBrancos(24, 371),
+         CampoNumero(11, 13, CentesimosArredondados(ATitulo.PercentualMulta), "PercentualMulta"), CampoBrancos(24, 371),
          numero_linha()},
         400));
 
@@ -308,19 +308,19 @@ void TOrvoBancoItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
   }
 
   if (!sacado.Email.empty() || !avalista.CNPJCPF.empty()) {
-    const auto desconto = [](Currency valor, TDateTime data, int pos) {
+    const auto desconto = [](Currency valor, TDateTime data, int pos, const char* campo) {
       const bool com = valor > Currency();
       return std::vector<TCampoCnab>{CampoTexto(pos, 6, com ? ddmmyy_itau(data) : std::string()),
-                                     CampoTexto(pos + 6, 13, com ? centavos_itau(valor, 13) : std::string())};
+                                     CampoTexto(pos + 6, 13, com ? CentavosCnab(valor, 13, campo) : std::string())};
     };
     std::vector<TCampoCnab> campos = {
-        CampoFixo(1, "5"), CampoTexto(2, 120, sacado.Email), CampoNumero(122, 2, pessoa_avalista),
+        CampoFixo(1, "5"), CampoTexto(2, 120, sacado.Email), CampoNumero(122, 2, pessoa_avalista, "tipo de inscrição"),
         CampoFixo(124, documento_itau(avalista.CNPJCPF, 14)),
         CampoTexto(138, 40, endereco_itau(avalista.Logradouro, avalista.Numero, avalista.Complemento)),
-        CampoTexto(178, 12, avalista.Bairro), CampoNumero(190, 8, FiltrarDigitos(avalista.CEP)),
+        CampoTexto(178, 12, avalista.Bairro), CampoNumero(190, 8, FiltrarDigitos(avalista.CEP), "CEP"),
         CampoTexto(198, 15, avalista.Cidade), CampoTexto(213, 2, avalista.UF), CampoBrancos(215, 139)};
-    for (const TCampoCnab& c : desconto(ATitulo.ValorDesconto2, ATitulo.DataDesconto2, 354)) campos.push_back(c);
-    for (const TCampoCnab& c : desconto(ATitulo.ValorDesconto3, ATitulo.DataDesconto3, 373)) campos.push_back(c);
+    for (const TCampoCnab& c : desconto(ATitulo.ValorDesconto2, ATitulo.DataDesconto2, 354, "ValorDesconto2")) campos.push_back(c);
+    for (const TCampoCnab& c : desconto(ATitulo.ValorDesconto3, ATitulo.DataDesconto3, 373, "ValorDesconto3")) campos.push_back(c);
     campos.push_back(CampoBrancos(392, 3));
     campos.push_back(numero_linha());
     adicionar(MontarRegistroCnab(campos, 400));
@@ -345,11 +345,11 @@ std::string TOrvoBancoItau::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   ++QtdRegsCobranca;
   VlrRegsCobranca += ATitulo.ValorDocumento().ToDouble();
 
-  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string banco = NumeroNoCampo(fpNumero, 3, "número do banco");
   const auto segmento = [&](const char* letra, std::initializer_list<TCampoCnab> campos) {
     ++QtdRegsLote;
     std::vector<TCampoCnab> linha = {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "3"),
-                                     CampoFixo(9, InteiroComZeros(QtdRegsLote, 5)), CampoFixo(14, letra),
+                                     CampoFixo(9, NumeroNoCampo(QtdRegsLote, 5, "quantidade de registros")), CampoFixo(14, letra),
                                      CampoBrancos(15, 1), CampoTexto(16, 2, fTipoOcorrenciaRemessa)};
     linha.insert(linha.end(), campos);
     return MontarRegistroCnab(linha, 240);
@@ -362,22 +362,22 @@ std::string TOrvoBancoItau::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
 
   const std::string p = segmento(
       "P",
-      {CampoFixo(18, "0"), CampoNumero(19, 4, FiltrarDigitos(cedente.Agencia())), CampoBrancos(23, 1),
-       CampoFixo(24, "0000000"), CampoNumero(31, 5, FiltrarDigitos(cedente.Conta())), CampoBrancos(36, 1),
+      {CampoFixo(18, "0"), CampoNumero(19, 4, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoBrancos(23, 1),
+       CampoFixo(24, "0000000"), CampoNumero(31, 5, FiltrarDigitos(cedente.Conta()), "Conta"), CampoBrancos(36, 1),
        CampoTexto(37, 1, cedente.ContaDigito), {38, 3, TLadoPreenchimento::Esquerda, U' ', ATitulo.Carteira()},
-       CampoNumero(41, 8, ATitulo.NossoNumero()), CampoTexto(49, 1, CalcularDigitoVerificador(ATitulo)),
+       CampoNumero(41, 8, ATitulo.NossoNumero(), "NossoNumero"), CampoTexto(49, 1, CalcularDigitoVerificador(ATitulo)),
        CampoBrancos(50, 8), CampoFixo(58, "00000"), CampoTexto(63, 10, ATitulo.NumeroDocumento), CampoBrancos(73, 5),
-       CampoFixo(78, ddmmyyyy_itau(vencimento)), CampoFixo(86, centavos_itau(ATitulo.ValorDocumento(), 15)),
-       CampoFixo(101, "00000"), CampoFixo(106, "0"), CampoNumero(107, 2, especie), CampoTexto(109, 1, aceite),
-       CampoFixo(110, ddmmyyyy_itau(ATitulo.DataDocumento)), CampoFixo(118, "0"), CampoNumero(119, 8, data_mora),
+       CampoFixo(78, ddmmyyyy_itau(vencimento)), CampoFixo(86, CentavosCnab(ATitulo.ValorDocumento(), 15, "ValorDocumento")),
+       CampoFixo(101, "00000"), CampoFixo(106, "0"), CampoNumero(107, 2, especie, "EspecieDoc"), CampoTexto(109, 1, aceite),
+       CampoFixo(110, ddmmyyyy_itau(ATitulo.DataDocumento)), CampoFixo(118, "0"), CampoNumero(119, 8, data_mora, "DataMoraJuros"),
        CampoFixo(127, zeros_ou(ATitulo.ValorMoraJuros > 0,
-                               InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 15), 15)),
-       CampoFixo(142, "0"), CampoNumero(143, 8, data_desconto),
-       CampoFixo(151, zeros_ou(ATitulo.ValorDesconto > Currency(), centavos_itau(ATitulo.ValorDesconto, 15), 15)),
-       CampoFixo(166, centavos_itau(ATitulo.ValorIOF, 15)), CampoFixo(181, centavos_itau(ATitulo.ValorAbatimento, 15)),
+                               NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 15, "ValorMoraJuros"), 15)),
+       CampoFixo(142, "0"), CampoNumero(143, 8, data_desconto, "DataDesconto"),
+       CampoFixo(151, zeros_ou(ATitulo.ValorDesconto > Currency(), CentavosCnab(ATitulo.ValorDesconto, 15, "ValorDesconto"), 15)),
+       CampoFixo(166, CentavosCnab(ATitulo.ValorIOF, 15, "ValorIOF")), CampoFixo(181, CentavosCnab(ATitulo.ValorAbatimento, 15, "ValorAbatimento")),
        CampoTexto(196, 25, ATitulo.SeuNumero), CampoTexto(221, 1, negativacao),
        CampoFixo(222, DiasProtestoNegativacao(ATitulo)), CampoFixo(224, baixa ? "1" : "0"),
-       CampoFixo(225, baixa ? InteiroComZeros(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 2) : std::string("00")),
+       CampoFixo(225, baixa ? NumeroNoCampo(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 2, "DataBaixa") : std::string("00")),
        CampoFixo(227, "0000000000000"), CampoBrancos(240, 1)});
 
   const std::string q = segmento(
@@ -385,7 +385,7 @@ std::string TOrvoBancoItau::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
       {CampoTexto(18, 1, pessoa), CampoFixo(19, documento_itau(sacado.CNPJCPF, 15)),
        CampoTexto(34, 30, sacado.NomeSacado), CampoBrancos(64, 10),
        CampoTexto(74, 40, endereco_itau(sacado.Logradouro, sacado.Numero, sacado.Complemento)),
-       CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)),
+       CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP), "CEP"),
        CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoTexto(154, 1, pessoa_avalista),
        CampoFixo(155, documento_itau(avalista.CNPJCPF, 15)), CampoTexto(170, 30, avalista.NomeAvalista),
        CampoBrancos(200, 10), CampoFixo(210, "000"), CampoBrancos(213, 28)});
@@ -400,12 +400,12 @@ std::string TOrvoBancoItau::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
       "R",
       {CampoFixo(18, "0"),
        CampoFixo(19, zeros_ou(ATitulo.ValorDesconto2 > Currency(), ddmmyyyy_itau(ATitulo.DataDesconto2), 8)),
-       CampoFixo(27, centavos_itau(ATitulo.ValorDesconto2, 15)), CampoFixo(42, "0"),
+       CampoFixo(27, CentavosCnab(ATitulo.ValorDesconto2, 15, "ValorDesconto2")), CampoFixo(42, "0"),
        CampoFixo(43, zeros_ou(ATitulo.ValorDesconto3 > Currency(), ddmmyyyy_itau(ATitulo.DataDesconto3), 8)),
-       CampoFixo(51, centavos_itau(ATitulo.ValorDesconto3, 15)),
+       CampoFixo(51, CentavosCnab(ATitulo.ValorDesconto3, 15, "ValorDesconto3")),
        CampoFixo(66, multa ? (ATitulo.MultaValorFixo ? "1" : "2") : "0"),
        CampoFixo(67, zeros_ou(multa && ATitulo.DataMulta > 0, ddmmyyyy_itau(ATitulo.DataMulta), 8)),
-       CampoFixo(75, zeros_ou(multa, InteiroComZeros(CentesimosArredondados(ATitulo.PercentualMulta), 15), 15)),
+       CampoFixo(75, zeros_ou(multa, NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta), 15, "PercentualMulta"), 15)),
        CampoBrancos(90, 110), CampoFixo(200, "0000000000000000"), CampoBrancos(216, 1),
        CampoFixo(217, std::string(12, '0')), CampoBrancos(229, 2), CampoFixo(231, "0"), CampoBrancos(232, 9)});
   return p + "\r\n" + q + "\r\n" + r;

@@ -21,7 +21,6 @@ namespace {
 using namespace textos::banco_mercantil;
 
 using foundation::CompletarADireita;
-using foundation::CompletarAEsquerda;
 using foundation::InteiroComZeros;
 
 constexpr std::pair<int, TOrvoTipoOcorrencia> kRemessaMercantil[] = {
@@ -130,10 +129,10 @@ void TOrvoBancoMercantil::GerarRegistroHeader400(int NumeroRemessa, rtl::TString
   const std::string linha = MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoTexto(27, 4, foundation::FiltrarDigitos(cedente.Agencia())),
-       CampoNumero(31, 15, foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF())), CampoBrancos(46, 1),
+       CampoNumero(31, 15, foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF()), "CNPJCPF"), CampoBrancos(46, 1),
        CampoTexto(47, 30, cedente.Nome), CampoFixo(77, "389"), CampoFixo(80, "BANCO MERCANTIL"),
        CampoFixo(95, ddmmyy_mercantil(data)), CampoBrancos(101, 281), CampoFixo(382, "01600   "),
-       CampoNumero(390, 5, std::to_string(NumeroRemessa)), CampoFixo(395, "000001")},
+       CampoNumero(390, 5, NumeroRemessa, "NumeroRemessa"), CampoFixo(395, "000001")},
       400);
   ARemessa.Add(MaiusculasAscii(linha));
 }
@@ -142,32 +141,32 @@ void TOrvoBancoMercantil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   const TOrvoCedente& cedente = Boleto().Cedente();
   const TOrvoSacado& sacado = ATitulo.Sacado();
   const bool multa = ATitulo.PercentualMulta > 0;
-  const auto valor13 = [](Currency valor) { return InteiroComZeros(EmCentavosPar(valor), 13); };
+  const auto valor13 = [](Currency valor, std::string_view campo) { return CentavosCnab(valor, 13, campo); };
   const std::string documento_cedente = foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF());
   const std::string linha = MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, multa ? "092" : "000"),
-       CampoFixo(5, InteiroComZeros(CentesimosArredondados(ATitulo.PercentualMulta), 13)),
+       CampoFixo(5, NumeroNoCampo(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 13, "PercentualMulta")),
        CampoFixo(18, ddmmyy_mercantil(ATitulo.Vencimento() + 1)), CampoBrancos(24, 5),
-       CampoNumero(29, 9, cedente.CodigoCedente), CampoNumero(38, 25, ATitulo.SeuNumero),
-       CampoTexto(63, 15, FormatarNossoNumero(ATitulo)), CampoBrancos(78, 5), CampoNumero(83, 15, documento_cedente),
-       CampoFixo(98, InteiroComZeros(EmCentavosPar(ATitulo.ValorDocumento()), 10)), CampoFixo(108, "1"),
+       CampoNumero(29, 9, cedente.CodigoCedente, "CodigoCedente"), CampoNumero(38, 25, ATitulo.SeuNumero, "SeuNumero"),
+       CampoTexto(63, 15, FormatarNossoNumero(ATitulo)), CampoBrancos(78, 5), CampoNumero(83, 15, documento_cedente, "CNPJCPF"),
+       CampoFixo(98, NumeroNoCampo(EmCentavosPar(ATitulo.ValorDocumento()), 10, "ValorDocumento")), CampoFixo(108, "1"),
        CampoFixo(109, ocorrencia_remessa_mercantil(ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_mercantil(ATitulo.Vencimento())),
-       CampoFixo(127, valor13(ATitulo.ValorDocumento())), CampoFixo(140, "389"), CampoFixo(143, "00000"),
+       CampoFixo(127, valor13(ATitulo.ValorDocumento(), "ValorDocumento")), CampoFixo(140, "389"), CampoFixo(143, "00000"),
        CampoFixo(148, "01"), CampoFixo(150, ATitulo.Aceite == atSim ? "S" : "N"),
        CampoFixo(151, ddmmyy_mercantil(ATitulo.DataDocumento)),
        CampoTexto(157, 2, CompletarADireita(ATitulo.Instrucao1, 2, U'0')),
        CampoTexto(159, 2, CompletarADireita(ATitulo.Instrucao2, 2, U'0')),
-       CampoFixo(161, InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 13)),
+       CampoFixo(161, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, ATitulo.DataDesconto > 0 ? ddmmyy_mercantil(ATitulo.DataDesconto) : std::string("000000")),
-       CampoFixo(180, valor13(ATitulo.ValorDesconto)), CampoFixo(193, std::string(13, '0')),
+       CampoFixo(180, valor13(ATitulo.ValorDesconto, "ValorDesconto")), CampoFixo(193, std::string(13, '0')),
        CampoFixo(206, std::string(13, '0')),
        CampoFixo(219, sacado.Pessoa == pFisica ? "01" : sacado.Pessoa == pJuridica ? "02" : "99"),
-       CampoNumero(221, 14, foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF)), CampoTexto(235, 40, sacado.NomeSacado),
+       CampoNumero(221, 14, foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF), "CNPJCPF"), CampoTexto(235, 40, sacado.NomeSacado),
        CampoTexto(275, 40, sacado.Logradouro + sacado.Numero), CampoTexto(315, 12, sacado.Bairro),
        CampoTexto(327, 8, CompletarADireita(sacado.CEP, 8, U'0')), CampoTexto(335, 15, sacado.Cidade),
        CampoTexto(350, 2, sacado.UF), CampoTexto(352, 30, sacado.Avalista()), CampoBrancos(382, 12),
-       CampoFixo(394, "1"), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(394, "1"), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(MaiusculasAscii(linha));
 }

@@ -24,7 +24,6 @@ namespace {
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // The digits of a text read as a number (0 when there are none): agency and account of the detail.
 int64_t numero_dos_digitos_moneyplus(std::string_view texto) {
@@ -168,7 +167,7 @@ void TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao400(TOrvoTitulo& ATitulo
   const std::string carteira = numero(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3, "Carteira");
   const std::string agencia = numero(numero_dos_digitos_moneyplus(cedente.Agencia()), 5, "Agencia");
   const std::string conta = numero(numero_dos_digitos_moneyplus(cedente.Conta()), 7, "Conta");
-  const std::string conta_digito = CompletarAEsquerda(rtl::Trim(cedente.ContaDigito), 1, U'0');
+  const std::string conta_digito = DigitosNoCampo(rtl::Trim(cedente.ContaDigito), 1, "ContaDigito");
   if (rtl::Utf8Length(rtl::Trim(cedente.ContaDigito)) > 1)
     throw EOrvoBoleto(fpNome + ": ContaDigito (" + cedente.ContaDigito + ") não cabe em 1 posição" + titulo);
   // The CEP's digits: its hyphen would push the last digit out of the 8 places.
@@ -210,7 +209,7 @@ void TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao400(TOrvoTitulo& ATitulo
       CampoTexto(235, 40, sacado.NomeSacado),
       CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
       CampoTexto(315, 12, sacado.Mensagem), CampoTexto(327, 8, cep), CampoTexto(335, 60, avalista_ou_mensagem),
-      CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))};
+      CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))};
   if (com_nfe) campos.push_back(CampoTexto(401, 44, ATitulo.ListaDadosNFe().GetObject(0)->ChaveNFe));
   // Every record of the title is built before any is added: a refused one leaves none behind.
   std::vector<std::string> registros = {MaiusculasAscii(MontarRegistroCnab(campos, com_nfe ? 444 : 400))};
@@ -223,17 +222,17 @@ void TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao400(TOrvoTitulo& ATitulo
          CampoTexto(162, 80, linha_mensagem(2)), CampoTexto(242, 80, linha_mensagem(3)),
          CampoTexto(322, 6, sacado.Numero), CampoTexto(328, 20, sacado.Bairro), CampoTexto(348, 2, sacado.UF),
          CampoTexto(350, 30, sacado.Cidade), CampoBrancos(380, 15),
-         CampoFixo(395, InteiroComZeros(ARemessa.Count() + static_cast<int>(registros.size()) + 1, 6))},
+         CampoFixo(395, NumeroNoCampo(ARemessa.Count() + static_cast<int>(registros.size()) + 1, 6, "sequencial do registro"))},
         400)));
   }
   if (versao2 && !avalista.NomeAvalista.empty()) {
     registros.push_back(MaiusculasAscii(MontarRegistroCnab(
         {CampoFixo(1, "7"), CampoTexto(2, 45, avalista.Logradouro), CampoTexto(47, 8, FiltrarDigitos(avalista.CEP)),
          CampoTexto(55, 20, avalista.Cidade), CampoTexto(75, 2, avalista.UF), CampoBrancos(77, 290),
-         CampoNumero(367, 3, ATitulo.Carteira()), CampoNumero(370, 5, FiltrarDigitos(cedente.Agencia())),
-         CampoNumero(375, 7, cedente.Conta()), CampoNumero(382, 1, conta_digito), CampoNumero(383, 11, nosso_numero),
-         CampoNumero(394, 1, digito),
-         CampoFixo(395, InteiroComZeros(ARemessa.Count() + static_cast<int>(registros.size()) + 1, 6))},
+         CampoNumero(367, 3, ATitulo.Carteira(), "Carteira"), CampoNumero(370, 5, FiltrarDigitos(cedente.Agencia()), "Agencia"),
+         CampoNumero(375, 7, cedente.Conta(), "Conta"), CampoNumero(382, 1, conta_digito, "Conta"), CampoNumero(383, 11, nosso_numero, "NossoNumero"),
+         CampoNumero(394, 1, digito, "dígito do nosso número"),
+         CampoFixo(395, NumeroNoCampo(ARemessa.Count() + static_cast<int>(registros.size()) + 1, 6, "sequencial do registro"))},
         400)));
   }
   for (const std::string& r : registros) ARemessa.Add(r);
@@ -253,7 +252,7 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
   const std::string movimento = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
   // Positions 1 to 17 of each segment: bank, lot 1, detail, sequence, segment letter, movement.
   const auto inicio = [&](int n, const char* segmento) {
-    return std::vector<TCampoCnab>{CampoFixo(1, InteiroComZeros(fpNumero, 3)), CampoFixo(4, "0001"), CampoFixo(8, "3"),
+    return std::vector<TCampoCnab>{CampoFixo(1, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoFixo(4, "0001"), CampoFixo(8, "3"),
                                    CampoFixo(9, numero(static_cast<int64_t>(indice) * 3 + n, 5, "sequência")),
                                    CampoFixo(14, segmento), CampoBrancos(15, 1), CampoFixo(16, movimento)};
   };
@@ -271,9 +270,9 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
   const std::string seu_numero = ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero;
   const std::string segmento_p = MontarRegistroCnab(
       juntar(inicio(1, "P"),
-             {CampoNumero(18, 5, FiltrarDigitos(cedente.Agencia())), CampoTexto(23, 1, cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito),
-              CampoNumero(24, 12, cedente.Conta()), CampoTexto(36, 1, cedente.ContaDigito.empty() ? "0" : cedente.ContaDigito),
-              CampoBrancos(37, 1), CampoNumero(38, 3, ATitulo.Carteira()), CampoFixo(41, "00000"),
+             {CampoNumero(18, 5, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoTexto(23, 1, cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito),
+              CampoNumero(24, 12, cedente.Conta(), "Conta"), CampoTexto(36, 1, cedente.ContaDigito.empty() ? "0" : cedente.ContaDigito),
+              CampoBrancos(37, 1), CampoNumero(38, 3, ATitulo.Carteira(), "Carteira"), CampoFixo(41, "00000"),
               CampoFixo(46, DigitosNoCampo(ATitulo.NossoNumero(), 11, fpNome, "NossoNumero" + titulo)),
               CampoTexto(57, 1, CalcularDigitoVerificador(ATitulo)), CampoTexto(58, 1, DefineCodigoCaracTitulo(ATitulo)),
               CampoFixo(59, "1"), CampoFixo(60, "1"), CampoTexto(61, 1, DefineCodigoEmissaoBoleto()),
@@ -282,17 +281,17 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
               CampoFixo(86, numero(EmCentavosPar(ATitulo.ValorDocumento()), 15, "ValorDocumento")),
               CampoFixo(101, "00000"), CampoFixo(106, "0"), CampoTexto(107, 2, DefineEspecieDoc(ATitulo)),
               CampoTexto(109, 1, DefineLetraAceite(ATitulo)), CampoFixo(110, ddmmyyyy(ATitulo.DataDocumento)),
-              CampoTexto(118, 1, DefineCodigoJurosMora(ATitulo)), CampoNumero(119, 8, DefineDataJurosMora(ATitulo)),
+              CampoTexto(118, 1, DefineCodigoJurosMora(ATitulo)), CampoNumero(119, 8, DefineDataJurosMora(ATitulo), "DataMoraJuros"),
               CampoFixo(127, numero(ATitulo.ValorMoraJuros > 0 ? CentesimosArredondados(ATitulo.ValorMoraJuros) : 0, 15,
                                     "ValorMoraJuros")),
-              CampoTexto(142, 1, DefineCodigoTipoDesconto(ATitulo)), CampoNumero(143, 8, DefineDataDesconto(ATitulo)),
+              CampoTexto(142, 1, DefineCodigoTipoDesconto(ATitulo)), CampoNumero(143, 8, DefineDataDesconto(ATitulo), "DataDesconto"),
               CampoFixo(151, numero(EmCentavosPar(ATitulo.ValorDesconto), 15, "ValorDesconto")),
               CampoFixo(166, numero(EmCentavosPar(ATitulo.ValorIOF), 15, "ValorIOF")),
               CampoFixo(181, numero(EmCentavosPar(ATitulo.ValorAbatimento), 15, "ValorAbatimento")),
               CampoTexto(196, 25, seu_numero), CampoTexto(221, 1, protesto ? DefineCodigoTipoDiasProtesto(ATitulo) : "3"),
               CampoFixo(222, protesto ? numero(ATitulo.DiasDeProtesto(), 2, "DiasDeProtesto") : std::string("00")),
               CampoFixo(224, baixa ? "1" : "2"),
-              CampoFixo(225, baixa ? numero(dias(ATitulo.Vencimento(), ATitulo.DataBaixa), 3, "dias para a baixa")
+              CampoFixo(225, baixa ? numero(dias(ATitulo.Vencimento(), ATitulo.DataBaixa), 3, "DataBaixa")
                                    : std::string("000")),
               CampoFixo(228, "09"), CampoFixo(230, "0000000000"), CampoBrancos(240, 1)}),
       240);
@@ -301,7 +300,7 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
              {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)),
               CampoTexto(34, 40, sacado.NomeSacado),
               CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
-              CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)),
+              CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP), "CEP"),
               CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF),
               // the guarantor, when there is one: its kind of inscription, document and name
               CampoFixo(154, com_avalista ? DefineCodigoPessoaAvalista(ATitulo) : "0"),
@@ -313,7 +312,7 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
       juntar(inicio(3, "R"),
              {CampoFixo(18, "0"), CampoFixo(19, std::string(8, '0')), CampoFixo(27, std::string(15, '0')),
               CampoFixo(42, "0"), CampoFixo(43, std::string(8, '0')), CampoFixo(51, std::string(15, '0')),
-              CampoTexto(66, 1, DefineCodigoTipoMulta(ATitulo)), CampoNumero(67, 8, DefineDataInicioMulta(ATitulo)),
+              CampoTexto(66, 1, DefineCodigoTipoMulta(ATitulo)), CampoNumero(67, 8, DefineDataInicioMulta(ATitulo), "DataMulta"),
               CampoFixo(75, numero(ATitulo.PercentualMulta > 0 ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15,
                                    "PercentualMulta")),
               CampoBrancos(90, 110), CampoFixo(200, std::string(16, '0')), CampoBrancos(216, 1),

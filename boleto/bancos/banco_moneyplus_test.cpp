@@ -268,7 +268,7 @@ TEST_F(MoneyPlus, Cnab400RefusalsLeaveNoFile) {
     const char* mensagem;
   } recusas[] = {
       {"dígito da conta de dois caracteres", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().ContaDigito = "12"; },
-       "MONEYPLUS: ContaDigito (12) não cabe em 1 posição do título \"DOC16\""},
+       "MONEYPLUS: ContaDigito do título \"DOC16\" (12) não cabe em 1 posição"},
       {"CEP longo", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Sacado().CEP = "013101000"; },
        "MONEYPLUS: CEP (013101000) não cabe em 8 posições do título \"DOC16\""},
   };

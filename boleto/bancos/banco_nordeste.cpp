@@ -126,13 +126,8 @@ void TOrvoBancoNordeste::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
     return NumeroNoCampo(valor, largura, kNordeste, campo + titulo);
   };
 
-  // The fine as a whole percentage (a fixed fine turned into its percentage), its fraction dropped.
-  double percentual = ATitulo.PercentualMulta;
-  if (ATitulo.MultaValorFixo) {
-    const double valor = ATitulo.ValorDocumento().ToDouble();
-    percentual = valor > 0 ? ATitulo.PercentualMulta / valor * 100.0 : 0;
-  }
-  const int64_t multa = static_cast<int64_t>(std::trunc(percentual + 1e-9));
+  // The fine as a whole percentage (a fixed fine as the percentage that gives it), at 32-33.
+  const int64_t multa = MultaEmPercentual(ATitulo, 0, "32 a 33");
 
   // The carteira code: simple or linked collection, emitted by the bank or by the beneficiary.
   std::string carteira = "I";
@@ -178,7 +173,7 @@ void TOrvoBancoNordeste::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero), CampoTexto(315, 12, sacado.Complemento),
        CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 15, sacado.Cidade),
        CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, mensagem), CampoFixo(392, dias_protesto),
-       CampoFixo(394, "0"), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(394, "0"), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
 

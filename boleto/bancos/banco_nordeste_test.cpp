@@ -128,13 +128,12 @@ TEST_F(Nordeste, Cnab400DetailRules) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"a fixed fine of 2.50 on 100.00", [](TOrvoBoleto&, TOrvoTitulo& t) {
+      {"a fixed fine of 3.00 on 100.00: 3%", [](TOrvoBoleto&, TOrvoTitulo& t) {
          t.SetValorDocumento(100);
          t.MultaValorFixo = true;
-         t.PercentualMulta = 2.5;
+         t.PercentualMulta = 3;
        },
-       32, 2, "02"},
-      {"a fine of 2.9% is truncated", [](TOrvoBoleto&, TOrvoTitulo& t) { t.PercentualMulta = 2.9; }, 32, 2, "02"},
+       32, 2, "03"},
       {"a fine of 12%", [](TOrvoBoleto&, TOrvoTitulo& t) { t.PercentualMulta = 12; }, 32, 2, "12"},
       {"protest in 5 days", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDiasDeProtesto(5); }, 392, 2, "05"},
       {"protest in 99 days", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDiasDeProtesto(99); }, 392, 2, "99"},
@@ -176,6 +175,25 @@ TEST_F(Nordeste, Cnab400DetailRules) {
     ASSERT_EQ(remessa.Count(), 1) << c.caso;
     EXPECT_EQ(remessa[0].size(), 400u) << c.caso;
     EXPECT_EQ(Pos(remessa[0], c.pos, c.n), c.esperado) << c.caso;
+  }
+  // A fine no whole percentage gives is refused, never truncated into another fine.
+  const struct {
+    bool fixa;
+    double multa;
+    const char* mensagem;
+  } recusas[] = {
+      {true, 2.5, "Banco do Nordeste: multa de R$ 2,50 do título \"DOC42\" sem percentual inteiro do valor do título que "
+                  "a dê: o layout leva a multa só como percentual inteiro (posições 32 a 33)."},
+      {false, 2.9, "Banco do Nordeste: multa de 2,90% do título \"DOC42\" sem percentual inteiro do valor do título que "
+                   "a dê: o layout leva a multa só como percentual inteiro (posições 32 a 33)."},
+  };
+  for (const auto& r : recusas) {
+    boleto.ListadeBoletos().Clear();
+    TOrvoTitulo& t = Titulo("42");
+    t.MultaValorFixo = r.fixa;
+    t.PercentualMulta = r.multa;
+    rtl::TStringList remessa;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Banco().GerarRegistroTransacao400(t, remessa); }), r.mensagem);
   }
 }
 

@@ -21,7 +21,6 @@ namespace orvo::boleto {
 namespace {
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::RemoverAcentuacao;
 
 std::string ddmmyy_original(TDateTime data) { return DataCnab(data, "ddmmyy"); }
@@ -102,7 +101,7 @@ void TOrvoBancoOriginal::GerarRegistroHeader400(int, rtl::TStringList& ARemessa)
   const TOrvoCedente& cedente = Boleto().Cedente();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoTexto(27, 20, MontarCodigoEmpresa(nullptr)),
-       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, "BANCO ORIGINAL"),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, "BANCO ORIGINAL"),
        CampoFixo(95, ddmmyy_original(rtl::Now())), CampoBrancos(101, 294), CampoFixo(395, "000001")},
       400)));
 }
@@ -118,7 +117,7 @@ std::string TOrvoBancoOriginal::GerarRegistroMensagem400(TOrvoTitulo& ATitulo, i
   return MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "20"), CampoTexto(3, 69, linha(0)), CampoTexto(72, 69, linha(1)), CampoTexto(141, 69, linha(2)),
        CampoTexto(210, 69, linha(3)), CampoTexto(279, 69, linha(4)), CampoBrancos(348, 47),
-       CampoFixo(395, InteiroComZeros(ASequencia, 6))},
+       CampoFixo(395, NumeroNoCampo(ASequencia, 6, "sequencial do registro"))},
       400));
 }
 
@@ -129,14 +128,13 @@ void TOrvoBancoOriginal::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };
-  // The fine: a percentage of the title's value sent as its amount in cents, or the percentage
-  // with two decimals.
+  // The fine: a fixed fine as its amount in cents (code 1), or the percentage with two decimals.
   std::string multa_codigo = "0";
   int64_t multa_valor = 0;
-  if (ATitulo.MultaValorFixo) {
+  if (ATitulo.MultaValorFixo && ATitulo.PercentualMulta > 0) {
+    // a fixed fine: PercentualMulta holds the amount, in cents here
     multa_codigo = "1";
-    // the value times the percentage is the fine in cents
-    multa_valor = CentesimosArredondados(ATitulo.ValorDocumento().ToDouble() * ATitulo.PercentualMulta / 100);
+    multa_valor = CentesimosArredondados(ATitulo.PercentualMulta);
   } else if (ATitulo.PercentualMulta > 0) {
     multa_codigo = "2";
     multa_valor = CentesimosArredondados(ATitulo.PercentualMulta);
@@ -144,7 +142,7 @@ void TOrvoBancoOriginal::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   int64_t dias_protesto = ATitulo.DiasDeProtesto();
   if (dias_protesto == 0 && ATitulo.DataProtesto() > 0)
     dias_protesto = DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento());
-  const std::string protesto = dias_protesto > 0 ? numero(dias_protesto, 2, "dias de protesto") : std::string("00");
+  const std::string protesto = dias_protesto > 0 ? numero(dias_protesto, 2, "DiasDeProtesto") : std::string("00");
   std::string especie = "99";
   static const char* const kEspecies[][2] = {{"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"},
                                              {"RC", "05"}, {"AP", "08"}, {"DS", "12"}};
@@ -159,7 +157,7 @@ void TOrvoBancoOriginal::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoTexto(38, 25, ATitulo.SeuNumero),
        CampoFixo(63, DigitosNoCampo(ATitulo.NossoNumero(), 10, fpNome, "NossoNumero" + titulo)),
        CampoFixo(73, CalcularDigitoVerificador(ATitulo)), CampoBrancos(74, 16), CampoFixo(90, multa_codigo),
-       CampoFixo(91, numero(multa_valor, 13, "multa")), CampoFixo(104, multa_valor > 0 ? "01" : "00"),
+       CampoFixo(91, numero(multa_valor, 13, "PercentualMulta")), CampoFixo(104, multa_valor > 0 ? "01" : "00"),
        CampoBrancos(106, 2), CampoFixo(108, emissao == tbBancoEmite || emissao == tbBancoReemite ? "1" : "D"),
        CampoFixo(109, "01"), CampoTexto(111, 10, ATitulo.SeuNumero), CampoFixo(121, ddmmyy_original(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")), CampoFixo(140, "212"),
@@ -175,7 +173,7 @@ void TOrvoBancoOriginal::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoTexto(315, 12, RemoverAcentuacao(sacado.Bairro)),
        CampoFixo(327, DigitosNoCampo(cep, 8, fpNome, "CEP" + titulo)), CampoTexto(335, 15, RemoverAcentuacao(sacado.Cidade)),
        CampoTexto(350, 2, RemoverAcentuacao(sacado.UF)), CampoBrancos(352, 40), CampoFixo(392, protesto),
-       CampoFixo(394, "0"), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(394, "0"), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
   // Both records are built before either is added: a refused message leaves no detail alone.
   const std::string mensagem = GerarRegistroMensagem400(ATitulo, ARemessa.Count() + 2);
@@ -185,7 +183,7 @@ void TOrvoBancoOriginal::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
 
 void TOrvoBancoOriginal::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

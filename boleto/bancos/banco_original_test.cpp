@@ -114,7 +114,7 @@ TEST_F(Original, Cnab400FileByteForByte) {
       teste::GerarEmArquivo(boleto, 7, 400),
       {Linha(400, {{1, "01REMESSA01COBRANCA"}, {27, "090432157654321"}, {47, "EMPRESA X"}, {77, "212BANCO ORIGINAL"},
                    {95, "100125"}, {395, "000001"}}),
-       detalhe("0000000123" "7", "S123", "1" "0000000000300" "01", "CLIENTE ACAO LTDA", "00", "05", "000002"),
+       detalhe("0000000123" "7", "S123", "1" "0000000000200" "01", "CLIENTE ACAO LTDA", "00", "05", "000002"),
        Linha(400, {{1, "20" "INFORMACAO UM"}, {72, "DOIS"}, {395, "000003"}}),
        detalhe("0000000456" + Mod10Original("4321" "112" "0000000456"), "SEU456", "0" "0000000000000" "00", "CLIENTE LTDA", "10",
                "00", "000004"),
@@ -166,9 +166,9 @@ TEST_F(Original, RefusedRemittances) {
   } recusas[] = {
       // a protest of 120 days is not written as 12
       {"protesto em 120 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDiasDeProtesto(120); },
-       "ORIGINAL: dias de protesto do título \"DOC123\" (120) não cabe em 2 posições"},
+       "ORIGINAL: DiasDeProtesto do título \"DOC123\" (120) não cabe em 2 posições"},
       {"dígito da agência de dois caracteres", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().AgenciaDigito = "12"; },
-       "ORIGINAL: AgenciaDigito (12) não cabe em 1 posições"},
+       "ORIGINAL: AgenciaDigito (12) não cabe em 1 posição"},
       {"CEP longo", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Sacado().CEP = "013101000"; },
        "ORIGINAL: CEP do título \"DOC123\" (013101000) não cabe em 8 posições"},
   };

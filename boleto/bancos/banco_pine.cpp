@@ -220,15 +220,15 @@ void TOrvoBancoPine::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
   };
   std::string multa_tipo = "0", multa_valor(13, '0'), multa_dias = "00";
   if (ATitulo.PercentualMulta > 0) {
-    const bool fixa = ATitulo.CodigoMulta == cmValorFixo;
+    const bool fixa = ATitulo.MultaValorFixo;
     multa_tipo = fixa ? "1" : "2";
     // A fixed fine in cents; a percentage with four decimals.
     multa_valor = numero(CentesimosArredondados(fixa ? ATitulo.PercentualMulta : ATitulo.PercentualMulta * 100), 13,
                          "PercentualMulta");
-    if (ATitulo.DataMulta > 0) multa_dias = numero(dias_entre_pine(ATitulo.DataMulta, ATitulo.Vencimento()), 2, "dias de multa");
+    if (ATitulo.DataMulta > 0) multa_dias = numero(dias_entre_pine(ATitulo.DataMulta, ATitulo.Vencimento()), 2, "DataMulta");
   }
   const std::string protesto =
-      ATitulo.DataProtesto() > 0 ? numero(dias_entre_pine(ATitulo.DataProtesto(), ATitulo.Vencimento()), 2, "dias de protesto")
+      ATitulo.DataProtesto() > 0 ? numero(dias_entre_pine(ATitulo.DataProtesto(), ATitulo.Vencimento()), 2, "DiasDeProtesto")
                                  : std::string("00");
   const std::string cep = FiltrarDigitos(sacado.CEP);
   if (cep.size() > 8) throw EOrvoBoleto(fpNome + ": CEP (" + sacado.CEP + ") não cabe em 8 posições" + titulo);
@@ -257,15 +257,15 @@ void TOrvoBancoPine::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
        CampoTexto(315, 12, sacado.Bairro), TCampoCnab{327, 8, TLadoPreenchimento::Esquerda, U' ', cep}, CampoTexto(335, 15, sacado.Cidade),
        CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, MontarCampoMensagemAvalista(ATitulo)),
-       CampoFixo(392, protesto), CampoFixo(394, "0"), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(392, protesto), CampoFixo(394, "0"), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
   // The title's records are all built before any is added: a refused one leaves no detail alone.
   std::vector<std::string> extras;
   if (const std::string mensagem = MontarRegistroMensagem400(ATitulo); !mensagem.empty())
-    extras.push_back(MaiusculasAscii(mensagem + InteiroComZeros(ARemessa.Count() + 2, 6)));
+    extras.push_back(MaiusculasAscii(mensagem + NumeroNoCampo(ARemessa.Count() + 2, 6, "sequencial do registro")));
   if (!fCorrespondente && !rtl::Trim(sacado.SacadoAvalista().NomeAvalista).empty())
     extras.push_back(MaiusculasAscii(MontarRegistroSacadorAvalista400(ATitulo) +
-                                     InteiroComZeros(ARemessa.Count() + 2 + static_cast<int64_t>(extras.size()), 6)));
+                                     NumeroNoCampo(ARemessa.Count() + 2 + static_cast<int64_t>(extras.size()), 6, "sequencial do registro")));
   for (std::string& nota : RegistrosNFe400(ATitulo, ARemessa.Count() + 2 + static_cast<int>(extras.size()), fpNome))
     extras.push_back(std::move(nota));
   ARemessa.Add(detalhe);
@@ -274,7 +274,7 @@ void TOrvoBancoPine::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
 
 void TOrvoBancoPine::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

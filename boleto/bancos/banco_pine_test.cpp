@@ -168,11 +168,18 @@ TEST_F(Pine, Cnab400DetailCases) {
     int pos;
     const char* esperado;
   } casos[] = {
-      {"multa fixa", cobBancoPine, [](TOrvoBoleto&, TOrvoTitulo& t) { t.PercentualMulta = 2.5; }, 90,
-       "1" "0000000000250" "00"},
+      // (MultaValorFixo says the figure is an amount; CodigoMulta alone does not)
+      {"multa fixa", cobBancoPine, [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.MultaValorFixo = true;
+       }, 90, "1" "0000000000250" "00"},
       {"multa percentual", cobBancoPine, [](TOrvoBoleto&, TOrvoTitulo& t) {
          t.PercentualMulta = 2.5;
          t.CodigoMulta = cmPercentual;
+       }, 90, "2" "0000000025000" "00"},
+      {"multa percentual com o código de valor fixo", cobBancoPine, [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.PercentualMulta = 2.5;
+         t.CodigoMulta = cmValorFixo;
        }, 90, "2" "0000000025000" "00"},
       {"sem multa", cobBancoPine, [](TOrvoBoleto&, TOrvoTitulo&) {}, 90, "0" "0000000000000" "00"},
       {"o banco emite", cobBancoPine, [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().ResponEmissao = tbBancoEmite; }, 63,
@@ -268,7 +275,7 @@ TEST_F(Pine, RefusedRemittances) {
     std::string mensagem;
   } recusas[] = {
       {"protesto em 120 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3)); },
-       "Pine: dias de protesto do título \"DOC555\" (120) não cabe em 2 posições"},
+       "Pine: DiasDeProtesto do título \"DOC555\" (120) não cabe em 2 posições"},
       {"espécie de três letras", [](TOrvoBoleto&, TOrvoTitulo& t) { t.EspecieDoc = "CHQ"; },
        "Pine: EspecieDoc (CHQ) não cabe em 2 posições do título \"DOC555\""},
       {"instrução de três dígitos", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Instrucao1 = "123"; },

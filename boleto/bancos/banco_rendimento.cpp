@@ -118,7 +118,7 @@ void TOrvoBancoRendimento::GerarRegistroHeader400(int, rtl::TStringList& ARemess
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoFixo(27, DigitosNoCampo(rtl::Trim(cedente.CodigoCedente), 14, fpNome, "CodigoCedente")),
-       CampoBrancos(41, 6), CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)),
+       CampoBrancos(41, 6), CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")),
        CampoTexto(80, 15, fpNome), CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoBrancos(101, 294),
        CampoFixo(395, "000001")},
       400)));
@@ -131,7 +131,7 @@ std::string TOrvoBancoRendimento::MontarRegistroMensagem400(TOrvoTitulo& ATitulo
   return "\r\n" + MontarRegistroCnab({CampoFixo(1, "20"), CampoTexto(3, 80, linha(1)), CampoTexto(83, 80, linha(2)),
                                       CampoTexto(163, 80, linha(3)), CampoTexto(243, 80, linha(4)),
                                       CampoBrancos(323, 72),
-                                      CampoFixo(395, InteiroComZeros(ARemessa.Count() + 2, 6))},
+                                      CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 2, 6, "sequencial do registro"))},
                                      400);
 }
 
@@ -181,7 +181,7 @@ void TOrvoBancoRendimento::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
        CampoTexto(111, 9, ATitulo.NumeroDocumento), CampoBrancos(120, 1),
        CampoFixo(121, ddmmyy_rendimento(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),
-       CampoFixo(140, InteiroComZeros(fpNumero, 3)), CampoFixo(143, "00000"), CampoTexto(148, 2, especie),
+       CampoFixo(140, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoFixo(143, "00000"), CampoTexto(148, 2, especie),
        CampoFixo(150, "N"), CampoFixo(151, ddmmyy_rendimento(ATitulo.DataDocumento)), CampoFixo(157, "0000"),
        CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, DiaCivil(desconto) < DiaCivil(rtl::EncodeDate(2000, 1, 1)) ? std::string("000000")
@@ -192,10 +192,10 @@ void TOrvoBancoRendimento::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
        CampoFixo(219, pessoa), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
        CampoTexto(235, 40, sacado.NomeSacado),
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
-       CampoTexto(315, 12, sacado.Bairro), CampoNumero(327, 8, cep), CampoTexto(335, 15, sacado.Cidade),
+       CampoTexto(315, 12, sacado.Bairro), CampoNumero(327, 8, cep, "CEP"), CampoTexto(335, 15, sacado.Cidade),
        CampoTexto(350, 2, sacado.UF), CampoTexto(352, 30, sacado.SacadoAvalista().NomeAvalista), CampoBrancos(382, 10),
        CampoFixo(392, numero(dias_protesto, 2, "DiasDeProtesto")),
-       CampoFixo(394, InteiroComZeros(ARemessa.Count() + 1, 7))},
+       CampoFixo(394, NumeroNoCampo(ARemessa.Count() + 1, 7, "sequencial do registro"))},
       400);
   // The detail and its message record go in as one text, split into its lines.
   const std::string registros = MaiusculasAscii(detalhe + MontarRegistroMensagem400(ATitulo, ARemessa));
@@ -204,7 +204,7 @@ void TOrvoBancoRendimento::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
 
 void TOrvoBancoRendimento::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

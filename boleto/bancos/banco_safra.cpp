@@ -182,11 +182,11 @@ void TOrvoBancoSafra::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
        // the CEP's digits: "01310-100" cut to eight characters would lose its last digit
        CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 30, sacado.SacadoAvalista().NomeAvalista),
-       CampoFixo(382, baixa > vencimento && ATitulo.DataBaixa > 0 ? numero(baixa - vencimento, 3, "dias para baixa")
+       CampoFixo(382, baixa > vencimento && ATitulo.DataBaixa > 0 ? numero(baixa - vencimento, 3, "DataBaixa")
                                                                   : std::string("000")),
        CampoBrancos(385, 3), CampoFixo(388, tipo_desconto), CampoFixo(389, "422"),
        CampoFixo(392, NumeroNoCampo(FNumeroRemessa, 3, kSafra, "NumeroRemessa")),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
   ++fQuantidadeTitulos;
   fTotalTitulos = fTotalTitulos + ATitulo.ValorDocumento();
@@ -198,7 +198,7 @@ void TOrvoBancoSafra::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
        CampoFixo(369, NumeroNoCampo(fQuantidadeTitulos, 8, kSafra, "quantidade de títulos")),
        CampoFixo(377, NumeroNoCampo(EmCentavosPar(fTotalTitulos), 15, kSafra, "valor total dos títulos")),
        CampoFixo(392, NumeroNoCampo(FNumeroRemessa, 3, kSafra, "NumeroRemessa")),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
 
@@ -379,16 +379,16 @@ std::string TOrvoBancoSafra::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   } else {
     const std::string i1 = rtl::Trim(ATitulo.Instrucao1);
     if (i1 != "1" && i1 != "2" && i1 != "4" && i1 != "5" && i1 != "8" && i1 != "9") ATitulo.Instrucao1 = dias_corridos;
-    dias_protesto = numero(ATitulo.DiasDeProtesto(), 2, "dias de protesto");
+    dias_protesto = numero(ATitulo.DiasDeProtesto(), 2, "DiasDeProtesto");
   }
   const std::string dias_baixa =
       ATitulo.DataBaixa > 0
-          ? numero(std::llabs(DiaCivil(ATitulo.DataBaixa) - DiaCivil(ATitulo.Vencimento())), 3, "dias para baixa")
+          ? numero(std::llabs(DiaCivil(ATitulo.DataBaixa) - DiaCivil(ATitulo.Vencimento())), 3, "DataBaixa")
           : std::string("000");
   const bool lote60 = fpLayoutVersaoLote == 60;
   const std::string agencia = DigitosNoCampo(rtl::Trim(cedente.Agencia()), 5, kSafra, "Agencia");
   const auto comum = [&](int sequencia, const char* segmento) {
-    return std::vector<TCampoCnab>{CampoFixo(1, "4220001" "3"), CampoFixo(9, InteiroComZeros(sequencia, 5)),
+    return std::vector<TCampoCnab>{CampoFixo(1, "4220001" "3"), CampoFixo(9, NumeroNoCampo(sequencia, 5, "sequencial do registro")),
                                    CampoFixo(14, segmento), CampoBrancos(15, 1), CampoFixo(16, movimento)};
   };
   const std::string nosso_numero = ATitulo.NossoNumero();
@@ -422,7 +422,7 @@ std::string TOrvoBancoSafra::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   std::string registros = MontarRegistroCnab(p, 240);
 
   if (movimento == "01") {
-    const std::string cep = CompletarAEsquerda(FiltrarDigitos(sacado.CEP), 8, U'0');
+    const std::string cep = DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, "CEP");
     std::vector<TCampoCnab> q = comum(static_cast<int>(seq_p + 1), "Q");
     q.insert(q.end(),
              {CampoFixo(18, pessoa_sacado), CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)),

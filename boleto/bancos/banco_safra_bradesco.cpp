@@ -50,15 +50,6 @@ std::string tipo_pessoa(TOrvoPessoa pessoa) {
   return pessoa == pFisica ? "01" : pessoa == pJuridica ? "02" : "03";
 }
 
-// A text of digits written whole in its field: a longer one would be another code once cut.
-std::string DigitosNoCampo(const std::string& texto, int largura, std::string_view campo, const TOrvoTitulo* titulo) {
-  if (static_cast<int>(texto.size()) > largura)
-    throw EOrvoBoleto(std::string(kSafraBradesco) + ": " + std::string(campo) + " \"" + texto + "\" não cabe em " +
-                      std::to_string(largura) + " posições" +
-                      (titulo ? " (título \"" + titulo->NumeroDocumento + "\")" : std::string()));
-  return CompletarAEsquerda(texto, largura, U'0');
-}
-
 }  // namespace
 
 TOrvoBancoSafraBradesco::TOrvoBancoSafraBradesco(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
@@ -99,7 +90,7 @@ void TOrvoBancoSafraBradesco::GerarRegistroHeader400(int NumeroRemessa, rtl::TSt
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01COBRANCA"), CampoBrancos(20, 7),
-       CampoFixo(27, DigitosNoCampo(cedente.CodigoCedente, 14, "CodigoCedente", nullptr)), CampoBrancos(41, 6),
+       CampoFixo(27, DigitosNoCampo(cedente.CodigoCedente, 14, kSafraBradesco, "CodigoCedente")), CampoBrancos(41, 6),
        CampoTexto(47, 30, cedente.Nome), CampoFixo(77, "422"), CampoFixo(80, "BANCO SAFRA"), CampoBrancos(91, 4),
        CampoFixo(95, ddmmyy_safra_bradesco(data)), CampoBrancos(101, 291),
        CampoFixo(392, NumeroNoCampo(NumeroRemessa, 3, kSafraBradesco, "NumeroRemessa")), CampoFixo(395, "000001")},
@@ -129,7 +120,7 @@ void TOrvoBancoSafraBradesco::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rt
   const TDateTime vencimento = ATitulo.Vencimento();
   const bool protesto = ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento);
   const std::string dias_protesto =
-      protesto ? numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "dias de protesto")
+      protesto ? numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "DiasDeProtesto")
                : std::string("00");
 
   // The bank has codes for simple and linked collection only; any other would leave the field
@@ -145,8 +136,8 @@ void TOrvoBancoSafraBradesco::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rt
 
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, tipo_pessoa(sacado.Pessoa)), CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)),
-       CampoFixo(18, DigitosNoCampo(cedente.CodigoCedente, 14, "CodigoCedente", &ATitulo)), CampoBrancos(32, 6),
-       CampoBrancos(38, 25), CampoFixo(63, DigitosNoCampo(ATitulo.NossoNumero(), 9, "NossoNumero", &ATitulo)),
+       CampoFixo(18, DigitosNoCampo(cedente.CodigoCedente, 14, "CodigoCedente")), CampoBrancos(32, 6),
+       CampoBrancos(38, 25), CampoFixo(63, DigitosNoCampo(ATitulo.NossoNumero(), 9, "NossoNumero")),
        CampoBrancos(72, 30), CampoFixo(102, "0"), CampoFixo(103, "00"), CampoBrancos(105, 1),
        CampoFixo(106, rtl::SameText(ATitulo.Instrucao2, "10") ? dias_protesto : std::string("00")),
        CampoFixo(108, caracteristica), CampoFixo(109, movimento), CampoTexto(111, 10, ATitulo.SeuNumero),
@@ -154,13 +145,13 @@ void TOrvoBancoSafraBradesco::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rt
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")), CampoFixo(140, "237"),
        {143, 5, TLadoPreenchimento::Direita, U'0', cedente.Agencia() + cedente.AgenciaDigito},
        {148, 2, TLadoPreenchimento::Esquerda, U' ', especie}, CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"),
-       CampoFixo(151, ddmmyy_safra_bradesco(ATitulo.DataDocumento)), CampoNumero(157, 2, ATitulo.Instrucao1),
-       CampoNumero(159, 2, ATitulo.Instrucao2),
+       CampoFixo(151, ddmmyy_safra_bradesco(ATitulo.DataDocumento)), CampoNumero(157, 2, ATitulo.Instrucao1, "Instrucao1"),
+       CampoNumero(159, 2, ATitulo.Instrucao2, "Instrucao2"),
        CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, ddmmyy_ou_zeros(ATitulo.DataDesconto)),
        CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
        CampoFixo(193, std::string(13, '0')), CampoFixo(206, ddmmyy_ou_zeros(ATitulo.DataMulta)),
-       CampoFixo(212, numero(CentesimosArredondados(ATitulo.PercentualMulta), 4, "PercentualMulta")),
+       CampoFixo(212, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 4, "PercentualMulta")),
        CampoFixo(216, numero(EmCentavosPar(ATitulo.ValorAbatimento), 3, "ValorAbatimento")),
        CampoFixo(219, tipo_pessoa(sacado.Pessoa)), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
        CampoTexto(235, 40, sacado.NomeSacado), CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero),
@@ -169,7 +160,7 @@ void TOrvoBancoSafraBradesco::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rt
        CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 30, sacado.SacadoAvalista().NomeAvalista), CampoBrancos(382, 7), CampoFixo(389, "422"),
        CampoFixo(392, NumeroNoCampo(FNumeroRemessa, 3, kSafraBradesco, "NumeroRemessa")),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
   ++fQuantidadeTitulos;
   fTotalTitulos = fTotalTitulos + ATitulo.ValorDocumento();
@@ -181,7 +172,7 @@ void TOrvoBancoSafraBradesco::GerarRegistroTrailler400(rtl::TStringList& ARemess
        CampoFixo(369, NumeroNoCampo(fQuantidadeTitulos, 8, kSafraBradesco, "quantidade de títulos")),
        CampoFixo(377, NumeroNoCampo(EmCentavosPar(fTotalTitulos), 15, kSafraBradesco, "valor total dos títulos")),
        CampoFixo(392, NumeroNoCampo(FNumeroRemessa, 3, kSafraBradesco, "NumeroRemessa")),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
 

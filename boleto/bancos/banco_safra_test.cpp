@@ -196,7 +196,7 @@ TEST_F(Safra, ValuesThatWouldNotFitAreRefusedAndNoFileIsWritten) {
   orvo::testing::TempDir pasta;
   boleto.DirArqRemessa = pasta.path().string();
   EXPECT_EQ(ExceptionMessage([&] { boleto.GerarRemessa(1); }),
-            "Banco Safra: dias para baixa do título \"DOC1\" (1096) não cabe em 3 posições");
+            "Banco Safra: DataBaixa do título \"DOC1\" (1096) não cabe em 3 posições");
   EXPECT_TRUE(std::filesystem::is_empty(pasta.path()));
 }
 

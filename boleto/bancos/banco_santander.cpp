@@ -229,7 +229,7 @@ std::string TOrvoBancoSantander::MontarCampoInstrucoes400(TOrvoTitulo& ATitulo) 
     return ATitulo.Instrucao1 + dias + ATitulo.Instrucao2;
   }
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(ATitulo.Vencimento())) {
-    const std::string dias = NoCampoSantander(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento()), 2, "DataProtesto");
+    const std::string dias = NoCampoSantander(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento()), 2, "DiasDeProtesto");
     if (rtl::Trim(ATitulo.Instrucao1) != "06" && rtl::Trim(ATitulo.Instrucao2) != "06") {
       if (rtl::Trim(ATitulo.Instrucao1).empty())
         ATitulo.Instrucao1 = "06";
@@ -249,7 +249,7 @@ void TOrvoBancoSantander::GerarRegistroHeader400(int, rtl::TStringList& ARemessa
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
-       CampoNumero(27, 20, boleto.Cedente().CodigoTransmissao), CampoTexto(47, 30, boleto.Cedente().Nome),
+       CampoNumero(27, 20, boleto.Cedente().CodigoTransmissao, "CodigoTransmissao"), CampoTexto(47, 30, boleto.Cedente().Nome),
        CampoFixo(77, "033"), CampoTexto(80, 15, "SANTANDER"), CampoFixo(95, DdmmyySantander(data)),
        CampoFixo(101, std::string(16, '0')), CampoBrancos(117, 275), CampoFixo(392, "000"), CampoFixo(395, "000001")},
       400)));
@@ -266,33 +266,33 @@ std::string TOrvoBancoSantander::MontarRegistroTransacao400(TOrvoTitulo& ATitulo
   const std::string pessoa = DefineCodigoPessoaSacado(ATitulo);
   return MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pJuridica ? "02" : "01"),
-       CampoNumero(4, 14, foundation::AlfanumericoMaiusculo(cedente.CNPJCPF())),
+       CampoNumero(4, 14, foundation::AlfanumericoMaiusculo(cedente.CNPJCPF()), "CNPJCPF"),
        TCampoCnab{18, 20, TLadoPreenchimento::Direita, U'0', rtl::Trim(cedente.CodigoTransmissao)},
        CampoTexto(38, 25, ATitulo.SeuNumero),
-       CampoNumero(63, 7, UltimosCaracteres(ATitulo.NossoNumero(), 7)), CampoTexto(70, 1, digito),
+       CampoNumero(63, 7, UltimosCaracteres(ATitulo.NossoNumero(), 7), "NossoNumero"), CampoTexto(70, 1, digito),
        CampoFixo(71, Ddmmyy2000Santander(ATitulo.DataAbatimento)), CampoBrancos(77, 1),
        CampoFixo(78, ATitulo.PercentualMulta > 0 ? "4" : "0"),
        CampoFixo(79, NoCampoSantander(CentesimosArredondados(ATitulo.PercentualMulta), 4, "PercentualMulta")),
        CampoFixo(83, std::string(15, '0')), CampoBrancos(98, 4),
        CampoFixo(102, ATitulo.DataMulta > 0 ? DdmmyySantander(ATitulo.DataMulta) : "000000"),
-       CampoNumero(108, 1, std::to_string(carteira)), CampoFixo(109, ocorrencia),
+       CampoNumero(108, 1, carteira, "Carteira"), CampoFixo(109, ocorrencia),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, DdmmyySantander(ATitulo.Vencimento())),
        CampoFixo(127, CentavosSantander(ATitulo.ValorDocumento(), 13, "ValorDocumento")), CampoFixo(140, "033"),
-       CampoNumero(143, 5, carteira == 5 ? AgenciaComDigitoSantander(cedente) : std::string()),
+       CampoNumero(143, 5, carteira == 5 ? AgenciaComDigitoSantander(cedente) : std::string(), "Carteira"),
        TCampoCnab{148, 2, TLadoPreenchimento::Esquerda, U' ', especie}, CampoFixo(150, "N"),
-       CampoFixo(151, DdmmyySantander(ATitulo.DataDocumento)), CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1)),
-       CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2)),
+       CampoFixo(151, DdmmyySantander(ATitulo.DataDocumento)), CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1), "Instrucao1"),
+       CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2), "Instrucao2"),
        CampoFixo(161, NoCampoSantander(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, Ddmmyy2000Santander(ATitulo.DataDesconto)),
        CampoFixo(180, CentavosSantander(ATitulo.ValorDesconto, 13, "ValorDesconto")),
        CampoFixo(193, CentavosSantander(ATitulo.ValorIOF, 13, "ValorIOF")),
        CampoFixo(206, CentavosSantander(ATitulo.ValorAbatimento, 13, "ValorAbatimento")), CampoTexto(219, 2, pessoa),
-       CampoNumero(221, 14, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF)), CampoTexto(235, 40, sacado.NomeSacado),
+       CampoNumero(221, 14, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF), "CNPJCPF"), CampoTexto(235, 40, sacado.NomeSacado),
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero), CampoTexto(315, 12, sacado.Bairro),
        CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
        CampoBrancos(352, 30), CampoFixo(382, " I"), CampoTexto(384, 1, UltimosCaracteres(cedente.Conta(), 1)),
        TCampoCnab{385, 1, TLadoPreenchimento::Esquerda, U' ', cedente.ContaDigito}, CampoBrancos(386, 6),
-       CampoFixo(392, protesto), CampoBrancos(394, 1), CampoFixo(395, foundation::InteiroComZeros(Sequencia, 6))},
+       CampoFixo(392, protesto), CampoBrancos(394, 1), CampoFixo(395, NumeroNoCampo(Sequencia, 6, "sequencial do registro"))},
       400);
 }
 
@@ -310,17 +310,17 @@ void TOrvoBancoSantander::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
          CampoFixo(20, "00000"), CampoFixo(25, valor), CampoFixo(38, "00000"),
          CampoFixo(43, CodigoChavePixSantander(cedente.PIX().TipoChavePIX)), CampoTexto(44, 77, cedente.PIX().Chave),
          CampoTexto(121, 35, ATitulo.QrCode().txId), CampoBrancos(156, 239),
-         CampoFixo(395, foundation::InteiroComZeros(sequencia(), 6))},
+         CampoFixo(395, NumeroNoCampo(sequencia(), 6, "sequencial do registro"))},
         400));
   }
   const auto mensagem = [&](int primeira) {
     return MontarRegistroCnab(
-        {CampoFixo(1, "2"), CampoBrancos(2, 16), CampoNumero(18, 20, cedente.CodigoTransmissao), CampoBrancos(38, 10),
+        {CampoFixo(1, "2"), CampoBrancos(2, 16), CampoNumero(18, 20, cedente.CodigoTransmissao, "CodigoTransmissao"), CampoBrancos(38, 10),
          CampoFixo(48, "01"), CampoTexto(50, 50, LinhaDeMensagemSantander(ATitulo, primeira)), CampoFixo(100, "02"),
          CampoTexto(102, 50, LinhaDeMensagemSantander(ATitulo, primeira + 1)), CampoFixo(152, "02"),
          CampoTexto(154, 50, LinhaDeMensagemSantander(ATitulo, primeira + 2)), CampoBrancos(204, 179), CampoFixo(383, "I"),
-         CampoNumero(384, 1, UltimosCaracteres(cedente.Conta(), 1)), CampoNumero(385, 1, cedente.ContaDigito),
-         CampoBrancos(386, 9), CampoFixo(395, foundation::InteiroComZeros(sequencia(), 6))},
+         CampoNumero(384, 1, UltimosCaracteres(cedente.Conta(), 1), "Conta"), CampoNumero(385, 1, cedente.ContaDigito, "ContaDigito"),
+         CampoBrancos(386, 9), CampoFixo(395, NumeroNoCampo(sequencia(), 6, "sequencial do registro"))},
         400);
   };
   registros.push_back(mensagem(0));
@@ -338,7 +338,7 @@ void TOrvoBancoSantander::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
       {CampoFixo(1, "9"), CampoFixo(2, NoCampoSantander(ultima + 1, 6, "sequência")),
        CampoFixo(8, CentavosSantander(FvTotalTitulos, 13, "total dos títulos")), CampoFixo(21, std::string(374, '0')),
-       CampoFixo(395, foundation::InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
 }
 
@@ -441,7 +441,7 @@ std::string TOrvoBancoSantander::GerarRegistroHeader240(int NumeroRemessa) {
   transmissao_lote.Posicao = 54;
   const std::string remessa = NoCampoSantander(NumeroRemessa, 8, "NumeroRemessa");
   const std::string arquivo = MontarRegistroCnab(
-      {CampoFixo(1, "03300000"), CampoBrancos(9, 8), CampoFixo(17, inscricao), CampoNumero(18, 15, documento),
+      {CampoFixo(1, "03300000"), CampoBrancos(9, 8), CampoFixo(17, inscricao), CampoNumero(18, 15, documento, "CNPJCPF"),
        transmissao_arquivo, CampoBrancos(48, 25), CampoTexto(73, 30, cedente.Nome), CampoTexto(103, 30, fpNome),
        CampoBrancos(133, 10), CampoFixo(143, "1"), CampoFixo(144, rtl::FormatDateTime("ddmmyyyy", agora)),
        CampoBrancos(152, 6), CampoFixo(158, NoCampoSantander(NumeroRemessa, 6, "NumeroRemessa")),
@@ -450,7 +450,7 @@ std::string TOrvoBancoSantander::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "03300011R01"), CampoBrancos(12, 2),
        CampoFixo(14, NoCampoSantander(fpLayoutVersaoLote, 3, "LayoutVersaoLote")), CampoBrancos(17, 1), CampoFixo(18, inscricao),
-       CampoNumero(19, 15, documento), CampoBrancos(34, 20), transmissao_lote, CampoBrancos(69, 5),
+       CampoNumero(19, 15, documento, "CNPJCPF"), CampoBrancos(34, 20), transmissao_lote, CampoBrancos(69, 5),
        CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 80), CampoFixo(184, remessa),
        CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)), CampoBrancos(200, 41)},
       240);
@@ -478,8 +478,8 @@ std::string TOrvoBancoSantander::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
   const std::string agencia = AgenciaComDigitoSantander(cedente);
   // The account (9) and its digit: a shorter account is zero-filled instead of pulling its digit
   // into the account's place.
-  const std::string conta = CompletarAEsquerda(UltimosCaracteres(FiltrarDigitos(cedente.Conta()), 9), 9, U'0') +
-                            CompletarAEsquerda(FiltrarDigitos(cedente.ContaDigito), 1, U'0');
+  const std::string conta = DigitosNoCampo(UltimosCaracteres(FiltrarDigitos(cedente.Conta()), 9), 9, "Conta") +
+                            DigitosNoCampo(FiltrarDigitos(cedente.ContaDigito), 1, "ContaDigito");
   const std::string digito = CalcularDigitoVerificador(ATitulo);
   const std::string especie = DefineEspecieDoc(ATitulo);
   std::string juros = DefineCodigoJurosMora(ATitulo);
@@ -507,7 +507,7 @@ std::string TOrvoBancoSantander::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
     segmentos.push_back(MontarRegistroCnab(campos, 240));
   };
   segmento("P", {CampoFixo(18, agencia), CampoFixo(23, conta), CampoFixo(33, conta), CampoBrancos(43, 2),
-                 CampoNumero(45, 13, foundation::RemoverZerosIniciais(ATitulo.NossoNumero() + digito)),
+                 CampoNumero(45, 13, foundation::RemoverZerosIniciais(ATitulo.NossoNumero() + digito), "NossoNumero"),
                  CampoFixo(58, DefineCodigoCaracTitulo(ATitulo)), CampoFixo(59, DefineFormaCadastramento(ATitulo)),
                  CampoFixo(60, DefineTipoDocumento(ATitulo)), CampoBrancos(61, 2),
                  CampoTexto(63, 15, ATitulo.NumeroDocumento),
@@ -525,13 +525,13 @@ std::string TOrvoBancoSantander::GerarRegistroTransacao240(TOrvoTitulo& ATitulo)
   if (movimento == "01") {
     TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
     segmento("Q", {CampoTexto(18, 1, pessoa.substr(1)),
-                   CampoNumero(19, 15, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF)),
+                   CampoNumero(19, 15, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF), "CNPJCPF"),
                    CampoTexto(34, 40, rtl::Trim(sacado.NomeSacado)),
                    CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
                    CampoTexto(114, 15, rtl::Trim(sacado.Bairro)), CampoFixo(129, cep.substr(0, 5)),
                    CampoFixo(134, cep.substr(5, 3)), CampoTexto(137, 15, rtl::Trim(sacado.Cidade)),
                    CampoTexto(152, 2, sacado.UF), CampoTexto(154, 1, DefineCodigoPessoaAvalista(ATitulo)),
-                   CampoNumero(155, 15, foundation::AlfanumericoMaiusculo(avalista.CNPJCPF)),
+                   CampoNumero(155, 15, foundation::AlfanumericoMaiusculo(avalista.CNPJCPF), "CNPJCPF do avalista"),
                    CampoTexto(170, 40, avalista.NomeAvalista), CampoFixo(210, "000000000000"), CampoBrancos(222, 19)});
     if (ATitulo.PercentualMulta > 0) {
       const auto desconto = [&](int pos, TOrvoTipoDesconto tipo, TDateTime data, Currency valor, const char* campo) {

@@ -242,7 +242,7 @@ TEST_F(Santander, Cnab400FineProtestAndTotal) {
   // a protest too far for its two digits is refused, not cut
   t.SetDataProtesto(t.Vencimento() + 120);
   rtl::TStringList remessa;
-  EXPECT_NE(ExceptionMessage([&] { Banco().GerarRegistroTransacao400(t, remessa); }).find("DataProtesto"),
+  EXPECT_NE(ExceptionMessage([&] { Banco().GerarRegistroTransacao400(t, remessa); }).find("DiasDeProtesto"),
             std::string::npos);
   EXPECT_EQ(remessa.Count(), 0);
 }

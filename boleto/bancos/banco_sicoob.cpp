@@ -13,6 +13,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -224,7 +225,7 @@ void TOrvoBancoSicoob::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringLis
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 8, "COBRANÇA"), CampoBrancos(20, 7),
        TCampoCnab{27, 4, TLadoPreenchimento::Esquerda, U' ', FiltrarDigitos(cedente.Agencia())},
        TCampoCnab{31, 1, TLadoPreenchimento::Esquerda, U' ', cedente.AgenciaDigito},
-       CampoNumero(32, 9, rtl::Trim(cedente.CodigoCedente)), CampoBrancos(41, 6),
+       CampoNumero(32, 9, rtl::Trim(cedente.CodigoCedente), "CodigoCedente"), CampoBrancos(41, 6),
        TCampoCnab{47, 30, TLadoPreenchimento::Esquerda, U' ', cedente.Nome}, CampoTexto(77, 18, "756BANCOOBCED"),
        CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoFixo(101, NoCampoSicoob(NumeroRemessa, 7, "NumeroRemessa")),
        CampoBrancos(108, 287), CampoFixo(395, "000001")},
@@ -243,41 +244,41 @@ void TOrvoBancoSicoob::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   const std::string linha = MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02"),
        TCampoCnab{4, 14, TLadoPreenchimento::Esquerda, U' ', AlfanumericoMaiusculo(cedente.CNPJCPF())},
-       CampoNumero(18, 4, FiltrarDigitos(cedente.Agencia())), CampoNumero(22, 1, cedente.AgenciaDigito),
-       CampoNumero(23, 8, foundation::UltimosCaracteres(FiltrarDigitos(cedente.Conta()), 8)),
+       CampoNumero(18, 4, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoNumero(22, 1, cedente.AgenciaDigito, "Agencia"),
+       CampoNumero(23, 8, foundation::UltimosCaracteres(FiltrarDigitos(cedente.Conta()), 8), "Conta"),
        TCampoCnab{31, 1, TLadoPreenchimento::Esquerda, U' ', cedente.ContaDigito}, CampoFixo(32, "000000"),
-       CampoTexto(38, 25, rtl::Trim(ATitulo.SeuNumero)), CampoNumero(63, 12, ATitulo.NossoNumero() + digito),
+       CampoTexto(38, 25, rtl::Trim(ATitulo.SeuNumero)), CampoNumero(63, 12, ATitulo.NossoNumero() + digito, "NossoNumero"),
        CampoFixo(75, NoCampoSicoob(ParcelaMinimaUmSicoob(ATitulo.Parcela), 2, "Parcela")), CampoFixo(77, "00"),
        CampoBrancos(79, 7), CampoFixo(86, "000" "0" "00000" "0" "000000"), CampoBrancos(102, 4),
        CampoFixo(106, cedente.ResponEmissao == tbCliEmite ? "2" : "1"),
-       CampoNumero(107, 2, modalidade_sicoob(cedente)), CampoFixo(109, MovimentoSicoob400(ATitulo.OcorrenciaOriginal().Tipo)),
+       CampoNumero(107, 2, modalidade_sicoob(cedente), "Modalidade"), CampoFixo(109, MovimentoSicoob400(ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, rtl::Trim(ATitulo.NumeroDocumento)),
        CampoFixo(121, rtl::FormatDateTime("ddmmyy", ATitulo.Vencimento())),
        CampoFixo(127, CentavosSicoob(ATitulo.ValorDocumento(), 13, "ValorDocumento")), CampoFixo(140, "756"),
-       CampoNumero(143, 4, FiltrarDigitos(cedente.Agencia())),
+       CampoNumero(143, 4, FiltrarDigitos(cedente.Agencia()), "Agencia"),
        TCampoCnab{147, 1, TLadoPreenchimento::Esquerda, U' ', cedente.AgenciaDigito},
        CampoTexto(148, 2, EspecieSicoob400(ATitulo.EspecieDoc)), CampoFixo(150, ATitulo.Aceite == atSim ? "1" : "0"),
        CampoFixo(151, rtl::FormatDateTime("ddmmyy", ATitulo.DataDocumento)),
-       CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1)), CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2)),
+       CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1), "Instrucao1"), CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2), "Instrucao2"),
        CampoFixo(161, NoCampoSicoob(CentesimosArredondados(ATitulo.ValorMoraJuros * 100), 6, "ValorMoraJuros")),
-       CampoFixo(167, NoCampoSicoob(CentesimosArredondados(ATitulo.PercentualMulta * 100), 6, "PercentualMulta")),
+       CampoFixo(167, NoCampoSicoob(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo) * 100), 6, "PercentualMulta")),
        CampoFixo(173, DefineCodigoDistribuicaoBoleto(ATitulo)),
        CampoFixo(174, ATitulo.DataDesconto > 0 ? rtl::FormatDateTime("ddmmyy", ATitulo.DataDesconto) : "000000"),
        CampoFixo(180, CentavosSicoob(ATitulo.ValorDesconto, 13, "ValorDesconto")), CampoFixo(193, "9"),
        CampoFixo(194, std::string(25, '0')), CampoFixo(219, pessoa),
-       CampoNumero(221, 14, AlfanumericoMaiusculo(sacado.CNPJCPF)), CampoTexto(235, 40, sacado.NomeSacado),
+       CampoNumero(221, 14, AlfanumericoMaiusculo(sacado.CNPJCPF), "CNPJCPF"), CampoTexto(235, 40, sacado.NomeSacado),
        CampoTexto(275, 37, sacado.Logradouro + " " + sacado.Numero), CampoTexto(312, 15, sacado.Bairro),
        CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 40, rtl::Trim(mensagem)),
        CampoFixo(392, NoCampoSicoob(ATitulo.DiasDeProtesto(), 2, "DiasDeProtesto")), CampoBrancos(394, 1),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(MaiusculasAscii(linha));
 }
 
 void TOrvoBancoSicoob::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab({CampoFixo(1, "9"), CampoBrancos(2, 393),
-                                   CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+                                   CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
                                   400));
 }
 
@@ -361,21 +362,21 @@ std::string TOrvoBancoSicoob::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string agencia = FiltrarDigitos(cedente.Agencia());
   const std::string conta = FiltrarDigitos(cedente.Conta());
   const std::string arquivo = MontarRegistroCnab(
-      {CampoFixo(1, "75600000"), CampoBrancos(9, 9), CampoFixo(18, inscricao), CampoNumero(19, 14, documento),
-       CampoTexto(33, 20, cedente.Convenio), CampoFixo(53, "0"), CampoNumero(54, 4, agencia),
-       CampoFixo(58, PrimeiroOuZeroSicoob(cedente.AgenciaDigito)), CampoNumero(59, 12, conta),
+      {CampoFixo(1, "75600000"), CampoBrancos(9, 9), CampoFixo(18, inscricao), CampoNumero(19, 14, documento, "CNPJCPF"),
+       CampoTexto(33, 20, cedente.Convenio), CampoFixo(53, "0"), CampoNumero(54, 4, agencia, "Agencia"),
+       CampoFixo(58, PrimeiroOuZeroSicoob(cedente.AgenciaDigito)), CampoNumero(59, 12, conta, "Conta"),
        CampoFixo(71, PrimeiroOuZeroSicoob(cedente.ContaDigito)),
        CampoFixo(72, PrimeiroOuZeroSicoob(cedente.DigitoVerificadorAgenciaConta)), CampoTexto(73, 30, cedente.Nome),
        CampoTexto(103, 30, "SICOOB"), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, rtl::FormatDateTime("ddmmyyyy", agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
-       CampoFixo(158, NoCampoSicoob(NumeroRemessa, 6, "NumeroRemessa")), CampoFixo(164, InteiroComZeros(versao, 3)),
+       CampoFixo(158, NoCampoSicoob(NumeroRemessa, 6, "NumeroRemessa")), CampoFixo(164, NumeroNoCampo(versao, 3, "versão do layout")),
        CampoFixo(167, "00000"), CampoBrancos(172, 69)},
       240);
   const std::string lote = MontarRegistroCnab(
-      {CampoFixo(1, "75600011R01"), CampoBrancos(12, 2), CampoFixo(14, InteiroComZeros(fpLayoutVersaoLote, 3)),
-       CampoBrancos(17, 1), CampoFixo(18, inscricao), CampoNumero(19, 15, documento), CampoBrancos(34, 20),
-       CampoFixo(54, "0"), CampoNumero(55, 4, agencia), CampoNumero(59, 1, cedente.AgenciaDigito),
-       CampoNumero(60, 12, conta), CampoNumero(72, 1, cedente.ContaDigito), CampoBrancos(73, 1),
+      {CampoFixo(1, "75600011R01"), CampoBrancos(12, 2), CampoFixo(14, NumeroNoCampo(fpLayoutVersaoLote, 3, "versão do layout")),
+       CampoBrancos(17, 1), CampoFixo(18, inscricao), CampoNumero(19, 15, documento, "CNPJCPF"), CampoBrancos(34, 20),
+       CampoFixo(54, "0"), CampoNumero(55, 4, agencia, "Agencia"), CampoNumero(59, 1, cedente.AgenciaDigito, "Agencia"),
+       CampoNumero(60, 12, conta, "Conta"), CampoNumero(72, 1, cedente.ContaDigito, "ContaDigito"), CampoBrancos(73, 1),
        CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 80), CampoFixo(184, NoCampoSicoob(NumeroRemessa, 8, "NumeroRemessa")),
        CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)), CampoFixo(200, "00000000"), CampoBrancos(208, 33)},
       240);
@@ -431,7 +432,7 @@ std::string TOrvoBancoSicoob::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
                                       ? NoCampoSicoob(CentesimosArredondados(ATitulo.ValorMoraJuros), 15, "ValorMoraJuros")
                                       : std::string(15, '0');
   const std::string modalidade =
-      rtl::Trim(cedente.Modalidade).empty() ? std::string("02") : CompletarAEsquerda(cedente.Modalidade, 2, U'0');
+      rtl::Trim(cedente.Modalidade).empty() ? std::string("02") : DigitosNoCampo(cedente.Modalidade, 2, "Modalidade");
   const std::string desconto = ATitulo.ValorDesconto > Currency() && ATitulo.DataDesconto > 0
                                    ? DdmmyyyySicoob(ATitulo.DataDesconto)
                                    : std::string("00000000");
@@ -449,9 +450,9 @@ std::string TOrvoBancoSicoob::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
     campos.insert(campos.end(), resto);
     texto += (texto.empty() ? "" : "\r\n") + MontarRegistroCnab(campos, 240);
   };
-  segmento("P", {CampoFixo(18, "0"), CampoNumero(19, 4, FiltrarDigitos(cedente.Agencia())),
-                 CampoNumero(23, 1, cedente.AgenciaDigito), CampoNumero(24, 12, FiltrarDigitos(cedente.Conta())),
-                 CampoNumero(36, 1, cedente.ContaDigito), CampoBrancos(37, 1), CampoNumero(38, 10, campo_nosso_numero),
+  segmento("P", {CampoFixo(18, "0"), CampoNumero(19, 4, FiltrarDigitos(cedente.Agencia()), "Agencia"),
+                 CampoNumero(23, 1, cedente.AgenciaDigito, "Agencia"), CampoNumero(24, 12, FiltrarDigitos(cedente.Conta()), "Conta"),
+                 CampoNumero(36, 1, cedente.ContaDigito, "ContaDigito"), CampoBrancos(37, 1), CampoNumero(38, 10, campo_nosso_numero, "NossoNumero"),
                  CampoFixo(48, NoCampoSicoob(ParcelaMinimaUmSicoob(ATitulo.Parcela), 2, "Parcela")), CampoFixo(50, modalidade),
                  CampoFixo(52, "4"), CampoBrancos(53, 5), CampoTexto(58, 1, ATitulo.Carteira() == "9" ? "1" : ATitulo.Carteira()),
                  CampoFixo(59, "0"), CampoBrancos(60, 1), CampoFixo(61, EmissaoSicoob240(cedente.ResponEmissao)),
@@ -467,13 +468,13 @@ std::string TOrvoBancoSicoob::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
                  CampoFixo(181, CentavosSicoob(ATitulo.ValorAbatimento, 15, "ValorAbatimento")),
                  CampoTexto(196, 25, ATitulo.SeuNumero), CampoFixo(221, protesto), CampoFixo(222, dias_protesto),
                  CampoFixo(224, "0"), CampoBrancos(225, 3), CampoFixo(228, "09"),
-                 CampoNumero(230, 10, FiltrarDigitos(cedente.Operacao)), CampoBrancos(240, 1)});
+                 CampoNumero(230, 10, FiltrarDigitos(cedente.Operacao), "Operacao"), CampoBrancos(240, 1)});
   segmento("Q", {CampoFixo(18, sacado.Pessoa == pFisica ? "1" : sacado.Pessoa == pJuridica ? "2" : "9"),
-                 CampoNumero(19, 15, AlfanumericoMaiusculo(sacado.CNPJCPF)), CampoTexto(34, 40, sacado.NomeSacado),
+                 CampoNumero(19, 15, AlfanumericoMaiusculo(sacado.CNPJCPF), "CNPJCPF"), CampoTexto(34, 40, sacado.NomeSacado),
                  CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
-                 CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)),
+                 CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP), "CEP"),
                  CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoFixo(154, codigo_avalista),
-                 CampoNumero(155, 15, AlfanumericoMaiusculo(avalista.CNPJCPF)), CampoTexto(170, 30, avalista.NomeAvalista),
+                 CampoNumero(155, 15, AlfanumericoMaiusculo(avalista.CNPJCPF), "CNPJCPF do avalista"), CampoTexto(170, 30, avalista.NomeAvalista),
                  CampoBrancos(200, 10), CampoFixo(210, "000"), CampoBrancos(213, 28)});
   const bool desconto2 = ATitulo.ValorDesconto2 > Currency();
   segmento("R", {CampoTexto(18, 1, TipoDescontoToString(ATitulo.TipoDesconto2)),

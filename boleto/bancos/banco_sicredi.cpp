@@ -31,7 +31,6 @@ using namespace textos::banco_sicredi;
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 using foundation::RemoverAcentuacao;
 
 bool tem_letra(std::string_view texto) {
@@ -42,8 +41,8 @@ bool tem_letra(std::string_view texto) {
 
 std::string ddmmyy_sicredi(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 
-std::string centesimos_sicredi(double valor, int largura) {
-  return InteiroComZeros(CentesimosArredondados(valor), largura);
+std::string centesimos_sicredi(double valor, int largura, std::string_view campo) {
+  return NumeroNoCampo(CentesimosArredondados(valor), largura, campo);
 }
 
 // The beneficiary code as the records carry it: zeros on the left to five.
@@ -73,15 +72,15 @@ std::string especie_sicredi(const std::string& especie) {
 
 // "06" and the days from the due date to the date given, when that date is at least three days
 // after it; "0000" otherwise.
-std::string par_dias_sicredi(TDateTime vencimento, TDateTime data) {
+std::string par_dias_sicredi(TDateTime vencimento, TDateTime data, std::string_view campo) {
   const int64_t dias = DiaCivil(data) - DiaCivil(vencimento);
   if (data <= 0 || dias < 3) return "0000";
-  return "06" + InteiroComZeros(dias, 2);
+  return "06" + NumeroNoCampo(dias, 2, campo);
 }
 
 std::string ddmmyyyy_sicredi(TDateTime data) { return rtl::FormatDateTime("ddmmyyyy", data); }
 
-std::string centavos15_sicredi(Currency valor) { return CentavosCnab(valor, 15); }
+std::string centavos15_sicredi(Currency valor, std::string_view campo) { return CentavosCnab(valor, 15, campo); }
 
 // The species code of segment P (exact comparison; "99" for any other species).
 std::string especie240_sicredi(const std::string& especie) {
@@ -249,10 +248,10 @@ void TOrvoBancoSicredi::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringLi
   const TOrvoCedente& cedente = boleto.Cedente();
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
-      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 5, cedente.CodigoCedente),
+      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 5, cedente.CodigoCedente, "CodigoCedente"),
        CampoFixo(32, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoBrancos(46, 31), CampoFixo(77, "748"),
        CampoTexto(80, 15, "SICREDI"), CampoFixo(95, rtl::FormatDateTime("yyyymmdd", data)), CampoBrancos(103, 8),
-       CampoFixo(111, InteiroComZeros(NumeroRemessa, 7)), CampoBrancos(118, 273), CampoFixo(391, "2.00"),
+       CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, "NumeroRemessa")), CampoBrancos(118, 273), CampoFixo(391, "2.00"),
        CampoFixo(395, "000001")},
       400)));
 }
@@ -262,7 +261,7 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
   TOrvoCedente& cedente = boleto.Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  const auto sequencia = [&ARemessa] { return InteiroComZeros(ARemessa.Count() + 1, 6); };
+  const auto sequencia = [&ARemessa] { return NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"); };
 
   const std::string digitos = FiltrarDigitos(MontarCampoNossoNumero(ATitulo));
   const std::string nosso_numero9 = CompletarAEsquerda(digitos, 9, U'0');
@@ -271,8 +270,8 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
   const bool tipo_a = modalidade == 1;
   const std::string emissao =
       (cedente.ResponEmissao != tbCliEmite || ATitulo.CarteiraEnvio != tceCedente) ? "A" : "B";
-  const std::string protesto = par_dias_sicredi(ATitulo.Vencimento(), ATitulo.DataProtesto());
-  const std::string negativacao = par_dias_sicredi(ATitulo.Vencimento(), ATitulo.DataNegativacao());
+  const std::string protesto = par_dias_sicredi(ATitulo.Vencimento(), ATitulo.DataProtesto(), "DiasDeProtesto");
+  const std::string negativacao = par_dias_sicredi(ATitulo.Vencimento(), ATitulo.DataNegativacao(), "DiasDeNegativacao");
   const std::string pessoa = foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF).size() > 11 ? "2" : "1";
   const std::string especie = especie_sicredi(ATitulo.EspecieDoc);
   ATitulo.SetCodigoMora(DefineCodigoMora(ATitulo));
@@ -286,7 +285,7 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
   const std::string ocorrencia = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
   const std::string hoje = rtl::FormatDateTime("yyyymmdd", boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now());
   const auto parcela = [&](int valor) {
-    return (carne && ATitulo.Parcela > 0) ? InteiroComZeros(valor, 2) : std::string("  ");
+    return (carne && ATitulo.Parcela > 0) ? NumeroNoCampo(valor, 2, "Parcela") : std::string("  ");
   };
   const auto sem_acento = [](const std::string& texto) { return RemoverAcentuacao(texto); };
 
@@ -310,19 +309,19 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
       CampoFixo(72, ATitulo.CarteiraEnvio == tceBanco ? "S" : "N"), CampoBrancos(73, 1),
       CampoFixo(74, tipo_a ? emissao : " "), CampoFixo(75, parcela(ATitulo.Parcela)),
       CampoFixo(77, parcela(ATitulo.TotalParcelas)), CampoBrancos(79, 4),
-      CampoFixo(83, CentavosCnab(ATitulo.ValorDescontoAntDia, 10)),
-      CampoFixo(93, centesimos_sicredi(CalcularPercentualMulta(ATitulo), 4)), CampoBrancos(97, 12),
+      CampoFixo(83, CentavosCnab(ATitulo.ValorDescontoAntDia, 10, "ValorDescontoAntDia")),
+      CampoFixo(93, centesimos_sicredi(CalcularPercentualMulta(ATitulo), 4, "PercentualMulta")), CampoBrancos(97, 12),
       CampoFixo(109, ocorrencia), CampoFixo(111, seu_numero_sicredi(ATitulo)),
-      CampoFixo(121, ddmmyy_sicredi(ATitulo.Vencimento())), CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13)),
+      CampoFixo(121, ddmmyy_sicredi(ATitulo.Vencimento())), CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13, "ValorDocumento")),
       CampoBrancos(140, 9), CampoFixo(149, especie), CampoFixo(150, tipo_a ? (ATitulo.Aceite == atSim ? "S" : "N") : " "),
       CampoFixo(151, ddmmyy_sicredi(ATitulo.DataDocumento)), CampoFixo(157, tipo_a ? protesto : "    "),
-      CampoFixo(161, centesimos_sicredi(CalcularMoraDiaria(ATitulo), 13)),
-      CampoFixo(174, data_ou_zeros_sicredi(ATitulo.DataDesconto)), CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13)),
+      CampoFixo(161, centesimos_sicredi(CalcularMoraDiaria(ATitulo), 13, "ValorMoraJuros")),
+      CampoFixo(174, data_ou_zeros_sicredi(ATitulo.DataDesconto)), CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13, "ValorDesconto")),
       CampoFixo(193, tipo_a ? negativacao : "    ")};
   campos.insert(campos.end(), meio.begin(), meio.end());
   if (tipo_a) {
     campos.push_back(CampoFixo(197, "000000000"));
-    campos.push_back(CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13)));
+    campos.push_back(CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13, "ValorAbatimento")));
   } else {
     campos.push_back(CampoFixo(197, std::string(22, '0')));
   }
@@ -363,12 +362,12 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
   const rtl::TStringList& informativo = ATitulo.Informativo();
   for (int primeira = 0; primeira < 8 && primeira < informativo.Count(); primeira += 4) {
     std::vector<TCampoCnab> r5 = {
-        CampoFixo(1, "5E"), CampoNumero(3, 5, cedente.CodigoCedente),
+        CampoFixo(1, "5E"), CampoNumero(3, 5, cedente.CodigoCedente, "CodigoCedente"),
         CampoFixo(8, tipo_a ? seu_numero_sicredi(ATitulo) : CompletarAEsquerda(digitos, 10, U'0')), CampoBrancos(18, 1),
         CampoFixo(19, primeira == 0 ? (tipo_a ? "A" : "C") : "A")};
     for (int i = 0; i < 4; ++i) {
       const int n = primeira + i;
-      r5.push_back(CampoFixo(20 + 82 * i, InteiroComZeros(n + 1, 2)));
+      r5.push_back(CampoFixo(20 + 82 * i, NumeroNoCampo(n + 1, 2, "sequencial do registro")));
       r5.push_back(CampoTexto(22 + 82 * i, 80, n < informativo.Count() ? informativo[n] : std::string()));
     }
     r5.push_back(CampoBrancos(348, 47));
@@ -397,7 +396,7 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
     ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
         {CampoFixo(1, "7"), {2, 15, TLadoPreenchimento::Esquerda, U' ', digitos}, CampoFixo(17, seu_numero_sicredi(ATitulo)),
          CampoFixo(27, DocumentoCnab(sacado.CNPJCPF, 14)), CampoFixo(41, DocumentoCnab(avalista.CNPJCPF, 14)),
-         CampoFixo(55, ddmmyy_sicredi(ATitulo.DataDesconto2)), CampoFixo(61, CentavosCnab(ATitulo.ValorDesconto2, 13)),
+         CampoFixo(55, ddmmyy_sicredi(ATitulo.DataDesconto2)), CampoFixo(61, CentavosCnab(ATitulo.ValorDesconto2, 13, "ValorDesconto2")),
          CampoFixo(74, "000000"), CampoFixo(80, std::string(13, '0')), CampoBrancos(93, 302), CampoFixo(395, sequencia())},
         400)));
   }
@@ -413,8 +412,8 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
 }
 
 void TOrvoBancoSicredi::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
-  ARemessa.Add(MontarRegistroCnab({CampoFixo(1, "91748"), CampoNumero(6, 5, Boleto().Cedente().CodigoCedente),
-                                   CampoBrancos(11, 384), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+  ARemessa.Add(MontarRegistroCnab({CampoFixo(1, "91748"), CampoNumero(6, 5, Boleto().Cedente().CodigoCedente, "CodigoCedente"),
+                                   CampoBrancos(11, 384), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
                                   400));
 }
 
@@ -429,25 +428,25 @@ std::string TOrvoBancoSicredi::GerarRegistroHeader240(int NumeroRemessa) {
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
   const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
-  const std::string agencia = CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 5, U'0');
-  const std::string conta = CompletarAEsquerda(FiltrarDigitos(cedente.Conta()), 12, U'0');
+  const std::string agencia = DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), 5, "Agencia");
+  const std::string conta = DigitosNoCampo(FiltrarDigitos(cedente.Conta()), 12, "Conta");
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "74800000"), CampoBrancos(9, 9), CampoFixo(18, inscricao_sicredi(cedente)),
-       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoNumero(53, 5, agencia),
-       CampoBrancos(58, 1), CampoNumero(59, 12, conta), {71, 1, TLadoPreenchimento::Direita, U'0', cedente.ContaDigito},
+       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoBrancos(33, 20), CampoNumero(53, 5, agencia, "Agencia"),
+       CampoBrancos(58, 1), CampoNumero(59, 12, conta, "Conta"), {71, 1, TLadoPreenchimento::Direita, U'0', cedente.ContaDigito},
        CampoTexto(72, 1, cedente.DigitoVerificadorAgenciaConta), CampoTexto(73, 30, cedente.Nome),
        CampoTexto(103, 30, "SICREDI"), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, ddmmyyyy_sicredi(agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
-       CampoNumero(158, 6, std::to_string(NumeroRemessa)), CampoNumero(164, 3, std::to_string(fpLayoutVersaoArquivo)),
+       CampoNumero(158, 6, NumeroRemessa, "NumeroRemessa"), CampoNumero(164, 3, fpLayoutVersaoArquivo, "versão do layout"),
        CampoFixo(167, "01600"), CampoBrancos(172, 69)},
       240);
   const std::string lote = MontarRegistroCnab(
-      {CampoFixo(1, "74800011R01"), CampoBrancos(12, 2), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)),
+      {CampoFixo(1, "74800011R01"), CampoBrancos(12, 2), CampoNumero(14, 3, fpLayoutVersaoLote, "versão do layout"),
        CampoBrancos(17, 1), CampoFixo(18, inscricao_sicredi(cedente)),
-       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 15)), CampoBrancos(34, 20), CampoNumero(54, 5, agencia),
-       CampoBrancos(59, 1), CampoNumero(60, 12, conta), CampoTexto(72, 1, cedente.ContaDigito),
+       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 15)), CampoBrancos(34, 20), CampoNumero(54, 5, agencia, "Agencia"),
+       CampoBrancos(59, 1), CampoNumero(60, 12, conta, "Conta"), CampoTexto(72, 1, cedente.ContaDigito),
        CampoTexto(73, 1, cedente.DigitoVerificadorAgenciaConta), CampoTexto(74, 30, cedente.Nome),
-       CampoBrancos(104, 80), CampoNumero(184, 8, std::to_string(NumeroRemessa)),
+       CampoBrancos(104, 80), CampoNumero(184, 8, NumeroRemessa, "NumeroRemessa"),
        CampoFixo(192, ddmmyyyy_sicredi(agora)), CampoFixo(200, "00000000"), CampoBrancos(208, 33)},
       240);
   return MaiusculasAscii(arquivo + "\r\n" + lote);
@@ -461,17 +460,17 @@ std::string TOrvoBancoSicredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   const bool com_pix = !cedente.PIX().Chave.empty();
   QtdRegsCobranca = com_pix ? 4 : 3;
   const int primeiro = std::max(boleto.ListadeBoletos().IndexOf(&ATitulo), 0) * QtdRegsCobranca;
-  const auto numero = [primeiro](int n) { return InteiroComZeros(primeiro + n, 5); };
+  const auto numero = [primeiro](int n) { return NumeroNoCampo(primeiro + n, 5, "sequencial do registro"); };
   const std::string movimento = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
 
   std::string protesto = "3", dias = "00";
   const int64_t vencimento = DiaCivil(ATitulo.Vencimento());
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento) {
     protesto = "1";
-    dias = InteiroComZeros(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2);
+    dias = NumeroNoCampo(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "DiasDeProtesto");
   } else if (ATitulo.DataNegativacao() > 0 && DiaCivil(ATitulo.DataNegativacao()) - vencimento >= 3) {
     protesto = "8";
-    dias = InteiroComZeros(DiaCivil(ATitulo.DataNegativacao()) - vencimento, 2);
+    dias = NumeroNoCampo(DiaCivil(ATitulo.DataNegativacao()) - vencimento, 2, "DiasDeNegativacao");
   }
   if (movimento == "75" || movimento == "76") protesto = "9";
 
@@ -485,26 +484,26 @@ std::string TOrvoBancoSicredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   const auto documento15 = [](const std::string& doc) {
     return doc.empty() ? std::string(15, ' ') : DocumentoCnab(doc, 15);
   };
-  const std::string cep = CompletarAEsquerda(FiltrarDigitos(sacado.CEP), 8, U'0');
+  const std::string cep = DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, "CEP");
   const std::string endereco =
       rtl::Trim(sacado.Numero.empty() ? sacado.Logradouro : sacado.Logradouro + ", " + sacado.Numero);
   const double multa = CalcularPercentualMulta(ATitulo);
 
   const std::string p = MontarRegistroCnab(
       {CampoFixo(1, "74800013"), CampoFixo(9, numero(1)), CampoFixo(14, "P"), CampoBrancos(15, 1),
-       CampoFixo(16, movimento), CampoNumero(18, 5, FiltrarDigitos(cedente.Agencia())), CampoBrancos(23, 1),
-       CampoNumero(24, 12, FiltrarDigitos(cedente.Conta())), CampoTexto(36, 1, cedente.ContaDigito), CampoBrancos(37, 1),
+       CampoFixo(16, movimento), CampoNumero(18, 5, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoBrancos(23, 1),
+       CampoNumero(24, 12, FiltrarDigitos(cedente.Conta()), "Conta"), CampoTexto(36, 1, cedente.ContaDigito), CampoBrancos(37, 1),
        {38, 20, TLadoPreenchimento::Direita, U'0', FiltrarDigitos(MontarCampoNossoNumero(ATitulo))}, CampoFixo(58, "11"),
        CampoTexto(60, 1, DefineCodigoTipoDocumento()), CampoFixo(61, emissao), CampoTexto(63, 15, ATitulo.NumeroDocumento),
-       CampoFixo(78, ddmmyyyy_sicredi(ATitulo.Vencimento())), CampoFixo(86, centavos15_sicredi(ATitulo.ValorDocumento())),
+       CampoFixo(78, ddmmyyyy_sicredi(ATitulo.Vencimento())), CampoFixo(86, centavos15_sicredi(ATitulo.ValorDocumento(), "ValorDocumento")),
        CampoFixo(101, "00000"), CampoBrancos(106, 1), CampoFixo(107, especie240_sicredi(ATitulo.EspecieDoc)),
        CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(110, ddmmyyyy_sicredi(ATitulo.DataDocumento)),
        CampoTexto(118, 1, DefineCodigoJurosMora(ATitulo)),
        CampoFixo(119, ATitulo.DataMoraJuros > 0 ? ddmmyyyy_sicredi(ATitulo.DataMoraJuros) : std::string("00000000")),
-       CampoFixo(127, centesimos_sicredi(ATitulo.ValorMoraJuros, 15)),
+       CampoFixo(127, centesimos_sicredi(ATitulo.ValorMoraJuros, 15, "ValorMoraJuros")),
        CampoTexto(142, 1, TipoDescontoToString(ATitulo.TipoDesconto)), CampoFixo(143, DefineDataDesconto(ATitulo)),
-       CampoFixo(151, centavos15_sicredi(ATitulo.ValorDesconto)), CampoFixo(166, centavos15_sicredi(ATitulo.ValorIOF)),
-       CampoFixo(181, centavos15_sicredi(ATitulo.ValorAbatimento)), CampoTexto(196, 25, ATitulo.SeuNumero),
+       CampoFixo(151, centavos15_sicredi(ATitulo.ValorDesconto, "ValorDesconto")), CampoFixo(166, centavos15_sicredi(ATitulo.ValorIOF, "ValorIOF")),
+       CampoFixo(181, centavos15_sicredi(ATitulo.ValorAbatimento, "ValorAbatimento")), CampoTexto(196, 25, ATitulo.SeuNumero),
        CampoFixo(221, protesto + dias), CampoFixo(224, "1000" "09" "0000000000"), CampoBrancos(240, 1)},
       240);
   const std::string q = MontarRegistroCnab(
@@ -524,11 +523,11 @@ std::string TOrvoBancoSicredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
       {CampoFixo(1, "74800013"), CampoFixo(9, numero(3)), CampoFixo(14, "R"), CampoBrancos(15, 1),
        CampoFixo(16, movimento), CampoTexto(18, 1, TipoDescontoToString(ATitulo.TipoDesconto2)),
        CampoFixo(19, data_desconto(ATitulo.ValorDesconto2, ATitulo.DataDesconto2)),
-       CampoFixo(27, centavos15_sicredi(ATitulo.ValorDesconto2)), CampoTexto(42, 1, TipoDescontoToString(ATitulo.TipoDesconto3)),
+       CampoFixo(27, centavos15_sicredi(ATitulo.ValorDesconto2, "ValorDesconto2")), CampoTexto(42, 1, TipoDescontoToString(ATitulo.TipoDesconto3)),
        CampoFixo(43, data_desconto(ATitulo.ValorDesconto3, ATitulo.DataDesconto3)),
-       CampoFixo(51, centavos15_sicredi(ATitulo.ValorDesconto3)), CampoFixo(66, "2"),
+       CampoFixo(51, centavos15_sicredi(ATitulo.ValorDesconto3, "ValorDesconto3")), CampoFixo(66, "2"),
        CampoFixo(67, ATitulo.DataMulta > 0 ? ddmmyyyy_sicredi(ATitulo.DataMulta) : std::string("00000000")),
-       CampoFixo(75, multa > 0 ? centesimos_sicredi(multa, 15) : std::string(15, '0')), CampoBrancos(90, 110),
+       CampoFixo(75, multa > 0 ? centesimos_sicredi(multa, 15, "PercentualMulta") : std::string(15, '0')), CampoBrancos(90, 110),
        CampoFixo(200, "00000000" "000" "00000" "0" "000000000000"), CampoBrancos(229, 2), CampoFixo(231, "0"),
        CampoBrancos(232, 9)},
       240);
@@ -546,13 +545,13 @@ std::string TOrvoBancoSicredi::GerarRegistroTrailler240(rtl::TStringList&) {
   const int64_t titulos = Boleto().ListadeBoletos().Count();
   const int64_t segmentos = titulos * QtdRegsCobranca;
   const std::string lote = MontarRegistroCnab(
-      {CampoFixo(1, InteiroComZeros(fpNumero, 3)), CampoFixo(4, "00015"), CampoBrancos(9, 9),
-       CampoFixo(18, InteiroComZeros(segmentos + 2, 6)), CampoFixo(24, std::string(24, '0') + std::string(17, '0')),
+      {CampoFixo(1, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoFixo(4, "00015"), CampoBrancos(9, 9),
+       CampoFixo(18, NumeroNoCampo(segmentos + 2, 6, "quantidade de registros")), CampoFixo(24, std::string(24, '0') + std::string(17, '0')),
        CampoFixo(65, std::string(51, '0')), CampoBrancos(116, 125)},
       240);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, "74899999"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
-       CampoFixo(24, InteiroComZeros(segmentos + 4, 6)), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
+       CampoFixo(24, NumeroNoCampo(segmentos + 4, 6, "quantidade de registros")), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
       240);
   return lote + "\r\n" + arquivo;
 }

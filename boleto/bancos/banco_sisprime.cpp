@@ -26,7 +26,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 std::string ddmmyy_sisprime(TDateTime data) { return DataCnab(data, "ddmmyy"); }
 
@@ -116,7 +115,7 @@ void TOrvoBancoSisprime::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringL
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoFixo(27, DigitosNoCampo(rtl::Trim(cedente.CodigoCedente), 20, fpNome, "CodigoCedente")),
-       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, fpNome),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, fpNome),
        CampoFixo(95, rtl::FormatDateTime("ddmmyy", data)), CampoBrancos(101, 8), CampoFixo(109, "MX"),
        CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, fpNome, "NumeroRemessa")), CampoBrancos(118, 277),
        CampoFixo(395, "000001")},
@@ -143,7 +142,8 @@ std::string TOrvoBancoSisprime::InstrucaoEDias(TOrvoTitulo& ATitulo) {
   }
   if ((codigo == 1 || codigo == 2 || codigo == 7) && (dias < 5 || dias > 55))
     throw foundation::EOrvoException("O número de dias a protestar / negativar deve ser mínimo 05 a máximo 55 dias");
-  return InteiroComZeros(codigo, 2) + InteiroComZeros(dias, 2);
+  return NumeroNoCampo(codigo, 2, "CodigoNegativacao") +
+         NumeroNoCampo(dias, 2, codigo == 7 ? "DiasDeNegativacao" : "DiasDeProtesto");
 }
 
 void TOrvoBancoSisprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
@@ -196,7 +196,7 @@ void TOrvoBancoSisprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)), CampoTexto(235, 40, sacado.NomeSacado),
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento), CampoBrancos(315, 12),
        CampoTexto(327, 8, cep), CampoTexto(335, 20, sacado.Bairro), CampoTexto(355, 38, sacado.Cidade),
-       CampoTexto(393, 2, sacado.UF), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoTexto(393, 2, sacado.UF), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400);
   const rtl::TStringList& mensagem = ATitulo.Mensagem();
   if (mensagem.Count() == 0) {
@@ -206,7 +206,7 @@ void TOrvoBancoSisprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   const auto linha = [&mensagem](int i) { return i < mensagem.Count() ? mensagem[i] : std::string(); };
   const std::string registro2 = MontarRegistroCnab(
       {CampoFixo(1, "2"), CampoTexto(2, 80, linha(0)), CampoTexto(82, 80, linha(1)), CampoTexto(162, 80, linha(2)),
-       CampoTexto(242, 80, linha(3)), CampoBrancos(322, 73), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 2, 6))},
+       CampoTexto(242, 80, linha(3)), CampoBrancos(322, 73), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 2, 6, "sequencial do registro"))},
       400);
   // Both records are built before either is added: a refused message leaves no detail alone.
   ARemessa.Add(MaiusculasAscii(detalhe));
@@ -217,7 +217,7 @@ std::string TOrvoBancoSisprime::GerarRegistroTransacao240(TOrvoTitulo&) { Recusa
 
 void TOrvoBancoSisprime::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

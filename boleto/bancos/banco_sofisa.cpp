@@ -21,7 +21,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 struct TOcorrenciaSofisa {
   int codigo;
@@ -413,16 +412,16 @@ void TOrvoBancoSofisa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
       CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoTexto(18, 20, rtl::Trim(cedente.CodigoTransmissao)),
       CampoTexto(38, 25, ATitulo.SeuNumero),
       CampoNumero(63, 10, ATitulo.NossoNumero().size() > 10 ? ATitulo.NossoNumero().substr(ATitulo.NossoNumero().size() - 10)
-                                                             : ATitulo.NossoNumero()),
+                                                             : ATitulo.NossoNumero(), "NossoNumero"),
       CampoTexto(73, 1, CalcularDigitoVerificador(ATitulo)), CampoBrancos(74, 16),
       CampoFixo(90, ATitulo.PercentualMulta > 0 ? "2" : "0"),
       CampoFixo(91, NumeroNoCampo(CentesimosArredondados(multa), 13, fpNome, "PercentualMulta" + titulo)),
-      CampoNumero(104, 2, dias_depois(ATitulo.DataMulta)), CampoBrancos(106, 2), CampoFixo(108, carteira),
+      CampoNumero(104, 2, dias_depois(ATitulo.DataMulta), "DataMulta"), CampoBrancos(106, 2), CampoFixo(108, carteira),
       CampoFixo(109, movimento), CampoTexto(111, 10, ATitulo.NumeroDocumento),
       CampoFixo(121, ddmmyy_sofisa(ATitulo.Vencimento())), CampoFixo(127, centavos(ATitulo.ValorDocumento(), "ValorDocumento")),
       CampoFixo(140, "637" "00000"), {148, 2, TLadoPreenchimento::Esquerda, U' ', especie}, CampoFixo(150, "N"),
-      CampoFixo(151, ddmmyy_sofisa(ATitulo.DataDocumento)), CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1)),
-      CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2)),
+      CampoFixo(151, ddmmyy_sofisa(ATitulo.DataDocumento)), CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1), "Instrucao1"),
+      CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2), "Instrucao2"),
       CampoFixo(161, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, fpNome, "ValorMoraJuros" + titulo)),
       CampoFixo(174, ATitulo.DataDesconto > 0 ? ddmmyy_sofisa(ATitulo.DataDesconto) : std::string("000000")),
       CampoFixo(180, centavos(ATitulo.ValorDesconto, "ValorDesconto")), CampoFixo(193, centavos(ATitulo.ValorIOF, "ValorIOF")),
@@ -432,8 +431,8 @@ void TOrvoBancoSofisa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
       CampoTexto(275, 40, rtl::Trim(sacado.Logradouro + " " + sacado.Numero)), CampoTexto(315, 12, sacado.Bairro),
       CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
       CampoTexto(352, 30, avalista), CampoBrancos(382, 10),
-      CampoNumero(392, 2, ATitulo.DataProtesto() > 0 ? dias_depois(ATitulo.DataProtesto()) : std::string("00")),
-      CampoFixo(394, "0"), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))};
+      CampoNumero(392, 2, ATitulo.DataProtesto() > 0 ? dias_depois(ATitulo.DataProtesto()) : std::string("00"), "DiasDeProtesto"),
+      CampoFixo(394, "0"), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))};
   int largura = 400;
   if (ATitulo.ListaDadosNFe().Count() > 0) {
     campos.push_back(CampoTexto(401, 44, ATitulo.ListaDadosNFe().GetObject(0)->ChaveNFe));
@@ -454,13 +453,13 @@ std::string TOrvoBancoSofisa::RegistroMensagem400(TOrvoTitulo& ATitulo, int ASeq
   std::string texto;
   for (int i = 0; i < 5 && i < partes.Count(); ++i) texto += foundation::CompletarADireita(partes[i], 69);
   return maiusculas_sofisa(MontarRegistroCnab(
-      {CampoFixo(1, "20"), CampoTexto(3, 345, texto), CampoBrancos(348, 47), CampoFixo(395, InteiroComZeros(ASequencia, 6))},
+      {CampoFixo(1, "20"), CampoTexto(3, 345, texto), CampoBrancos(348, 47), CampoFixo(395, NumeroNoCampo(ASequencia, 6, "sequencial do registro"))},
       400));
 }
 
 void TOrvoBancoSofisa::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- returns -------------------------------------------------------------------------------------

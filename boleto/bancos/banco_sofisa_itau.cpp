@@ -25,7 +25,6 @@ namespace {
 using namespace textos::banco_sofisa_itau;
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // Sofisa words some reasons of Original's lists its own way.
 struct TMotivoSofisaItau {
@@ -134,7 +133,7 @@ void TOrvoBancoSofisaItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
   const int64_t vencimento = DiaCivil(ATitulo.Vencimento());
   std::string protesto = "00";
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento) {
-    protesto = numero(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "dias de protesto");
+    protesto = numero(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, "DiasDeProtesto");
     // The protest goes to the bank as instruction 06 of the title itself.
     if (rtl::Trim(ATitulo.Instrucao1) != "06" && rtl::Trim(ATitulo.Instrucao2) != "06") {
       if (rtl::Trim(ATitulo.Instrucao1).empty())
@@ -145,7 +144,7 @@ void TOrvoBancoSofisaItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
   }
   std::string multa_dias = "00";
   if (ATitulo.DataMulta > 0 && DiaCivil(ATitulo.DataMulta) > vencimento)
-    multa_dias = numero(DiaCivil(ATitulo.DataMulta) - vencimento, 2, "dias de multa");
+    multa_dias = numero(DiaCivil(ATitulo.DataMulta) - vencimento, 2, "DataMulta");
   const int64_t multa_valor =
       CentesimosArredondados(ATitulo.MultaValorFixo ? ATitulo.PercentualMulta : ATitulo.PercentualMulta * 100);
   const std::string pessoa = sacado.Pessoa == pFisica ? "01" : sacado.Pessoa == pJuridica ? "02" : "99";
@@ -157,13 +156,12 @@ void TOrvoBancoSofisaItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
 
   const std::string detalhe = MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pJuridica ? "02" : "01"),
-       CampoNumero(4, 14, foundation::DocumentoValidoOuVazio(cedente.CNPJCPF())),
+       CampoNumero(4, 14, foundation::DocumentoValidoOuVazio(cedente.CNPJCPF()), "CNPJCPF"),
        CampoTexto(18, 20, rtl::Trim(cedente.CodigoTransmissao)), CampoTexto(38, 25, ATitulo.SeuNumero),
        CampoFixo(63, std::string(11, '0')),
-       CampoFixo(74, foundation::CompletarAEsquerda(
-                         nosso_numero.size() > 13 ? nosso_numero.substr(nosso_numero.size() - 13) : nosso_numero, 13, U'0')),
+       CampoFixo(74, DigitosNoCampo(nosso_numero.size() > 13 ? nosso_numero.substr(nosso_numero.size() - 13) : nosso_numero, 13, "NossoNumero")),
        CampoBrancos(87, 3), CampoFixo(90, ATitulo.PercentualMulta > 0 ? "2" : "0"),
-       CampoFixo(91, numero(multa_valor, 13, "multa")), CampoFixo(104, multa_dias), CampoBrancos(106, 2),
+       CampoFixo(91, numero(multa_valor, 13, "PercentualMulta")), CampoFixo(104, multa_dias), CampoBrancos(106, 2),
        CampoFixo(108, "4"), CampoFixo(109, ocorrencia), CampoTexto(111, 10, ATitulo.NumeroDocumento),
        CampoFixo(121, ddmmyy_sofisa_itau(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")), CampoFixo(140, "341"),
@@ -178,11 +176,11 @@ void TOrvoBancoSofisaItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
        CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
        CampoFixo(193, numero(EmCentavosPar(ATitulo.ValorIOF), 13, "ValorIOF")),
        CampoFixo(206, numero(EmCentavosPar(ATitulo.ValorAbatimento), 13, "ValorAbatimento")), CampoFixo(219, pessoa),
-       CampoNumero(221, 14, foundation::DocumentoValidoOuVazio(sacado.CNPJCPF)), CampoTexto(235, 40, sacado.NomeSacado),
+       CampoNumero(221, 14, foundation::DocumentoValidoOuVazio(sacado.CNPJCPF), "CNPJCPF"), CampoTexto(235, 40, sacado.NomeSacado),
        CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero), CampoTexto(315, 12, sacado.Bairro),
        CampoTexto(327, 8, cep), CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
        CampoTexto(352, 30, sacado.NomeSacado), CampoBrancos(382, 10), CampoFixo(392, protesto), CampoFixo(394, "0"),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6)),
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro")),
        CampoFixo(401, DigitosNoCampo(rtl::Trim(chave), 44, fpNome, "ChaveNFe" + titulo))},
       444));
   const rtl::TStringList& mensagem = ATitulo.Mensagem();
@@ -194,7 +192,7 @@ void TOrvoBancoSofisaItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
   const std::string registro2 = MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "20"), CampoTexto(3, 69, linha(0)), CampoTexto(72, 69, linha(1)), CampoTexto(141, 69, linha(2)),
        CampoTexto(210, 69, linha(3)), CampoTexto(279, 69, linha(4)), CampoBrancos(348, 47),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 2, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 2, 6, "sequencial do registro"))},
       400));
   ARemessa.Add(detalhe);
   ARemessa.Add(registro2);

@@ -21,7 +21,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // The bank's own texts of Sofisa's reasons (an en dash where Sofisa writes a hyphen), read first.
 constexpr std::pair<TOrvoTipoOcorrencia, const char*> kMotivosProprios[] = {
@@ -134,9 +133,9 @@ void TOrvoBancoSofisaSantander::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, 
     default: break;
   }
   // The carteira code has one place: a carteira of two digits or more is refused, never cut.
-  const std::string codigo_carteira = NumeroNoCampo(carteira, 1, fpNome, "código da carteira" + titulo);
+  const std::string codigo_carteira = NumeroNoCampo(carteira, 1, fpNome, "Carteira" + titulo);
   const std::string agencia =
-      carteira == 5 ? CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()) + cedente.AgenciaDigito, 5, U'0') : "00000";
+      carteira == 5 ? DigitosNoCampo(FiltrarDigitos(cedente.Agencia()) + cedente.AgenciaDigito, 5, "Agencia") : "00000";
   std::string movimento = "01";
   switch (ATitulo.OcorrenciaOriginal().Tipo) {
     case toRemessaBaixar: movimento = "02"; break;
@@ -173,7 +172,7 @@ void TOrvoBancoSofisaSantander::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, 
   const double multa = ATitulo.MultaValorFixo ? ATitulo.PercentualMulta : ATitulo.PercentualMulta * 100;
   const std::string avalista =
       sacado.SacadoAvalista().NomeAvalista.empty() ? cedente.Nome : sacado.SacadoAvalista().NomeAvalista;
-  const std::string nosso_numero = CompletarAEsquerda(ATitulo.NossoNumero(), 12, U'0');
+  const std::string nosso_numero = DigitosNoCampo(ATitulo.NossoNumero(), 12, "NossoNumero");
   std::string documento;
   for (char c : ATitulo.NumeroDocumento)
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) documento += c;
@@ -184,12 +183,12 @@ void TOrvoBancoSofisaSantander::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, 
       CampoFixo(74, nosso_numero.substr(nosso_numero.size() - 12)), CampoTexto(86, 1, CalcularDigitoVerificador(ATitulo)),
       CampoBrancos(87, 3), CampoFixo(90, ATitulo.PercentualMulta > 0 ? "2" : "0"),
       CampoFixo(91, NumeroNoCampo(CentesimosArredondados(multa), 13, fpNome, "PercentualMulta" + titulo)),
-      CampoNumero(104, 2, dias_multa()), CampoBrancos(106, 2), CampoFixo(108, codigo_carteira), CampoFixo(109, movimento),
+      CampoNumero(104, 2, dias_multa(), "DataMulta"), CampoBrancos(106, 2), CampoFixo(108, codigo_carteira), CampoFixo(109, movimento),
       CampoTexto(111, 10, documento), CampoFixo(121, ddmmyy_ss(ATitulo.Vencimento())),
-      CampoFixo(127, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoFixo(140, "033"), CampoNumero(143, 5, agencia),
+      CampoFixo(127, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoFixo(140, "033"), CampoNumero(143, 5, agencia, "Agencia"),
       {148, 2, TLadoPreenchimento::Esquerda, U' ', especie}, CampoFixo(150, "N"),
-      CampoFixo(151, ddmmyy_ss(ATitulo.DataDocumento)), CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1)),
-      CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2)),
+      CampoFixo(151, ddmmyy_ss(ATitulo.DataDocumento)), CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1), "Instrucao1"),
+      CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2), "Instrucao2"),
       CampoFixo(161, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, fpNome, "ValorMoraJuros" + titulo)),
       CampoFixo(174, DiaCivil(ATitulo.DataDesconto) < DiaCivil(rtl::EncodeDate(2000, 1, 1)) ? std::string("000000")
                                                                                           : ddmmyy_ss(ATitulo.DataDesconto)),
@@ -199,8 +198,8 @@ void TOrvoBancoSofisaSantander::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, 
       CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)), CampoTexto(235, 30, sacado.NomeSacado), CampoBrancos(265, 10),
       CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero), CampoTexto(315, 12, sacado.Bairro),
       CampoTexto(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
-      CampoTexto(352, 30, avalista), CampoBrancos(382, 10), CampoNumero(392, 2, dias_protesto), CampoFixo(394, "0"),
-      CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))};
+      CampoTexto(352, 30, avalista), CampoBrancos(382, 10), CampoNumero(392, 2, dias_protesto, "DiasDeProtesto"), CampoFixo(394, "0"),
+      CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))};
   int largura = 400;
   if (ATitulo.ListaDadosNFe().Count() > 0) {
     campos.push_back(CampoTexto(401, 44, ATitulo.ListaDadosNFe().GetObject(0)->ChaveNFe));

@@ -134,7 +134,7 @@ TEST_F(SofisaSantander, DetailByTitle) {
   TOrvoBoleto longa;
   Preparar(longa);
   Titulo(longa, "99");
-  EXPECT_EQ(teste::RecusaDaRemessa(longa), "Banco Sofisa: código da carteira do título \"DOC456\" (99) não cabe em 1 posições");
+  EXPECT_EQ(teste::RecusaDaRemessa(longa), "Banco Sofisa: Carteira do título \"DOC456\" (99) não cabe em 1 posição");
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

@@ -140,7 +140,7 @@ TEST_F(Sofisa, DetailByTitle) {
          t.PercentualMulta = 5;
          t.DataMulta = rtl::EncodeDate(2025, 3, 15);
        }, 90, "2" "0000000000500" "10"},
-      {"protesto 120 dias depois: os dois primeiros dígitos", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(120); }, 392, "12"},
+      {"protesto em 99 dias, o mais que duas posições levam", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(99); }, 392, "99"},
       {"protesto em 10 dias", [](TOrvoTitulo& t) { t.SetDiasDeProtesto(10); }, 392, "10"},
       {"avalista", [](TOrvoTitulo& t) { t.Sacado().SacadoAvalista().NomeAvalista = "Maria"; }, 352, "MARIA "},
       {"CEP pelos seus dígitos", [](TOrvoTitulo& t) { t.Sacado().CEP = "12345-678"; }, 327, "12345678"},
@@ -161,6 +161,8 @@ TEST_F(Sofisa, DetailByTitle) {
 
 TEST_F(Sofisa, MessageRecordAndNFeKey) {
   TOrvoTitulo& t = teste::TituloCompleto(boleto, "121", "55");
+  // (two places for the protest days: the rich title's 120 would be refused)
+  t.SetDiasDeProtesto(12);
   orvo::testing::TempDir pasta;
   boleto.DirArqRemessa = pasta.path().string();
   const std::vector<std::string> l = teste::LinhasCrLf(orvo::testing::ReadFileBytes(boleto.GerarRemessa(1)));

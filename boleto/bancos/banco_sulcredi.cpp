@@ -29,7 +29,6 @@ using namespace textos::banco_sulcredi;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 std::string ddmmyyyy_sulcredi(TDateTime data) { return DataCnab(data, "ddmmyyyy"); }
 
@@ -124,22 +123,22 @@ std::string TOrvoBancoSulcredi::GerarRegistroHeader240(int NumeroRemessa) {
       {CampoFixo(1, "322"), CampoFixo(4, "0000"), CampoFixo(8, "0"), CampoBrancos(9, 9),
        CampoFixo(18, DefineCodigoInscricaoCedente()), CampoFixo(19, documento),
        {33, 20, TLadoPreenchimento::Esquerda, U' ', cedente.Convenio},
-       CampoNumero(53, 5, FiltrarDigitos(cedente.Agencia())), CampoBrancos(58, 1),
-       CampoNumero(59, 12, FiltrarDigitos(cedente.Conta())), CampoTexto(71, 1, conta_digito),
+       CampoNumero(53, 5, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoBrancos(58, 1),
+       CampoNumero(59, 12, FiltrarDigitos(cedente.Conta()), "Conta"), CampoTexto(71, 1, conta_digito),
        CampoTexto(72, 1, cedente.DigitoVerificadorAgenciaConta), CampoTexto(73, 30, cedente.Nome),
        CampoTexto(103, 30, fpNome), CampoBrancos(133, 10), CampoFixo(143, "1"),
        CampoFixo(144, rtl::FormatDateTime("ddmmyyyy", agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
        CampoFixo(158, NumeroNoCampo(NumeroRemessa, 6, fpNome, "NumeroRemessa")),
-       CampoFixo(164, InteiroComZeros(fpLayoutVersaoArquivo, 3)), CampoNumero(167, 5, fpDensidadeGravacao),
+       CampoFixo(164, NumeroNoCampo(fpLayoutVersaoArquivo, 3, "versão do layout")), CampoNumero(167, 5, fpDensidadeGravacao, "densidade de gravação"),
        CampoBrancos(172, 69)},
       240);
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "322"), CampoFixo(4, "0001"), CampoFixo(8, "1"), CampoFixo(9, "R"), CampoFixo(10, "01"),
-       CampoBrancos(12, 2), CampoFixo(14, InteiroComZeros(fpLayoutVersaoLote, 3)), CampoBrancos(17, 1),
-       CampoFixo(18, DefineCodigoInscricaoCedente()), CampoNumero(19, 15, documento),
+       CampoBrancos(12, 2), CampoFixo(14, NumeroNoCampo(fpLayoutVersaoLote, 3, "versão do layout")), CampoBrancos(17, 1),
+       CampoFixo(18, DefineCodigoInscricaoCedente()), CampoNumero(19, 15, documento, "CNPJCPF"),
        {34, 20, TLadoPreenchimento::Esquerda, U' ', cedente.Convenio},
-       CampoNumero(54, 5, FiltrarDigitos(cedente.Agencia())), CampoBrancos(59, 1),
-       CampoNumero(60, 12, FiltrarDigitos(cedente.Conta())), CampoTexto(72, 1, conta_digito),
+       CampoNumero(54, 5, FiltrarDigitos(cedente.Agencia()), "Agencia"), CampoBrancos(59, 1),
+       CampoNumero(60, 12, FiltrarDigitos(cedente.Conta()), "Conta"), CampoTexto(72, 1, conta_digito),
        CampoTexto(73, 1, cedente.DigitoVerificadorAgenciaConta), CampoTexto(74, 30, cedente.Nome),
        CampoBrancos(104, 80), CampoFixo(184, NumeroNoCampo(NumeroRemessa, 8, fpNome, "NumeroRemessa")),
        CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)), CampoFixo(200, "00000000"), CampoBrancos(208, 33)},
@@ -177,7 +176,7 @@ std::string TOrvoBancoSulcredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   std::string codigo_baixa = " ", dias_baixa = "   ";
   if (ATitulo.DataBaixa != 0 && DiaCivil(ATitulo.DataBaixa) > DiaCivil(ATitulo.Vencimento())) {
     codigo_baixa = "1";
-    dias_baixa = numero(DiaCivil(ATitulo.DataBaixa) - DiaCivil(ATitulo.Vencimento()), 3, "dias para a baixa");
+    dias_baixa = numero(DiaCivil(ATitulo.DataBaixa) - DiaCivil(ATitulo.Vencimento()), 3, "DataBaixa");
   }
   std::string nosso_numero = MontarCampoNossoNumero(ATitulo);
   std::erase(nosso_numero, '-');
@@ -198,7 +197,7 @@ std::string TOrvoBancoSulcredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
 
   const std::string p = MontarRegistroCnab(
       com(inicio(QtdRegsLote + 1, "P"),
-          {CampoNumero(18, 5, agencia), CampoBrancos(23, 1), CampoNumero(24, 12, conta), CampoTexto(36, 1, conta_digito),
+          {CampoNumero(18, 5, agencia, "Agencia"), CampoBrancos(23, 1), CampoNumero(24, 12, conta, "Conta"), CampoTexto(36, 1, conta_digito),
            CampoTexto(37, 1, cedente.DigitoVerificadorAgenciaConta),
            CampoFixo(38, DigitosNoCampo(nosso_numero, 20, fpNome, "NossoNumero" + titulo)),
            CampoTexto(58, 1, DefineCodigoCaracTitulo(ATitulo)), CampoFixo(59, DefineTipoCarteira(ATitulo)),
@@ -207,8 +206,8 @@ std::string TOrvoBancoSulcredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
            CampoFixo(86, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoFixo(101, "00000" "0"),
            CampoTexto(107, 2, DefineEspecieDoc(ATitulo)), CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"),
            CampoFixo(110, ddmmyyyy_sulcredi(ATitulo.DataDocumento)), CampoTexto(118, 1, codigo_juros),
-           CampoNumero(119, 8, data_juros), CampoNumero(127, 15, valor_juros),
-           CampoTexto(142, 1, DefineCodigoTipoDesconto(ATitulo)), CampoNumero(143, 8, DefineDataDesconto(ATitulo)),
+           CampoNumero(119, 8, data_juros, "DataMoraJuros"), CampoNumero(127, 15, valor_juros, "ValorMoraJuros"),
+           CampoTexto(142, 1, DefineCodigoTipoDesconto(ATitulo)), CampoNumero(143, 8, DefineDataDesconto(ATitulo), "DataDesconto"),
            CampoFixo(151, centavos(ATitulo.ValorDesconto, "ValorDesconto")),
            CampoFixo(166, centavos(ATitulo.ValorIOF, "ValorIOF")),
            CampoFixo(181, centavos(ATitulo.ValorAbatimento, "ValorAbatimento")), CampoTexto(196, 25, ATitulo.SeuNumero),
@@ -231,7 +230,7 @@ std::string TOrvoBancoSulcredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
       com(inicio(QtdRegsLote + 3, "R"),
           {CampoFixo(18, "0" + std::string(8, '0') + std::string(15, '0') + "0" + std::string(8, '0') +
                              std::string(15, '0')),
-           CampoTexto(66, 1, DefineCodigoTipoMulta(ATitulo)), CampoNumero(67, 8, DefineDataInicioMulta(ATitulo)),
+           CampoTexto(66, 1, DefineCodigoTipoMulta(ATitulo)), CampoNumero(67, 8, DefineDataInicioMulta(ATitulo), "DataMulta"),
            CampoFixo(75, numero(CentesimosArredondados(ATitulo.PercentualMulta), 15, "PercentualMulta")),
            CampoBrancos(90, 110), CampoFixo(200, std::string(16, '0')), CampoBrancos(216, 1),
            CampoFixo(217, std::string(12, '0')), CampoBrancos(229, 2), CampoFixo(231, "0"), CampoBrancos(232, 9)}),

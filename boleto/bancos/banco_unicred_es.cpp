@@ -28,7 +28,6 @@ namespace {
 using namespace textos::banco_unicred_es;
 
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 }  // namespace
 
@@ -153,11 +152,11 @@ void TOrvoBancoUnicredES::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   const std::string linha = MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, NumeroDosDigitos(cedente.Agencia(), 5, banco, "Agencia")),
        CampoTexto(7, 1, UmCaractere(cedente.AgenciaDigito, banco, "AgenciaDigito")),
-       CampoNumero(8, 12, NumeroDosDigitos(cedente.Conta(), 7, banco, "Conta")),
+       CampoNumero(8, 12, NumeroDosDigitos(cedente.Conta(), 7, banco, "Conta"), "Conta"),
        CampoTexto(20, 1, UmCaractere(cedente.ContaDigito, banco, "ContaDigito")), CampoFixo(21, "0"),
        CampoFixo(22, NumeroDosDigitos(rtl::Trim(ATitulo.Carteira()), 3, banco, "Carteira" + titulo)),
        CampoFixo(25, std::string(13, '0')), CampoTexto(38, 25, ATitulo.SeuNumero),
-       CampoFixo(63, InteiroComZeros(fpNumero, 3)), CampoFixo(66, "00"), CampoBrancos(68, 25), CampoFixo(93, "0"),
+       CampoFixo(63, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoFixo(66, "00"), CampoBrancos(68, 25), CampoFixo(93, "0"),
        CampoFixo(94, codigo_multa), CampoFixo(95, numero(ValorMulta(ATitulo, codigo_multa), 10, "PercentualMulta")),
        CampoFixo(105, DefineCodigoJuros400(ATitulo.CodigoMoraJuros, ATitulo.ValorMoraJuros)), CampoFixo(106, "N"),
        CampoFixo(107, DefineCaucionada(ATitulo)), CampoBrancos(108, 1), CampoFixo(109, movimento),
@@ -178,7 +177,7 @@ void TOrvoBancoUnicredES::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
        CampoTexto(315, 12, sacado.Bairro),
        CampoFixo(327, DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, banco, "CEP" + titulo)),
        CampoTexto(335, 20, sacado.Cidade), CampoTexto(355, 2, sacado.UF), CampoBrancos(357, 38),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(rtl::Utf8UpperCase(linha));
 }
@@ -278,7 +277,7 @@ std::string TOrvoBancoUnicredES::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string banco = Rotulo();
   const std::string codigo = rtl::Trim(DefineCodigoCedenteHeader240());
   const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
-  const std::string numero = InteiroComZeros(fpNumero, 3);
+  const std::string numero = NumeroNoCampo(fpNumero, 3, "número do banco");
   const std::string agencia_digito = foundation::PreencherComZeros(cedente.AgenciaDigito, 1);
   const int versao_lote = fpLayoutVersaoLote == 944 ? 44 : fpLayoutVersaoLote;
   const std::string arquivo = MontarRegistroCnab(
@@ -337,7 +336,7 @@ std::string TOrvoBancoUnicredES::SegmentoP240(TOrvoTitulo& ATitulo, int Sequenci
            {CampoFixo(18, DigitosNoCampo(cedente.Agencia(), 5, banco, "Agencia")),
             CampoTexto(23, 1, UmCaractere(cedente.AgenciaDigito, banco, "AgenciaDigito")),
             CampoFixo(24, DigitosNoCampo(cedente.Conta(), 12, banco, "Conta")),
-            CampoNumero(36, 1, UmCaractere(cedente.ContaDigito, banco, "ContaDigito")), CampoFixo(37, "0"),
+            CampoNumero(36, 1, UmCaractere(cedente.ContaDigito, banco, "ContaDigito"), "ContaDigito"), CampoFixo(37, "0"),
             {38, 11, TLadoPreenchimento::Direita, U'0',
              DigitosNoCampo(NossoNumeroComDigito(ATitulo), 11, banco, "NossoNumero" + titulo)},
             CampoBrancos(49, 8), CampoFixo(57, Copiar(foundation::PreencherComZeros(ATitulo.Carteira(), 2), 1, 2)),

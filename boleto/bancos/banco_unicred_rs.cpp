@@ -152,19 +152,19 @@ void TOrvoBancoUnicredRS::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   // than that have no place (cut, they would be another count).
   const TDateTime vencimento = ATitulo.Vencimento();
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento))
-    numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "dias de protesto");
+    numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "DiasDeProtesto");
   else if (ATitulo.DataBaixa > 0 && DiaCivil(ATitulo.DataBaixa) > DiaCivil(vencimento))
-    numero(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 2, "dias para a baixa");
+    numero(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 2, "DataBaixa");
   const std::string instrucoes = MontarCampoInstrucoes400(ATitulo);
   if (instrucoes.size() != 4)
     throw EOrvoBoleto(banco + ": instruções" + titulo + " (" + instrucoes + ") não cabem em 4 posições");
 
   const std::string linha = MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, agencia), CampoTexto(7, 1, UmCaractere(cedente.AgenciaDigito, banco, "AgenciaDigito")),
-       CampoNumero(8, 12, conta7), CampoTexto(20, 1, conta_digito), CampoFixo(21, "0"),
+       CampoNumero(8, 12, conta7, "Conta"), CampoTexto(20, 1, conta_digito), CampoFixo(21, "0"),
        CampoFixo(22, NumeroDosDigitos(rtl::Trim(ATitulo.Carteira()), 3, banco, "Carteira" + titulo)),
        CampoFixo(25, agencia + conta7), CampoTexto(37, 1, conta_digito), CampoTexto(38, 25, ATitulo.SeuNumero),
-       CampoFixo(63, InteiroComZeros(fpNumero, 3)), CampoFixo(66, "00"),
+       CampoFixo(63, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoFixo(66, "00"),
        CampoFixo(68, DigitosNoCampo(nosso_numero + digito, 15, banco, "NossoNumero" + titulo)),
        CampoFixo(83, centavos(ATitulo.ValorDescontoAntDia, 10, "ValorDescontoAntDia")), CampoFixo(93, "0"),
        CampoBrancos(94, 12), CampoFixo(106, "0"), CampoBrancos(107, 2),
@@ -182,7 +182,7 @@ void TOrvoBancoUnicredRS::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
        CampoTexto(315, 12, sacado.Bairro),
        CampoFixo(327, DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, banco, "CEP" + titulo)),
        CampoTexto(335, 20, sacado.Cidade), CampoTexto(355, 2, sacado.UF), CampoBrancos(357, 38),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400);
   ARemessa.Add(rtl::Utf8UpperCase(linha));
   const std::string mensagem = MontaInstrucoesCNAB400(ATitulo, ARemessa.Count());
@@ -200,7 +200,7 @@ std::string TOrvoBancoUnicredRS::GerarRegistroHeader240(int NumeroRemessa) {
 
 std::vector<TCampoCnab> TOrvoBancoUnicredRS::InicioSegmento240(int Sequencia, const char* Segmento,
                                                                const std::string& Movimento) {
-  return {CampoFixo(1, InteiroComZeros(fpNumero, 3)), CampoFixo(4, "0001"), CampoFixo(8, "3"),
+  return {CampoFixo(1, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoFixo(4, "0001"), CampoFixo(8, "3"),
           CampoFixo(9, NumeroNoCampo(Sequencia, 5, Rotulo(), "registros do lote")), CampoFixo(14, Segmento),
           CampoBrancos(15, 1), CampoFixo(16, Movimento)};
 }
@@ -221,7 +221,7 @@ std::string TOrvoBancoUnicredRS::SegmentoP240(TOrvoTitulo& ATitulo, int Sequenci
            {CampoFixo(18, DigitosNoCampo(cedente.Agencia(), 5, banco, "Agencia")),
             CampoTexto(23, 1, UmCaractere(cedente.AgenciaDigito, banco, "AgenciaDigito")),
             CampoFixo(24, DigitosNoCampo(cedente.Conta(), 12, banco, "Conta")),
-            CampoNumero(36, 1, UmCaractere(cedente.ContaDigito, banco, "ContaDigito")), CampoFixo(37, "0"),
+            CampoNumero(36, 1, UmCaractere(cedente.ContaDigito, banco, "ContaDigito"), "ContaDigito"), CampoFixo(37, "0"),
             {38, largura_nn, TLadoPreenchimento::Direita, U'0',
              DigitosNoCampo(NossoNumeroComDigito(ATitulo), largura_nn, banco, "NossoNumero" + titulo)},
             CampoBrancos(38 + largura_nn, 19 - largura_nn), CampoFixo(57, Copiar(foundation::PreencherComZeros(ATitulo.Carteira(), 2), 1, 2)),

@@ -161,7 +161,7 @@ TEST_F(UnicredRS, Cnab400RefusesWhatHasNoPlace) {
       {"dígito de duas letras", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().ContaDigito = "10"; },
        "UNICRED (091): ContaDigito (10) não cabe em 1 posição"},
       {"protesto em 120 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3)); },
-       "UNICRED (091): dias de protesto do título \"DOC1234\" (120) não cabe em 2 posições"},
+       "UNICRED (091): DiasDeProtesto do título \"DOC1234\" (120) não cabe em 2 posições"},
   };
   for (const auto& c : recusas) {
     TOrvoBoleto b;

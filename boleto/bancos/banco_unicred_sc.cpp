@@ -20,7 +20,6 @@ namespace {
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-using foundation::InteiroComZeros;
 
 // The species codes, compared with the stored species trimmed.
 constexpr std::pair<std::string_view, std::string_view> kEspeciesUnicredSC[] = {
@@ -73,9 +72,9 @@ void TOrvoBancoUnicredSC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
   // The instruction pair carries the days up to protest or write-off in two digits.
   const TDateTime vencimento = ATitulo.Vencimento();
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento))
-    numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "dias de protesto");
+    numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "DiasDeProtesto");
   else if (ATitulo.DataBaixa > 0 && DiaCivil(ATitulo.DataBaixa) > DiaCivil(vencimento))
-    numero(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 2, "dias para a baixa");
+    numero(DiaCivil(ATitulo.DataBaixa) - DiaCivil(vencimento), 2, "DataBaixa");
   const std::string instrucoes = MontarCampoInstrucoes400(ATitulo);
   if (instrucoes.size() != 4)
     throw EOrvoBoleto(banco + ": instruções" + titulo + " (" + instrucoes + ") não cabem em 4 posições");
@@ -90,7 +89,7 @@ void TOrvoBancoUnicredSC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
        CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, "000"),
        CampoFixo(66, ATitulo.PercentualMulta > 0 ? "2" : "0"),
        CampoFixo(67, ATitulo.PercentualMulta > 0
-                         ? numero(CentesimosArredondados(ATitulo.PercentualMulta), 4, "PercentualMulta")
+                         ? numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 4, "PercentualMulta")
                          : std::string("0000")),
        CampoFixo(71, DigitosNoCampo(nosso_numero, 11, banco, "NossoNumero" + titulo)), CampoTexto(82, 1, digito),
        CampoFixo(83, centavos(ATitulo.ValorDescontoAntDia, 10, "ValorDescontoAntDia")), CampoFixo(93, "2"),
@@ -111,7 +110,7 @@ void TOrvoBancoUnicredSC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
        // The CEP's digits, zeros on the left: a hyphen would push its last digit out of the 8 places.
        CampoFixo(327, DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, banco, "CEP" + titulo)),
        CampoTexto(335, 20, sacado.Bairro), CampoTexto(355, 38, sacado.Cidade), CampoTexto(393, 2, sacado.UF),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400);
   // The message record is built before either line is added: a refused one leaves no detail alone.
   const std::string registro2 = MontaInstrucoesCNAB400(ATitulo, ARemessa.Count() + 1);

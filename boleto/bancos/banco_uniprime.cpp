@@ -81,7 +81,7 @@ void TOrvoBancoUniprime::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringL
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"),
        CampoFixo(27, DigitosNoCampo(rtl::Trim(cedente.CodigoCedente), 20, fpNome, "CodigoCedente")),
-       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)), CampoTexto(80, 15, fpNome),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")), CampoTexto(80, 15, fpNome),
        CampoFixo(95, ddmmyy_uniprime(data)), CampoBrancos(101, 8), CampoFixo(109, "MX"),
        CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, fpNome, "NumeroRemessa")), CampoBrancos(118, 277),
        CampoFixo(395, "000001")},
@@ -122,13 +122,13 @@ std::string TOrvoBancoUniprime::InstrucoesRemessa400(TOrvoTitulo& ATitulo, const
   const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
   const int64_t vencimento = DiaCivil(ATitulo.Vencimento());
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento)
-    return "06" + NumeroNoCampo(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, fpNome, "dias de protesto" + titulo);
+    return "06" + NumeroNoCampo(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, fpNome, "DiasDeProtesto" + titulo);
   if (AMovimento == "31") return "9999";
   return DigitosNoCampo(rtl::Trim(ATitulo.Instrucao1), 2, fpNome, "Instrucao1" + titulo) +
          DigitosNoCampo(rtl::Trim(ATitulo.Instrucao2), 2, fpNome, "Instrucao2" + titulo);
 }
 
-double TOrvoBancoUniprime::PercentualMultaRemessa400(TOrvoTitulo& ATitulo) { return ATitulo.PercentualMulta; }
+double TOrvoBancoUniprime::PercentualMultaRemessa400(TOrvoTitulo& ATitulo) { return PercentualMultaDoTitulo(ATitulo); }
 
 void TOrvoBancoUniprime::AjustarRegistro1(std::vector<TCampoCnab>&, TOrvoTitulo&) {}
 
@@ -178,7 +178,7 @@ void TOrvoBancoUniprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
                  sacado.Logradouro + " " + sacado.Numero + " " + sacado.Bairro + " " + sacado.Cidade + " " + sacado.UF),
       CampoBrancos(315, 12), CampoTexto(327, 8, cep),
       CampoTexto(335, 60, mensagem.Count() > 0 ? mensagem[0] : std::string()),
-      CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))};
+      CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))};
   AjustarRegistro1(campos, ATitulo);
   const std::string registro1 = MaiusculasAscii(MontarRegistroCnab(campos, 400));
   if (mensagem.Count() < 2) {
@@ -192,7 +192,7 @@ void TOrvoBancoUniprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   for (TCampoCnab& c : CamposDescontosRegistro2(ATitulo)) registro2.push_back(std::move(c));
   registro2.insert(registro2.end(), {CampoFixo(367, carteira), CampoFixo(370, agencia), CampoFixo(375, conta),
                                      CampoTexto(382, 1, conta_digito), CampoFixo(383, nosso_numero), CampoFixo(394, digito),
-                                     CampoFixo(395, InteiroComZeros(ARemessa.Count() + 2, 6))});
+                                     CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 2, 6, "sequencial do registro"))});
   const std::string mensagem_registro = MaiusculasAscii(MontarRegistroCnab(registro2, 400));
   // Both records are built before either is added: a refused message leaves no detail alone.
   ARemessa.Add(registro1);
@@ -203,7 +203,7 @@ std::string TOrvoBancoUniprime::GerarRegistroTransacao240(TOrvoTitulo&) { Recusa
 
 void TOrvoBancoUniprime::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return -----------------------------------------------------------------------------

@@ -180,7 +180,7 @@ TEST_F(Uniprime, RefusedRecordsAndTheCnab240Remittance) {
     const char* mensagem;
   } recusas[] = {
       {"protesto em 120 dias", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(rtl::EncodeDate(2025, 7, 3)); },
-       "Uniprime: dias de protesto do título \"DOC16\" (120) não cabe em 2 posições"},
+       "Uniprime: DiasDeProtesto do título \"DOC16\" (120) não cabe em 2 posições"},
       {"dígito da conta de dois caracteres", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().ContaDigito = "12"; },
        "Uniprime: ContaDigito (12) não cabe em 1 posição do título \"DOC16\""},
       {"CEP longo", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Sacado().CEP = "013101000"; },

@@ -122,10 +122,10 @@ void TOrvoBancoVortx::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList
   TOrvoBoleto& boleto = Boleto();
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
-      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 20, boleto.Cedente().CodigoTransmissao),
-       CampoTexto(47, 30, RemoverAcentuacao(boleto.Cedente().Nome)), CampoFixo(77, InteiroComZeros(fpNumero, 3)),
+      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 20, boleto.Cedente().CodigoTransmissao, "CodigoTransmissao"),
+       CampoTexto(47, 30, RemoverAcentuacao(boleto.Cedente().Nome)), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")),
        CampoTexto(80, 15, "Vortx"), CampoFixo(95, data_vortx(data)), CampoBrancos(101, 10),
-       CampoFixo(111, InteiroComZeros(NumeroRemessa, 7)), CampoBrancos(118, 277), CampoFixo(395, "000001")},
+       CampoFixo(111, NumeroNoCampo(NumeroRemessa, 7, "NumeroRemessa")), CampoBrancos(118, 277), CampoFixo(395, "000001")},
       400)));
 }
 
@@ -168,31 +168,31 @@ void TOrvoBancoVortx::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
 
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "100"), CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)),
-       CampoNumero(18, 7, rtl::Trim(ATitulo.Carteira())),
-       CampoFixo(25, InteiroComZeros(NumeroDoCampo(cedente.Agencia(), "Agencia"), 5)), CampoNumero(30, 1, cedente.AgenciaDigito),
-       CampoFixo(31, InteiroComZeros(NumeroDoCampo(cedente.Conta(), "Conta"), 7)), CampoTexto(38, 25, ATitulo.SeuNumero),
+       CampoNumero(18, 7, rtl::Trim(ATitulo.Carteira()), "Carteira"),
+       CampoFixo(25, NumeroNoCampo(NumeroDoCampo(cedente.Agencia(), "Agencia"), 5, "Agencia")), CampoNumero(30, 1, cedente.AgenciaDigito, "Agencia"),
+       CampoFixo(31, NumeroNoCampo(NumeroDoCampo(cedente.Conta(), "Conta"), 7, "Conta")), CampoTexto(38, 25, ATitulo.SeuNumero),
        CampoFixo(63, "310"), CampoFixo(66, ATitulo.PercentualMulta > 0 ? "2" : "0"),
-       CampoFixo(67, InteiroComZeros(CentesimosArredondados(ATitulo.PercentualMulta), 4)),
-       CampoNumero(71, 11, nosso_numero), CampoTexto(82, 1, digito), CampoBrancos(83, 10),
+       CampoFixo(67, NumeroNoCampo(CentesimosArredondados(ATitulo.PercentualMulta), 4, "PercentualMulta")),
+       CampoNumero(71, 11, nosso_numero, "NossoNumero"), CampoTexto(82, 1, digito), CampoBrancos(83, 10),
        CampoFixo(93, cedente.ResponEmissao == tbCliEmite ? "2" : "1"), CampoBrancos(94, 15), CampoFixo(109, "01"),
-       CampoNumero(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, data_vortx(ATitulo.Vencimento())),
-       CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13)), CampoFixo(140, "000"), CampoFixo(143, "00000"),
+       CampoNumero(111, 10, ATitulo.NumeroDocumento, "NumeroDocumento"), CampoFixo(121, data_vortx(ATitulo.Vencimento())),
+       CampoFixo(127, CentavosCnab(ATitulo.ValorDocumento(), 13, "ValorDocumento")), CampoFixo(140, "000"), CampoFixo(143, "00000"),
        {148, 2, TLadoPreenchimento::Esquerda, U' ', especie}, CampoFixo(150, "A"), CampoFixo(151, data_vortx(hoje)),
-       CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1)), CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2)),
-       CampoFixo(161, InteiroComZeros(CentesimosArredondados(ATitulo.ValorMoraJuros), 13)),
+       CampoNumero(157, 2, rtl::Trim(ATitulo.Instrucao1), "Instrucao1"), CampoNumero(159, 2, rtl::Trim(ATitulo.Instrucao2), "Instrucao2"),
+       CampoFixo(161, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, ATitulo.ValorDesconto > Currency() ? data_vortx(ATitulo.DataDesconto) : std::string("000000")),
-       CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13)), CampoFixo(193, CentavosCnab(ATitulo.ValorIOF, 13)),
-       CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13)), CampoFixo(219, sacado.Pessoa == pFisica ? "01" : "02"),
+       CampoFixo(180, CentavosCnab(ATitulo.ValorDesconto, 13, "ValorDesconto")), CampoFixo(193, CentavosCnab(ATitulo.ValorIOF, 13, "ValorIOF")),
+       CampoFixo(206, CentavosCnab(ATitulo.ValorAbatimento, 13, "ValorAbatimento")), CampoFixo(219, sacado.Pessoa == pFisica ? "01" : "02"),
        CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)), CampoTexto(235, 40, RemoverAcentuacao(sacado.NomeSacado)),
        CampoTexto(275, 40, endereco), CampoTexto(315, 12, RemoverAcentuacao(mensagem)),
-       CampoNumero(327, 8, FiltrarDigitos(sacado.CEP)), CampoTexto(335, 60, cidade),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoNumero(327, 8, FiltrarDigitos(sacado.CEP), "CEP"), CampoTexto(335, 60, cidade),
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400)));
 }
 
 void TOrvoBancoVortx::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400));
 }
 
 // ---- CNAB 400 return ---------------------------------------------------------------------------

@@ -151,9 +151,9 @@ void TOrvoBancoVotorantim::GerarRegistroHeader400(int NumeroRemessa, rtl::TStrin
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoBrancos(27, 20),
-       CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)),
+       CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, NumeroNoCampo(fpNumero, 3, "número do banco")),
        CampoTexto(80, 20, "BANCO VOTORANTIM S/A"), CampoFixo(100, ddmmyy_votorantim(data)), CampoBrancos(106, 284),
-       CampoFixo(390, "CL"), CampoNumero(392, 3, std::to_string(NumeroRemessa)), CampoFixo(395, "000001")},
+       CampoFixo(390, "CL"), CampoNumero(392, 3, NumeroRemessa, "NumeroRemessa"), CampoFixo(395, "000001")},
       400)));
 }
 
@@ -171,15 +171,15 @@ void TOrvoBancoVotorantim::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
   const std::string cep = DigitosNoCampo(FiltrarDigitos(sacado.CEP), 8, fpNome, "CEP do pagador" + titulo);
   ARemessa.Add(MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02"),
-       CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoFixo(18, "00"), CampoNumero(20, 10, cedente.Convenio),
+       CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoFixo(18, "00"), CampoNumero(20, 10, cedente.Convenio, "Convenio"),
        CampoBrancos(30, 8), {38, 25, TLadoPreenchimento::Esquerda, U' ', ATitulo.NumeroDocumento},
-       CampoNumero(63, 10, ATitulo.NossoNumero()), CampoNumero(73, 3, ATitulo.Carteira()),
+       CampoNumero(63, 10, ATitulo.NossoNumero(), "NossoNumero"), CampoNumero(73, 3, ATitulo.Carteira(), "Carteira"),
        CampoFixo(76, TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo)),
-       CampoNumero(78, 10, ATitulo.NumeroDocumento), CampoFixo(88, ddmmyy_votorantim(ATitulo.Vencimento())),
-       CampoFixo(94, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoFixo(107, InteiroComZeros(fpNumero, 3)),
+       CampoNumero(78, 10, ATitulo.NumeroDocumento, "NumeroDocumento"), CampoFixo(88, ddmmyy_votorantim(ATitulo.Vencimento())),
+       CampoFixo(94, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoFixo(107, NumeroNoCampo(fpNumero, 3, "número do banco")),
        CampoFixo(110, ultimos_votorantim(cedente.Agencia(), 5)), CampoFixo(115, especie),
        CampoFixo(117, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(118, ddmmyy_votorantim(ATitulo.DataDocumento)),
-       CampoNumero(124, 2, rtl::Trim(ATitulo.Instrucao1)), CampoNumero(126, 2, rtl::Trim(ATitulo.Instrucao2)),
+       CampoNumero(124, 2, rtl::Trim(ATitulo.Instrucao1), "Instrucao1"), CampoNumero(126, 2, rtl::Trim(ATitulo.Instrucao2), "Instrucao2"),
        CampoBrancos(128, 10),
        CampoFixo(138, NumeroNoCampo(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, fpNome, "ValorMoraJuros" + titulo)),
        CampoFixo(151, ATitulo.DataDesconto > 0 ? ddmmyy_votorantim(ATitulo.DataDesconto) : std::string("000000")),
@@ -190,14 +190,14 @@ void TOrvoBancoVotorantim::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
        CampoTexto(292, 12, sacado.Bairro), CampoFixo(304, cep), CampoTexto(312, 15, sacado.Cidade),
        CampoTexto(327, 2, sacado.UF), CampoTexto(329, 40, sacado.SacadoAvalista().NomeAvalista),
        CampoFixo(369, ddmmyy_votorantim(ATitulo.Vencimento())),
-       CampoNumero(375, 2, std::to_string(ATitulo.DiasDeProtesto())), CampoFixo(377, "0"), CampoBrancos(378, 17),
-       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+       CampoNumero(375, 2, ATitulo.DiasDeProtesto(), "DiasDeProtesto"), CampoFixo(377, "0"), CampoBrancos(378, 17),
+       CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))},
       400));
 }
 
 void TOrvoBancoVotorantim::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400)));
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, NumeroNoCampo(ARemessa.Count() + 1, 6, "sequencial do registro"))}, 400)));
 }
 
 std::string TOrvoBancoVotorantim::GerarRegistroHeader240(int) {

@@ -111,9 +111,11 @@ TEST_F(Votorantim, OnlyTheHeaderAndTrailerAreUpperCased) {
   boleto.Cedente().Nome = "Café Ltda";
   TOrvoTitulo& t = Titulo();
   t.Sacado().NomeSacado = "José da Silva";
-  const std::vector<std::string> l = teste::GerarEmArquivo(boleto, 1234, 400);
+  const std::vector<std::string> l = teste::GerarEmArquivo(boleto, 123, 400);
   EXPECT_EQ(Pos(l[0], 47, 9), rtl::Utf8ToCp1252("CAFé LTDA"));
-  EXPECT_EQ(Pos(l[0], 392, 3), "123") << "the remittance number keeps its first three digits";
+  EXPECT_EQ(Pos(l[0], 392, 3), "123");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { teste::GerarEmArquivo(boleto, 1234, 400); }),
+            "Banco Votorantim: NumeroRemessa (1234) não cabe em 3 posições");
   EXPECT_EQ(Pos(l[1], 212, 13), rtl::Utf8ToCp1252("José da Silva"));
 }
 

@@ -36,7 +36,7 @@ std::vector<std::string> RegistrosNFe400(TOrvoTitulo& ATitulo, int APrimeiraSequ
     }
     registros.push_back(MontarRegistroCnab(
         {CampoFixo(1, "4"), CampoFixo(2, slots), CampoBrancos(242, 153),
-         CampoFixo(395, foundation::InteiroComZeros(APrimeiraSequencia + static_cast<int64_t>(registros.size()), 6))},
+         CampoFixo(395, NumeroNoCampo(APrimeiraSequencia + static_cast<int64_t>(registros.size()), 6, "sequencial do registro"))},
         400));
   }
   return registros;

@@ -62,6 +62,11 @@ inline std::vector<RespostaSemRegistro> RespostasSemRegistro() {
 inline RespostaSemRegistro RespostaDeOutroTitulo(std::string corpo) {
   return {"200 de outro titulo", RespostaWS(200, "OK", std::move(corpo)), "Retorno de outro título"};
 }
+// A list where the bank answers an object: a reply out of the bank's shape, told in the component's
+// words, never the JSON library's.
+inline RespostaSemRegistro RespostaListaVazia() {
+  return {"200 lista vazia", RespostaWS(200, "OK", "[]"), "Retorno inválido do banco (fora da forma esperada), HTTP 200 OK: []"};
+}
 // A success whose nosso número is of another kind (an object, a list, a flag): no title named.
 inline RespostaSemRegistro RespostaComNossoNumeroDeOutroTipo(std::string corpo) {
   return {"200 nosso numero de outro tipo", RespostaWS(200, "OK", std::move(corpo)), "não é um texto nem um número"};
@@ -100,6 +105,8 @@ inline void ConferirRespostas(TOrvoBoleto& boleto, const std::function<void(cons
     }
     EXPECT_TRUE(comCodigoETexto) << rejeicoes;
     EXPECT_NE(rejeicoes.find(r.citado), std::string::npos) << rejeicoes;
+    // The texts read as words: the status line never runs into what follows it.
+    EXPECT_EQ(rejeicoes.find(std::string(r.resposta.reason) + "LastError"), std::string::npos) << rejeicoes;
   }
 }
 

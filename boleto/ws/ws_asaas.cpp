@@ -10,6 +10,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/json.h"
 #include "foundation/net/http_client.h"
@@ -503,17 +504,6 @@ bool TRetornoEnvio_Asaas::LerListaRetorno() {
   } catch (const std::exception& e) {
     return LeituraFalhou(e);
   }
-}
-
-void RegistrarAsaasWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBancoAsaas),
-                       {"",
-                        {[](TBoletoWS& ws) -> std::unique_ptr<TBoletoWSClass> {
-                           return std::make_unique<TBoletoW_Asaas>(ws);
-                         },
-                         [](TOrvoBoleto& b) -> std::unique_ptr<TRetornoEnvioClass> {
-                           return std::make_unique<TRetornoEnvio_Asaas>(b);
-                         }}});
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Asaas::RespostaEsperada(TOperacao AOperacao) const {

@@ -74,6 +74,4 @@ class TRetornoEnvio_Asaas : public TRetornoEnvioREST {
   std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
 };
 
-void RegistrarAsaasWS();
-
 }  // namespace orvo::boleto

@@ -874,12 +874,6 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
   }
 }
 
-void RegistrarBancoBrasilAPIWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBancoDoBrasilAPI),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_BancoBrasil_API>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_BancoBrasil_API>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_BancoBrasil_API::RespostaEsperada(TOperacao AOperacao) const {
   switch (AOperacao) {
     case tpInclui: return {{"numero", "linhaDigitavel", "codigoBarraNumerico"}, false, "numero"};

@@ -69,6 +69,4 @@ class TRetornoEnvio_BancoBrasil_API : public TRetornoEnvioREST {
 std::string EstadoTituloBancoBrasilAPI(int ACodigo);
 std::string TipoBaixaBancoBrasilAPI(int ACodigo);
 
-void RegistrarBancoBrasilAPIWS();
-
 }  // namespace orvo::boleto

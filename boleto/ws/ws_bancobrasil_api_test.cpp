@@ -16,6 +16,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws_log.h"
 #include "foundation/util_bytes.h"

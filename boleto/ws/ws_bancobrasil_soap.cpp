@@ -216,12 +216,6 @@ bool TRetornoEnvio_BancoBrasil::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   }
 }
 
-void RegistrarBancoBrasilSOAPWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBancoDoBrasilWS),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_BancoBrasil>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_BancoBrasil>(b); }}});
-}
-
 std::vector<std::string> TRetornoEnvio_BancoBrasil::ElementosEsperados(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {"textoNumeroTITULOCobrancaBb", "linhaDigitavel", "codigoBarraNumerico"};
   return {};

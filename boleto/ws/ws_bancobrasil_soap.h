@@ -53,6 +53,5 @@ class TRetornoEnvio_BancoBrasil : public TRetornoEnvioSOAP {
 
 // The species number of the registration ("DM" 2 ...; another text read as a number, else 0).
 int EspecieBancoBrasilSOAP(const std::string& AEspecieDoc);
-void RegistrarBancoBrasilSOAPWS();
 
 }  // namespace orvo::boleto

@@ -586,13 +586,6 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
   }
 }
 
-void RegistrarBanrisulWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBanrisul),
-                       {"",
-                        {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Banrisul>(ws); },
-                         [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Banrisul>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_Banrisul::RespostaEsperada(TOperacao AOperacao) const {
   // The title's nosso número, when it has one, is sent and addressed: a reply with another is
   // another title's. The reply gives the slip in its "titulo".

@@ -72,6 +72,4 @@ class TRetornoEnvio_Banrisul : public TRetornoEnvioREST {
 // The text of a slip's situation code ("A" "ATIVO", "L" "LIQUIDADO"...); empty for others.
 std::string SituacaoBanrisul(const std::string& ACodigo);
 
-void RegistrarBanrisulWS();
-
 }  // namespace orvo::boleto

@@ -10,6 +10,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws_jwt.h"
 #include "foundation/json.h"
@@ -1101,13 +1102,6 @@ bool TRetornoEnvio_Bradesco::LerListaRetorno() {
   } catch (const std::exception& e) {
     return LeituraFalhou(e);
   }
-}
-
-void RegistrarBradescoWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBradesco),
-                       {"",
-                        {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Bradesco>(ws); },
-                         [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Bradesco>(b); }}});
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Bradesco::RespostaEsperada(TOperacao AOperacao) const {

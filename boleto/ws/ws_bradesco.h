@@ -108,6 +108,4 @@ std::string DescricaoCodigoStatusBradesco(int ACodigo);
 std::string DescricaoCodigoBaixaBradesco(int ACodigo);
 std::string DescricaoFormaCreditoBradesco(int ACodigo);
 
-void RegistrarBradescoWS();
-
 }  // namespace orvo::boleto

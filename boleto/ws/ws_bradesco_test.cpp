@@ -22,6 +22,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
@@ -675,9 +676,14 @@ TEST_F(BradescoLeituraFixture, RejectionsAndUnreadableReplies) {
       {500, R"({"code":"500","message":"erro interno"})", true, {"500|erro interno"}},
       {200, "", true, {}},
       {200, "<html>erro</html>", false, {}},
-      {200, "[1,2]", false, {}},
       {200, R"({"codBarras10":"<NNWWX>"})", false, {}},
   };
+  // A list where the bank answers an object goes on to the judge of the reply, which tells it as a
+  // reply out of the bank's shape (NoReplyWithoutTheRegisteredTitleIsARegistration).
+  {
+    TOrvoBoletoRetornoWS ret;
+    EXPECT_ANY_THROW(Ler(ret, 200, "[1,2]"));
+  }
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.corpo);
     TOrvoBoletoRetornoWS ret;
@@ -772,7 +778,8 @@ TEST_F(BradescoFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   server.Route("/auth/server/v1.1/token", JsonBradesco(200, R"({"access_token":"TK","expires_in":3600})"));
   Titulo();
   teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
-                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"ctitloCobrCdent":[1],"linhaDig10":"23790"})")});
+                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"ctitloCobrCdent":[1],"linhaDig10":"23790"})"),
+                                       teste::RespostaListaVazia()});
   // The token refused in the bank's words.
   server.Route("/auth/server/v1.1/token", JsonBradesco(403, R"({"error":"client certificate required"})"));
   EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }),

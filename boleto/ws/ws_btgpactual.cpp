@@ -352,17 +352,6 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   }
 }
 
-void RegistrarBTGPactualWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBTGPactual),
-                       {"",
-                        {[](TBoletoWS& ws) -> std::unique_ptr<TBoletoWSClass> {
-                           return std::make_unique<TBoletoW_BTGPactual>(ws);
-                         },
-                         [](TOrvoBoleto& b) -> std::unique_ptr<TRetornoEnvioClass> {
-                           return std::make_unique<TRetornoEnvio_BTGPactual>(b);
-                         }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_BTGPactual::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"ourNumber", "digitableLine", "barCode", "correlationId"}};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);

@@ -54,6 +54,5 @@ class TRetornoEnvio_BTGPactual : public TRetornoEnvioREST {
 // The payer's CEP as "NNNNN-NNN": its digits left-padded with zeros to eight (the first eight of
 // a longer run).
 std::string CEPBTGPactual(const std::string& ACEP);
-void RegistrarBTGPactualWS();
 
 }  // namespace orvo::boleto

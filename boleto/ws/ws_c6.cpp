@@ -446,12 +446,6 @@ std::string TRetornoEnvio_C6::LinhaDigitavelExplodeInfo(const std::string& ALinh
   return "";
 }
 
-void RegistrarC6WS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBancoC6),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_C6>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_C6>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_C6::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"id", "our_number", "digitable_line", "bar_code"}};
   if (AOperacao == tpConsultaDetalhe) return {{"id", "our_number", "digitable_line", "bar_code", "status"}};

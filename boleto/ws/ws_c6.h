@@ -73,6 +73,4 @@ class TRetornoEnvio_C6 : public TRetornoEnvioREST {
   std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
 };
 
-void RegistrarC6WS();
-
 }  // namespace orvo::boleto

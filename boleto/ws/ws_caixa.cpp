@@ -500,12 +500,6 @@ bool TRetornoEnvio_Caixa::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   }
 }
 
-void RegistrarCaixaWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobCaixaEconomica),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Caixa>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Caixa>(b); }}});
-}
-
 std::vector<std::string> TRetornoEnvio_Caixa::ElementosEsperados(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {"NOSSO_NUMERO", "LINHA_DIGITAVEL", "CODIGO_BARRAS"};
   if (AOperacao == tpConsultaDetalhe) return {"SITUACAO", "LINHA_DIGITAVEL", "CODIGO_BARRAS"};

@@ -57,6 +57,5 @@ class TRetornoEnvio_Caixa : public TRetornoEnvioSOAP {
 std::string CodigoSituacaoCaixa(const std::string& ASituacao);
 // The species code of the slip ("DM" 02...; anything else 99).
 std::string EspecieCaixa(const std::string& AEspecieDoc);
-void RegistrarCaixaWS();
 
 }  // namespace orvo::boleto

@@ -507,17 +507,6 @@ bool TRetornoEnvio_Cora::LerListaRetorno() {
   }
 }
 
-void RegistrarCoraWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBancoCora),
-                       {"",
-                        {[](TBoletoWS& ws) -> std::unique_ptr<TBoletoWSClass> {
-                           return std::make_unique<TBoletoW_Cora>(ws);
-                         },
-                         [](TOrvoBoleto& b) -> std::unique_ptr<TRetornoEnvioClass> {
-                           return std::make_unique<TRetornoEnvio_Cora>(b);
-                         }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_Cora::RespostaEsperada(TOperacao AOperacao) const {
   // The slip's typed line and bar code are in the invoice's "payment_options.bank_slip".
   const std::vector<std::string> boleto = ChavesEmREST({"payment_options.bank_slip"}, {"digitable", "barcode"});

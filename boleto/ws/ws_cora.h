@@ -59,6 +59,4 @@ class TRetornoEnvio_Cora : public TRetornoEnvioREST {
   std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
 };
 
-void RegistrarCoraWS();
-
 }  // namespace orvo::boleto

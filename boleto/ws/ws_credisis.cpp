@@ -230,12 +230,6 @@ bool TRetornoEnvio_Credisis::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   }
 }
 
-void RegistrarCredisisWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobCrediSIS),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Credisis>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Credisis>(b); }}});
-}
-
 std::vector<std::string> TRetornoEnvio_Credisis::ElementosEsperados(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {"nossonumero", "linhaDigitavel", "codigoBarras"};
   return {};

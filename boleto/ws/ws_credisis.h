@@ -46,7 +46,5 @@ class TRetornoEnvio_Credisis : public TRetornoEnvioSOAP {
 // text cut to its first characters).
 std::string NossoNumeroCredisis(const std::string& AAgencia, const std::string& AConvenio,
                                 const std::string& ANossoNumero);
-// Registers the pair under cobCrediSIS.
-void RegistrarCredisisWS();
 
 }  // namespace orvo::boleto

@@ -438,12 +438,6 @@ bool TRetornoEnvio_Cresol::LerListaRetorno() {
   }
 }
 
-void RegistrarCresolWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBancoCresol),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Cresol>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Cresol>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_Cresol::RespostaEsperada(TOperacao AOperacao) const {
   // The title's nosso número, when it has one, is sent: a reply with another is another title's.
   if (AOperacao == tpInclui) return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras"}, false, "nossoNumero"};

@@ -62,6 +62,4 @@ class TRetornoEnvio_Cresol : public TRetornoEnvioREST {
   TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
-void RegistrarCresolWS();
-
 }  // namespace orvo::boleto

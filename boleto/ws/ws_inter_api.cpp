@@ -705,12 +705,6 @@ bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
   return true;
 }
 
-void RegistrarInterAPIWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBancoInter),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Inter_API>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Inter_API>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_Inter_API::RespostaEsperada(TOperacao AOperacao) const {
   // Version 2 answers with the slip, version 3 with the charge's request code.
   // (version 3's registration is answered by the request code, then by the new charge's detail)

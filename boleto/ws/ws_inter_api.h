@@ -69,7 +69,4 @@ class TRetornoEnvio_Inter_API : public TRetornoEnvioREST {
 // "yyyy-mm-dd" (possibly followed by a time) as a date; 0 when it is no date.
 rtl::TDateTime DataISOParaDataInter(const std::string& ATexto);
 
-// Registers the pair under cobBancoInter, for every version.
-void RegistrarInterAPIWS();
-
 }  // namespace orvo::boleto

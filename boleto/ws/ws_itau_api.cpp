@@ -1219,13 +1219,6 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
   }
 }
 
-void RegistrarItauAPIWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobItau),
-                       {"V2",
-                        {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Itau_API>(ws); },
-                         [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Itau_API>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_Itau_API::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui || AOperacao == tpConsultaDetalhe) {
     // The individual slips of the registered slip ("dado_boleto", in "data" or not), or of each

@@ -71,6 +71,5 @@ std::string EspecieItauAPI(const std::string& AEspecieDoc);
 std::string CodigoSituacaoItauAPI(const std::string& ASituacao);
 // The description of a movement status ("L" "Liquidado"...; anything else empty).
 std::string DescricaoSituacaoItauAPI(const std::string& AStatus);
-void RegistrarItauAPIWS();
 
 }  // namespace orvo::boleto

@@ -14,6 +14,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"

@@ -11,6 +11,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/json.h"
 #include "foundation/util_strings.h"
@@ -799,17 +800,6 @@ bool TRetornoEnvio_Kobana::LerListaRetorno() {
   } catch (const std::exception& e) {
     return LeituraFalhou(e);
   }
-}
-
-void RegistrarKobanaWS() {
-  RegistrarParBoletoWS(ChaveIntegradoraWS(tibKobana),
-                       {"",
-                        {[](TBoletoWS& ws) -> std::unique_ptr<TBoletoWSClass> {
-                           return std::make_unique<TBoletoW_Kobana>(ws);
-                         },
-                         [](TOrvoBoleto& b) -> std::unique_ptr<TRetornoEnvioClass> {
-                           return std::make_unique<TRetornoEnvio_Kobana>(b);
-                         }}});
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Kobana::RespostaEsperada(TOperacao AOperacao) const {

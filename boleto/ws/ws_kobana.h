@@ -238,6 +238,5 @@ class TRetornoEnvio_Kobana : public TRetornoEnvioREST {
 std::string TipoDocumentoKobana(const std::string& AEspecieDoc);
 // Characters 1-4, 6-7 and 9-10 of the text as year, month and day; 0 when they make no date.
 rtl::TDateTime DataISOParaData(const std::string& ATexto);
-void RegistrarKobanaWS();
 
 }  // namespace orvo::boleto

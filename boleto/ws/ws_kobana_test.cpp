@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "foundation/util_strings.h"
@@ -266,7 +267,7 @@ TEST_F(KobanaFixture, TheIdLookupStopsWhenItFindsNoId) {
     Titulo(c.nosso);
     std::string erro = testing::ExceptionMessage([&] { boleto.Enviar(); });
     // A bank refusal keeps its code; a lookup that came back without an id says so.
-    EXPECT_EQ(erro, c.status == 200 ? "Erro: Não foi possível encontrar o ID do boleto" : "Erro: 401\r\nHTTP_Code=401 Erro {\"errors\":[]}LastError=0  {\"errors\":[]}\r\n");
+    EXPECT_EQ(erro, c.status == 200 ? "Erro: Não foi possível encontrar o ID do boleto" : "Erro: 401\r\nHTTP_Code=401 Erro {\"errors\":[]} LastError=0  {\"errors\":[]}\r\n");
     for (const RecordedRequest& r : Pedidos()) EXPECT_NE(r.method, "PUT") << c.lista;
     if (c.nosso.empty()) {
       EXPECT_TRUE(Pedidos().empty());

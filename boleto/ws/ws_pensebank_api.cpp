@@ -596,12 +596,6 @@ bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
   }
 }
 
-void RegistrarPenseBankWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobPenseBankAPI),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_PenseBank_API>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_PenseBank_API>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_PenseBank_API::RespostaEsperada(TOperacao AOperacao) const {
   // The slip is the reply's "message".
   if (AOperacao == tpInclui) return {ChavesEmREST({"message"}, {"linhaDigitavel", "codigoLinhaDigitavel", "codigoBarraNumerico"})};

@@ -75,6 +75,4 @@ class TRetornoEnvio_PenseBank_API : public TRetornoEnvioREST {
   bool RespostaEmLista(TOperacao AOperacao) const override;
 };
 
-void RegistrarPenseBankWS();
-
 }  // namespace orvo::boleto

@@ -335,12 +335,6 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
   }
 }
 
-void RegistrarSafraWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobBancoSafra),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Safra>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Safra>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_Safra::RespostaEsperada(TOperacao AOperacao) const {
   // The slip is registered with the title's number and comes back with it, in the reply's "data".
   if (AOperacao == tpInclui)

@@ -52,6 +52,4 @@ class TRetornoEnvio_Safra : public TRetornoEnvioREST {
   std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
 };
 
-void RegistrarSafraWS();
-
 }  // namespace orvo::boleto

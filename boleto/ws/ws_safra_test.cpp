@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"

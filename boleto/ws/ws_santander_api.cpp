@@ -10,6 +10,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/base.h"
 #include "foundation/json.h"
@@ -638,6 +639,12 @@ void LerDetalheSantander(TOrvoJSONArray& a, TOrvoBoletoRetornoWS& r) {
 
 }  // namespace
 
+std::string TRetornoEnvio_Santander_API::RespostaDoBanco() const {
+  const std::string_view r = FRetWS;
+  if (r.size() >= 5 && r.substr(0, 2) == "[ " && r.substr(r.size() - 3) == "  ]") return std::string(r.substr(2, r.size() - 5));
+  return FRetWS;
+}
+
 bool TRetornoEnvio_Santander_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   ARetornoWS.JSONEnvio = FEnvWS;
   ARetornoWS.HTTPResultCode = FHTTPResultCode;
@@ -811,12 +818,6 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
     return LeituraFalhou(e);
   }
   return true;
-}
-
-void RegistrarSantanderAPIWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobSantander),
-                       {"V1", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Santander_API>(ws); },
-                               [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Santander_API>(b); }}});
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Santander_API::RespostaEsperada(TOperacao AOperacao) const {

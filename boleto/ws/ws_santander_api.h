@@ -57,6 +57,8 @@ class TRetornoEnvio_Santander_API : public TRetornoEnvioREST {
  protected:
   // What its reply to each operation holds when the bank did it.
   TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
+  // The bank's replies without the list the writer joins them in ("[ " ... "  ]").
+  std::string RespostaDoBanco() const override;
 };
 
 // "02" for ATIVO, "06" for LIQUIDADO, "09" for BAIXADO (any letter case), "99" otherwise.
@@ -64,6 +66,5 @@ std::string CodigoEstadoTituloSantander(const std::string& AStatus);
 
 // Registers the pair under cobSantander for the API version "V1" (the SOAP pair serves the
 // other versions).
-void RegistrarSantanderAPIWS();
 
 }  // namespace orvo::boleto

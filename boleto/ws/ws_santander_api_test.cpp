@@ -14,6 +14,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
@@ -695,7 +696,8 @@ TEST_F(SantanderAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   RotaToken("/sandbox");
   Titulo();
   teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
-                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"bankNumber":{"n":1},"digitableLine":"03390"})")});
+                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"bankNumber":{"n":1},"digitableLine":"03390"})"),
+                                       teste::RespostaListaVazia()});
 }
 
 }  // namespace

@@ -93,12 +93,6 @@ bool TRetornoEnvio_Santander::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   }
 }
 
-void RegistrarSantanderSOAPWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobSantander),
-                       {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Santander>(ws); },
-                             [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Santander>(b); }}});
-}
-
 std::vector<std::string> TRetornoEnvio_Santander::ElementosEsperados(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {"nossoNumero", "linDig", "cdBarra"};
   if (AOperacao == tpTicket) return {"ticket"};

@@ -47,6 +47,4 @@ class TRetornoEnvio_Santander : public TRetornoEnvioSOAP {
   std::vector<std::string> ElementosEsperados(TOperacao AOperacao) const override;
 };
 
-void RegistrarSantanderSOAPWS();
-
 }  // namespace orvo::boleto

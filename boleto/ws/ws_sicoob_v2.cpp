@@ -8,6 +8,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/ocorrencias.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_sicoob_v3.h"
@@ -357,13 +358,6 @@ bool TRetornoEnvio_Sicoob::LerListaRetorno() {
   r->JSONEnvio = FEnvWS;
   r->Header().Operacao = FOrvoBoleto.Configuracoes().WebService().Operacao;
   return false;
-}
-
-void RegistrarSicoobWS() {
-  for (TOrvoTipoCobranca banco : {TOrvoTipoCobranca::cobBancoob, TOrvoTipoCobranca::cobBancoSicoob})
-    RegistrarParBoletoWS(ChaveBoletoWS(banco),
-                         {"", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Sicoob>(ws); },
-                               [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicoob>(b); }}});
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob::RespostaEsperada(TOperacao AOperacao) const {

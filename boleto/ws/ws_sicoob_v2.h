@@ -42,6 +42,4 @@ class TRetornoEnvio_Sicoob : public TRetornoEnvioREST {
   TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
-void RegistrarSicoobWS();
-
 }  // namespace orvo::boleto

@@ -810,13 +810,6 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
   return true;
 }
 
-void RegistrarSicoobV3WS() {
-  for (TOrvoTipoCobranca banco : {TOrvoTipoCobranca::cobBancoob, TOrvoTipoCobranca::cobBancoSicoob})
-    RegistrarParBoletoWS(ChaveBoletoWS(banco),
-                         {"V3", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Sicoob_V3>(ws); },
-                                 [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicoob_V3>(b); }}});
-}
-
 TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao,
                                              const char* ALugarIncluido) {
   // The slip is registered and asked for by its nosso número: a reply with another is another

@@ -139,6 +139,4 @@ class TRetornoEnvio_Sicoob_V3 : public TRetornoEnvioREST {
   TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
-void RegistrarSicoobV3WS();
-
 }  // namespace orvo::boleto

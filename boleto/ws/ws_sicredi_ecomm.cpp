@@ -7,6 +7,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/json.h"
 #include "foundation/net/http_client.h"
@@ -471,13 +472,6 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
   } catch (const std::exception& e) {
     return LeituraFalhou(e);
   }
-}
-
-void RegistrarSicrediECOMMWS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobSicred),
-                       {"",
-                        {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Sicredi_APIECOMM>(ws); },
-                         [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicredi_APIECOMM>(b); }}});
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIECOMM::RespostaEsperada(TOperacao AOperacao) const {

@@ -62,6 +62,4 @@ std::string EspecieSicrediECOMM(const std::string& AEspecieDoc);
 // A reply date "yyyy-mm-dd"; 0 when the text gives no date.
 TDateTime DataSicrediECOMM(const std::string& ATexto);
 
-void RegistrarSicrediECOMMWS();
-
 }  // namespace orvo::boleto

@@ -691,13 +691,6 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
   }
 }
 
-void RegistrarSicrediV2WS() {
-  RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobSicred),
-                       {"V2",
-                        {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Sicredi_APIV2>(ws); },
-                         [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicredi_APIV2>(b); }}});
-}
-
 TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIV2::RespostaEsperada(TOperacao AOperacao) const {
   // The title's nosso número, when it has one, is sent and asked for: a reply with another is
   // another title's.

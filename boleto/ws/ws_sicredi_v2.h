@@ -73,6 +73,4 @@ std::string NossoNumeroCorrespondenteSicrediV2(const std::string& ANossoNumero, 
 TDateTime DataSicrediV2(const std::string& ATexto);
 std::string HoraSicrediV2(const std::string& ATexto);
 
-void RegistrarSicrediV2WS();
-
 }  // namespace orvo::boleto

@@ -13,6 +13,7 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
 #include "boleto/retorno_ws.h"
 #include "platform/rtl/date_time.h"
 #include "boleto/ws/respostas_ws_test_support.h"

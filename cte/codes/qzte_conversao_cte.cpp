@@ -347,88 +347,38 @@ static_assert(kNomesSchema.size() == static_cast<std::size_t>(TSchemaCTe::schevC
 
 // ---- Value to code and code to value -------------------------------------------------
 
-std::string ModeloNFCTeParaTexto(TqzteModeloNF valor) { return kModeloNF.Codigo(valor); }
-TqzteModeloNF TextoParaModeloNFCTe(bool& ok, std::string_view texto) { return kModeloNF.Valor(ok, texto); }
-std::string FormaPagamentoCTeParaTexto(TqzteFormaPagamento valor) { return kFormaPagamento.Codigo(valor); }
-TqzteFormaPagamento TextoParaFormaPagamentoCTe(bool& ok, std::string_view texto) {
-  return kFormaPagamento.Valor(ok, texto);
-}
-std::string TipoCTeParaTexto(TqzteTipoCTe valor) { return kTipoCTe.Codigo(valor); }
-TqzteTipoCTe TextoParaTipoCTe(bool& ok, std::string_view texto) { return kTipoCTe.Valor(ok, texto); }
-std::string TipoServicoCTeParaTexto(TqzteTipoServico valor) { return kTipoServico.Codigo(valor); }
-TqzteTipoServico TextoParaTipoServicoCTe(bool& ok, std::string_view texto) { return kTipoServico.Valor(ok, texto); }
-std::string RetiraCTeParaTexto(TqzteRetira valor) { return kRetira.Codigo(valor); }
-TqzteRetira TextoParaRetiraCTe(bool& ok, std::string_view texto) { return kRetira.Valor(ok, texto); }
-std::string TomadorCTeParaTexto(TqzteTomador valor) { return kTomador.Codigo(valor); }
-TqzteTomador TextoParaTomadorCTe(bool& ok, std::string_view texto) { return kTomador.Valor(ok, texto); }
-std::string LotacaoCTeParaTexto(TqzteLotacao valor) { return kLotacao.Codigo(valor); }
-TqzteLotacao TextoParaLotacaoCTe(bool& ok, std::string_view texto) { return kLotacao.Valor(ok, texto); }
-std::string DirecaoCTeParaTexto(TqzteDirecao valor) { return kDirecao.Codigo(valor); }
-TqzteDirecao TextoParaDirecaoCTe(bool& ok, std::string_view texto) { return kDirecao.Valor(ok, texto); }
-std::string TipoTrafegoCTeParaTexto(TqzteTipoTrafego valor) { return kTipoTrafego.Codigo(valor); }
-TqzteTipoTrafego TextoParaTipoTrafegoCTe(bool& ok, std::string_view texto) { return kTipoTrafego.Valor(ok, texto); }
-std::string TipoDataPeriodoCTeParaTexto(TqzteTipoDataPeriodo valor) { return kTipoDataPeriodo.Codigo(valor); }
-TqzteTipoDataPeriodo TextoParaTipoDataPeriodoCTe(bool& ok, std::string_view texto) {
-  return kTipoDataPeriodo.Valor(ok, texto);
-}
-std::string TipoHorarioIntervaloCTeParaTexto(TqzteTipoHorarioIntervalo valor) {
-  return kTipoHorarioIntervalo.Codigo(valor);
-}
-TqzteTipoHorarioIntervalo TextoParaTipoHorarioIntervaloCTe(bool& ok, std::string_view texto) {
-  return kTipoHorarioIntervalo.Valor(ok, texto);
-}
-std::string TipoDocumentoCTeParaTexto(TqzteTipoDocumento valor) { return kTipoDocumento.Codigo(valor); }
-TqzteTipoDocumento TextoParaTipoDocumentoCTe(bool& ok, std::string_view texto) {
-  return kTipoDocumento.Valor(ok, texto);
-}
-std::string TipoDocumentoAnteriorCTeParaTexto(TqzteTipoDocumentoAnterior valor) {
-  return kTipoDocumentoAnterior.Codigo(valor);
-}
-TqzteTipoDocumentoAnterior TextoParaTipoDocumentoAnteriorCTe(bool& ok, std::string_view texto) {
-  return kTipoDocumentoAnterior.Valor(ok, texto);
-}
-std::string TipoPropriedadeCTeParaTexto(TqzteTipoPropriedade valor) { return kTipoPropriedade.Codigo(valor); }
-TqzteTipoPropriedade TextoParaTipoPropriedadeCTe(bool& ok, std::string_view texto) {
-  return kTipoPropriedade.Valor(ok, texto);
-}
-std::string TrafegoMutuoCTeParaTexto(TqzteTrafegoMutuo valor) { return kTrafegoMutuo.Codigo(valor); }
-TqzteTrafegoMutuo TextoParaTrafegoMutuoCTe(bool& ok, std::string_view texto) {
-  return kTrafegoMutuo.Valor(ok, texto);
-}
-std::string IndNegociavelCTeParaTexto(TqzdindNegociavel valor) { return kIndNegociavel.Codigo(valor); }
-TqzdindNegociavel TextoParaIndNegociavelCTe(bool& ok, std::string_view texto) {
-  return kIndNegociavel.Valor(ok, texto);
-}
-std::string TipoVeiculoCTeParaTexto(TqzteTipoVeiculo valor) { return kTipoVeiculo.Codigo(valor); }
-TqzteTipoVeiculo TextoParaTipoVeiculoCTe(bool& ok, std::string_view texto) { return kTipoVeiculo.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kModeloNF, ModeloNFCTeParaTexto, TextoParaModeloNFCTe)
+ORVO_CONVERSAO_LENIENTE(kFormaPagamento, FormaPagamentoCTeParaTexto, TextoParaFormaPagamentoCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoCTe, TipoCTeParaTexto, TextoParaTipoCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoServico, TipoServicoCTeParaTexto, TextoParaTipoServicoCTe)
+ORVO_CONVERSAO_LENIENTE(kRetira, RetiraCTeParaTexto, TextoParaRetiraCTe)
+ORVO_CONVERSAO_LENIENTE(kTomador, TomadorCTeParaTexto, TextoParaTomadorCTe)
+ORVO_CONVERSAO_LENIENTE(kLotacao, LotacaoCTeParaTexto, TextoParaLotacaoCTe)
+ORVO_CONVERSAO_LENIENTE(kDirecao, DirecaoCTeParaTexto, TextoParaDirecaoCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoTrafego, TipoTrafegoCTeParaTexto, TextoParaTipoTrafegoCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoDataPeriodo, TipoDataPeriodoCTeParaTexto, TextoParaTipoDataPeriodoCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoHorarioIntervalo, TipoHorarioIntervaloCTeParaTexto, TextoParaTipoHorarioIntervaloCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoDocumento, TipoDocumentoCTeParaTexto, TextoParaTipoDocumentoCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoDocumentoAnterior, TipoDocumentoAnteriorCTeParaTexto, TextoParaTipoDocumentoAnteriorCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoPropriedade, TipoPropriedadeCTeParaTexto, TextoParaTipoPropriedadeCTe)
+ORVO_CONVERSAO_LENIENTE(kTrafegoMutuo, TrafegoMutuoCTeParaTexto, TextoParaTrafegoMutuoCTe)
+ORVO_CONVERSAO_LENIENTE(kIndNegociavel, IndNegociavelCTeParaTexto, TextoParaIndNegociavelCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoVeiculo, TipoVeiculoCTeParaTexto, TextoParaTipoVeiculoCTe)
 std::string ModeloCTeParaTexto(TModeloCTe valor) { return kModeloParaCodigo.Codigo(valor); }
 TModeloCTe TextoParaModeloCTe(bool& ok, std::string_view texto) { return kCodigoParaModelo.Valor(ok, texto); }
-std::string EspecieCTeParaTexto(TEspecie valor) { return kEspecie.Codigo(valor); }
-TEspecie TextoParaEspecieCTe(bool& ok, std::string_view texto) { return kEspecie.Valor(ok, texto); }
-std::string RespSeguroCTeParaTexto(TqzteRspSeg valor) { return kRspSeg.Codigo(valor); }
-TqzteRspSeg TextoParaRespSeguroCTe(bool& ok, std::string_view texto) { return kRspSeg.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kEspecie, EspecieCTeParaTexto, TextoParaEspecieCTe)
+ORVO_CONVERSAO_LENIENTE(kRspSeg, RespSeguroCTeParaTexto, TextoParaRespSeguroCTe)
 std::string InfManuCTeParaTexto(TpInfManu valor) { return kInfManuCurto.Codigo(valor); }
-std::string InfManuCTeParaTextoDoisDigitos(TpInfManu valor) { return kInfManu.Codigo(valor); }
-TpInfManu TextoParaInfManuCTe(bool& ok, std::string_view texto) { return kInfManu.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kInfManu, InfManuCTeParaTextoDoisDigitos, TextoParaInfManuCTe)
 TpInfManu TextoCurtoParaInfManuCTe(bool& ok, std::string_view texto) { return kInfManuCurto.Valor(ok, texto); }
-std::string UniMedCTeParaTexto(TpUniMed valor) { return kUniMed.Codigo(valor); }
-TpUniMed TextoParaUniMedCTe(bool& ok, std::string_view texto) { return kUniMed.Valor(ok, texto); }
-std::string TipoFretamentoCTeParaTexto(TtpFretamento valor) { return kTipoFretamento.Codigo(valor); }
-TtpFretamento TextoParaTipoFretamentoCTe(bool& ok, std::string_view texto) {
-  return kTipoFretamento.Valor(ok, texto);
-}
-std::string ComponenteGTVeParaTexto(TtpComp valor) { return kComponenteGTVe.Codigo(valor); }
-TtpComp TextoParaComponenteGTVe(bool& ok, std::string_view texto) { return kComponenteGTVe.Valor(ok, texto); }
-std::string TipoNumerarioCTeParaTexto(TtpNumerario valor) { return kTipoNumerario.Codigo(valor); }
-TtpNumerario TextoParaTipoNumerarioCTe(bool& ok, std::string_view texto) { return kTipoNumerario.Valor(ok, texto); }
-std::string CRTCTeParaTexto(TCRT valor) { return kCRT.Codigo(valor); }
-TCRT TextoParaCRTCTe(bool& ok, std::string_view texto) { return kCRT.Valor(ok, texto); }
-std::string MotivoInsucessoCTeParaTexto(TtpMotivo valor) { return kMotivo.Codigo(valor); }
-TtpMotivo TextoParaMotivoInsucessoCTe(bool& ok, std::string_view texto) { return kMotivo.Valor(ok, texto); }
-std::string TipoPrestacaoCTeParaTexto(TtpPrest valor) { return kTipoPrestacao.Codigo(valor); }
-TtpPrest TextoParaTipoPrestacaoCTe(bool& ok, std::string_view texto) { return kTipoPrestacao.Valor(ok, texto); }
-std::string VersaoCTeParaTexto(TVersaoCTe valor) { return kVersao.Codigo(valor); }
-TVersaoCTe TextoParaVersaoCTe(bool& ok, std::string_view texto) { return kVersao.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kUniMed, UniMedCTeParaTexto, TextoParaUniMedCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoFretamento, TipoFretamentoCTeParaTexto, TextoParaTipoFretamentoCTe)
+ORVO_CONVERSAO_LENIENTE(kComponenteGTVe, ComponenteGTVeParaTexto, TextoParaComponenteGTVe)
+ORVO_CONVERSAO_LENIENTE(kTipoNumerario, TipoNumerarioCTeParaTexto, TextoParaTipoNumerarioCTe)
+ORVO_CONVERSAO_LENIENTE(kCRT, CRTCTeParaTexto, TextoParaCRTCTe)
+ORVO_CONVERSAO_LENIENTE(kMotivo, MotivoInsucessoCTeParaTexto, TextoParaMotivoInsucessoCTe)
+ORVO_CONVERSAO_LENIENTE(kTipoPrestacao, TipoPrestacaoCTeParaTexto, TextoParaTipoPrestacaoCTe)
+ORVO_CONVERSAO_LENIENTE(kVersao, VersaoCTeParaTexto, TextoParaVersaoCTe)
 
 // ---- Captions printed on the DACTE ---------------------------------------------------
 
@@ -441,17 +391,13 @@ std::string MotivoInsucessoCTeParaDescricao(TtpMotivo valor) { return kMotivo.De
 
 // ---- Exact pairs that raise on an unknown code ---------------------------------------
 
-std::string ModeloNFCTeParaStr(TqzteModeloNF valor) { return kModeloNF.Codigo(valor); }
-TqzteModeloNF StrParaModeloNFCTe(std::string_view texto) { return kModeloNF.Valor(texto); }
-std::string ClassDutoParaStr(TclassDuto valor) { return kClassDuto.Codigo(valor); }
-TclassDuto StrParaClassDuto(std::string_view texto) { return kClassDuto.Valor(texto); }
-std::string TipoContratacaoParaStr(TtpContratacao valor) { return kTipoContratacao.Codigo(valor); }
-TtpContratacao StrParaTipoContratacao(std::string_view texto) { return kTipoContratacao.Valor(texto); }
+ORVO_CONVERSAO_ESTRITA(kModeloNF, ModeloNFCTeParaStr, StrParaModeloNFCTe)
+ORVO_CONVERSAO_ESTRITA(kClassDuto, ClassDutoParaStr, StrParaClassDuto)
+ORVO_CONVERSAO_ESTRITA(kTipoContratacao, TipoContratacaoParaStr, StrParaTipoContratacao)
 
 // ---- Services, schemas, versions, models and events ----------------------------------
 
-std::string LayOutCTeParaServico(TLayOutCTe valor) { return kServico.Codigo(valor); }
-TLayOutCTe ServicoParaLayOutCTe(bool& ok, std::string_view texto) { return kServico.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kServico, LayOutCTeParaServico, ServicoParaLayOutCTe)
 
 TSchemaCTe LayOutCTeParaSchema(TLayOutCTe valor) {
   const auto i = static_cast<std::size_t>(valor);

@@ -1,8 +1,8 @@
 #include "cte/messages/cte_evento_class.h"
 
-#include <array>
 #include <string_view>
 
+#include "dfe/textos_evento.h"
 #include "platform/rtl/integer_text.h"
 
 namespace orvo::cte {
@@ -11,65 +11,31 @@ namespace {
 
 using enum TOrvoTipoEvento;
 
-// The descEvento text and the printed name of each event type that has them; a name left
-// empty is the description itself.
-struct TextosDoEvento {
-  TOrvoTipoEvento tipo;
-  std::string_view descricao;
-  std::string_view titulo;
+// The CT-e's own event texts; the types every family writes alike are dfe's
+// (dfe/textos_evento.h).
+constexpr dfe::TTextoEvento kTextosEventoCTe[] = {
+    {teCancelamento, "Cancelamento", "CANCELAMENTO DO CT-e"},
+    {tePrestDesacordo, "Prestacao do Servico em Desacordo", "Prestação do Serviço em Desacordo"},
+    {teGTV, "Informacoes da GTV", "Informações da GTV"},
+    {teAutCteComplementar, "Autorizado CTe Complemetnar", "Autorizado CTe Complementar"},
+    {teCancCteComplementar, "Cancelado CTe Complementar"},
+    {teCTeSubstituicao, "CTe de Substituicao"},
+    {teCTeAnulacao, "CTe de Anulacao"},
+    {teLiberacaoEPEC, "Liberacao de EPEC"},
+    {teLiberacaoPrazoCanc, "Liberacao Prazo Cancelamento"},
+    {teAutorizadoRedespacho, "Autorizado Redespacho"},
+    {teautorizadoRedespIntermed, "Autorizado Redespacho Intermediario"},
+    {teAutorizadoSubcontratacao, "Autorizado Subcontratacao"},
+    {teautorizadoServMultimodal, "Autorizado Servico Vinculado Multimodal"},
+    {teComprEntrega, "Comprovante de Entrega do CT-e"},
+    {teCancComprEntrega, "Cancelamento do Comprovante de Entrega do CT-e"},
+    {teCancPrestDesacordo, "Cancelamento Prestacao do Servico em Desacordo"},
+    {teInsucessoEntregaCTe, "Insucesso na Entrega do CT-e"},
+    {teCancInsucessoEntregaCTe, "Cancelamento do Insucesso de Entrega do CT-e"},
+    {teVinculoPgto, "Vinculacao do Pagamento"},
+    {teCancVinculoPgto, "Cancelamento da vinculacao do pagamento"},
 };
-
-constexpr std::array kTextosDoEvento{
-    TextosDoEvento{teCCe, "Carta de Correcao", "CARTA DE CORREÇÃO ELETRÔNICA"},
-    TextosDoEvento{teCancelamento, "Cancelamento", "CANCELAMENTO DO CT-e"},
-    TextosDoEvento{teManifDestConfirmacao, "Confirmacao da Operacao", "CONFIRMAÇÃO DA OPERAÇÃO"},
-    TextosDoEvento{teManifDestCiencia, "Ciencia da Operacao", "CIÊNCIA DA OPERAÇÃO"},
-    TextosDoEvento{teManifDestDesconhecimento, "Desconhecimento da Operacao", "DESCONHECIMENTO DA OPERAÇÃO"},
-    TextosDoEvento{teManifDestOperNaoRealizada, "Operacao nao Realizada", "OPERAÇÃO NÃO REALIZADA"},
-    TextosDoEvento{teEncerramento, "Encerramento", "ENCERRAMENTO"},
-    TextosDoEvento{teEPEC, "EPEC", ""},
-    TextosDoEvento{teInclusaoCondutor, "Inclusao Condutor", "INCLUSAO CONDUTOR"},
-    TextosDoEvento{teMultiModal, "Registro Multimodal", "REGISTRO MULTIMODAL"},
-    TextosDoEvento{teRegistroPassagem, "Registro de Passagem", "REGISTRO DE PASSAGEM"},
-    TextosDoEvento{teRegistroPassagemBRId, "Registro de Passagem BRId", "REGISTRO DE PASSAGEM BRId"},
-    TextosDoEvento{teEPECNFe, "EPEC", ""},
-    TextosDoEvento{teRegistroCTe, "CT-e Autorizado para NF-e", ""},
-    TextosDoEvento{teRegistroPassagemNFeCancelado, "Registro de Passagem para NF-e Cancelado", ""},
-    TextosDoEvento{teRegistroPassagemNFeRFID, "Registro de Passagem para NF-e RFID", ""},
-    TextosDoEvento{teCTeCancelado, "CT-e Cancelado", ""},
-    TextosDoEvento{teMDFeCancelado, "MDF-e Cancelado", ""},
-    TextosDoEvento{teMDFeCancelado2, "MDF-e Cancelado", ""},
-    TextosDoEvento{teVistoriaSuframa, "Vistoria SUFRAMA", ""},
-    TextosDoEvento{teConfInternalizacao, "Confirmacao de Internalizacao da Mercadoria na SUFRAMA", ""},
-    TextosDoEvento{teCTeAutorizado, "CT-e Autorizado", ""},
-    TextosDoEvento{teMDFeAutorizado, "MDF-e Autorizado", ""},
-    TextosDoEvento{teMDFeAutorizado2, "MDF-e Autorizado", ""},
-    TextosDoEvento{tePrestDesacordo, "Prestacao do Servico em Desacordo", "Prestação do Serviço em Desacordo"},
-    TextosDoEvento{teGTV, "Informacoes da GTV", "Informações da GTV"},
-    TextosDoEvento{teAutCteComplementar, "Autorizado CTe Complemetnar", "Autorizado CTe Complementar"},
-    TextosDoEvento{teCancCteComplementar, "Cancelado CTe Complementar", ""},
-    TextosDoEvento{teCTeSubstituicao, "CTe de Substituicao", ""},
-    TextosDoEvento{teCTeAnulacao, "CTe de Anulacao", ""},
-    TextosDoEvento{teLiberacaoEPEC, "Liberacao de EPEC", ""},
-    TextosDoEvento{teLiberacaoPrazoCanc, "Liberacao Prazo Cancelamento", ""},
-    TextosDoEvento{teAutorizadoRedespacho, "Autorizado Redespacho", ""},
-    TextosDoEvento{teautorizadoRedespIntermed, "Autorizado Redespacho Intermediario", ""},
-    TextosDoEvento{teAutorizadoSubcontratacao, "Autorizado Subcontratacao", ""},
-    TextosDoEvento{teautorizadoServMultimodal, "Autorizado Servico Vinculado Multimodal", ""},
-    TextosDoEvento{teComprEntrega, "Comprovante de Entrega do CT-e", ""},
-    TextosDoEvento{teCancComprEntrega, "Cancelamento do Comprovante de Entrega do CT-e", ""},
-    TextosDoEvento{teCancPrestDesacordo, "Cancelamento Prestacao do Servico em Desacordo", ""},
-    TextosDoEvento{teInsucessoEntregaCTe, "Insucesso na Entrega do CT-e", ""},
-    TextosDoEvento{teCancInsucessoEntregaCTe, "Cancelamento do Insucesso de Entrega do CT-e", ""},
-    TextosDoEvento{teVinculoPgto, "Vinculacao do Pagamento", ""},
-    TextosDoEvento{teCancVinculoPgto, "Cancelamento da vinculacao do pagamento", ""},
-};
-
-const TextosDoEvento* TextosDe(TOrvoTipoEvento tipo) {
-  for (const auto& textos : kTextosDoEvento)
-    if (textos.tipo == tipo) return &textos;
-  return nullptr;
-}
+constexpr dfe::TTextosEvento kTextosEvento(kTextosEventoCTe);
 
 }  // namespace
 
@@ -79,23 +45,12 @@ int32_t TInfEvento::cOrgao() const {
   return rtl::TryStrToInt(std::string_view(chCTe).substr(0, 2), uf) ? uf : 0;
 }
 
-std::string TInfEvento::DescEvento() const {
-  const TextosDoEvento* textos = TextosDe(tpEvento);
-  return textos ? std::string(textos->descricao) : std::string();
-}
+std::string TInfEvento::DescEvento() const { return kTextosEvento.Descricao(tpEvento); }
 
-std::string TInfEvento::TipoEvento() const {
-  try {
-    return dfe::TipoEventoParaTexto(tpEvento);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+std::string TInfEvento::TipoEvento() const { return kTextosEvento.Codigo(tpEvento); }
 
 std::string TInfEvento::DescricaoTipoEvento(TOrvoTipoEvento TipoEvento) {
-  const TextosDoEvento* textos = TextosDe(TipoEvento);
-  if (!textos) return "Não Definido";
-  return std::string(textos->titulo.empty() ? textos->descricao : textos->titulo);
+  return kTextosEvento.Titulo(TipoEvento);
 }
 
 }  // namespace orvo::cte

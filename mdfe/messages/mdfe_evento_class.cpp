@@ -1,8 +1,8 @@
 #include "mdfe/messages/mdfe_evento_class.h"
 
-#include <array>
 #include <string_view>
 
+#include "dfe/textos_evento.h"
 #include "platform/rtl/integer_text.h"
 
 namespace orvo::mdfe {
@@ -11,51 +11,17 @@ namespace {
 
 using enum TOrvoTipoEvento;
 
-// The descEvento text and the printed name of each event type that has them; a name left
-// empty is the description itself.
-struct TextosDoEvento {
-  TOrvoTipoEvento tipo;
-  std::string_view descricao;
-  std::string_view titulo;
+// The MDF-e's own event texts; the types every family writes alike are dfe's
+// (dfe/textos_evento.h).
+constexpr dfe::TTextoEvento kTextosEventoMDFe[] = {
+    {teCancelamento, "Cancelamento", "CANCELAMENTO DO MDF-e"},
+    {teInclusaoDFe, "Inclusao DF-e", "INCLUSAO DF-e"},
+    {tePagamentoOperacao, "Pagamento Operacao MDF-e"},
+    {teEncerramentoFisco, "Encerramento Fisco", "ENCERRAMENTO FISCO"},
+    {teConfirmaServMDFe, "Confirmacao Servico Transporte"},
+    {teAlteracaoPagtoServMDFe, "Alteracao Pagamento Servico MDFe"},
 };
-
-constexpr std::array kTextosDoEvento{
-    TextosDoEvento{teCCe, "Carta de Correcao", "CARTA DE CORREÇÃO ELETRÔNICA"},
-    TextosDoEvento{teCancelamento, "Cancelamento", "CANCELAMENTO DO MDF-e"},
-    TextosDoEvento{teManifDestConfirmacao, "Confirmacao da Operacao", "CONFIRMAÇÃO DA OPERAÇÃO"},
-    TextosDoEvento{teManifDestCiencia, "Ciencia da Operacao", "CIÊNCIA DA OPERAÇÃO"},
-    TextosDoEvento{teManifDestDesconhecimento, "Desconhecimento da Operacao", "DESCONHECIMENTO DA OPERAÇÃO"},
-    TextosDoEvento{teManifDestOperNaoRealizada, "Operacao nao Realizada", "OPERAÇÃO NÃO REALIZADA"},
-    TextosDoEvento{teEncerramento, "Encerramento", "ENCERRAMENTO"},
-    TextosDoEvento{teEPEC, "EPEC", "EPEC"},
-    TextosDoEvento{teEPECNFe, "EPEC", "EPEC"},
-    TextosDoEvento{teInclusaoCondutor, "Inclusao Condutor", "INCLUSAO CONDUTOR"},
-    TextosDoEvento{teMultiModal, "Registro Multimodal", "REGISTRO MULTIMODAL"},
-    TextosDoEvento{teRegistroPassagem, "Registro de Passagem", "REGISTRO DE PASSAGEM"},
-    TextosDoEvento{teRegistroPassagemBRId, "Registro de Passagem BRId", "REGISTRO DE PASSAGEM BRId"},
-    TextosDoEvento{teRegistroCTe, "CT-e Autorizado para NF-e", ""},
-    TextosDoEvento{teRegistroPassagemNFeCancelado, "Registro de Passagem para NF-e Cancelado", ""},
-    TextosDoEvento{teRegistroPassagemNFeRFID, "Registro de Passagem para NF-e RFID", ""},
-    TextosDoEvento{teCTeCancelado, "CT-e Cancelado", ""},
-    TextosDoEvento{teMDFeCancelado, "MDF-e Cancelado", ""},
-    TextosDoEvento{teMDFeCancelado2, "MDF-e Cancelado", ""},
-    TextosDoEvento{teVistoriaSuframa, "Vistoria SUFRAMA", ""},
-    TextosDoEvento{teConfInternalizacao, "Confirmacao de Internalizacao da Mercadoria na SUFRAMA", ""},
-    TextosDoEvento{teCTeAutorizado, "CT-e Autorizado", ""},
-    TextosDoEvento{teMDFeAutorizado, "MDF-e Autorizado", ""},
-    TextosDoEvento{teMDFeAutorizado2, "MDF-e Autorizado", ""},
-    TextosDoEvento{teInclusaoDFe, "Inclusao DF-e", "INCLUSAO DF-e"},
-    TextosDoEvento{tePagamentoOperacao, "Pagamento Operacao MDF-e", ""},
-    TextosDoEvento{teEncerramentoFisco, "Encerramento Fisco", "ENCERRAMENTO FISCO"},
-    TextosDoEvento{teConfirmaServMDFe, "Confirmacao Servico Transporte", ""},
-    TextosDoEvento{teAlteracaoPagtoServMDFe, "Alteracao Pagamento Servico MDFe", ""},
-};
-
-const TextosDoEvento* TextosDe(TOrvoTipoEvento tipo) {
-  for (const auto& textos : kTextosDoEvento)
-    if (textos.tipo == tipo) return &textos;
-  return nullptr;
-}
+constexpr dfe::TTextosEvento kTextosEvento(kTextosEventoMDFe);
 
 }  // namespace
 
@@ -65,23 +31,12 @@ int32_t TInfEvento::cOrgao() const {
   return rtl::TryStrToInt(std::string_view(chMDFe).substr(0, 2), uf) ? uf : 0;
 }
 
-std::string TInfEvento::DescEvento() const {
-  const TextosDoEvento* textos = TextosDe(tpEvento);
-  return textos ? std::string(textos->descricao) : std::string();
-}
+std::string TInfEvento::DescEvento() const { return kTextosEvento.Descricao(tpEvento); }
 
-std::string TInfEvento::TipoEvento() const {
-  try {
-    return dfe::TipoEventoParaTexto(tpEvento);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+std::string TInfEvento::TipoEvento() const { return kTextosEvento.Codigo(tpEvento); }
 
 std::string TInfEvento::DescricaoTipoEvento(TOrvoTipoEvento TipoEvento) {
-  const TextosDoEvento* textos = TextosDe(TipoEvento);
-  if (!textos) return "Não Definido";
-  return std::string(textos->titulo.empty() ? textos->descricao : textos->titulo);
+  return kTextosEvento.Titulo(TipoEvento);
 }
 
 }  // namespace orvo::mdfe

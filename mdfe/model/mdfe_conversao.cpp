@@ -144,31 +144,19 @@ TOrvoTipoEvento TextoParaTipoEventoMDFe(bool& ok, std::string_view texto) {
   return dfe::TextoParaTipoEventoMDFe(ok, texto);
 }
 
-std::string TipoEmitenteMDFeParaTexto(TTpEmitenteMDFe valor) { return kTpEmitente.Codigo(valor); }
-TTpEmitenteMDFe TextoParaTipoEmitenteMDFe(bool& ok, std::string_view texto) { return kTpEmitente.Valor(ok, texto); }
-std::string ModalMDFeParaTexto(TModalMDFe valor) { return kModal.Codigo(valor); }
-TModalMDFe TextoParaModalMDFe(bool& ok, std::string_view texto) { return kModal.Valor(ok, texto); }
-std::string TransportadorMDFeParaTexto(TTransportadorMDFe valor) { return kTransportador.Codigo(valor); }
-TTransportadorMDFe TextoParaTransportadorMDFe(bool& ok, std::string_view texto) {
-  return kTransportador.Valor(ok, texto);
-}
-std::string RspSegMDFeParaTexto(TRspSegMDFe valor) { return kRspSeg.Codigo(valor); }
-TRspSegMDFe TextoParaRspSegMDFe(bool& ok, std::string_view texto) { return kRspSeg.Valor(ok, texto); }
+// The converters of the enumerations, each a line over its table: the code, the lenient reading.
+ORVO_CONVERSAO_LENIENTE(kTpEmitente, TipoEmitenteMDFeParaTexto, TextoParaTipoEmitenteMDFe)
+ORVO_CONVERSAO_LENIENTE(kModal, ModalMDFeParaTexto, TextoParaModalMDFe)
+ORVO_CONVERSAO_LENIENTE(kTransportador, TransportadorMDFeParaTexto, TextoParaTransportadorMDFe)
+ORVO_CONVERSAO_LENIENTE(kRspSeg, RspSegMDFeParaTexto, TextoParaRspSegMDFe)
 std::string RspSegMDFeParaDescricao(TRspSegMDFe valor) { return kRspSeg.Descricao(valor); }
-std::string CargaParaTexto(TCarga valor) { return kCarga.Codigo(valor); }
-TCarga TextoParaCarga(bool& ok, std::string_view texto) { return kCarga.Valor(ok, texto); }
-std::string IndPagParaTexto(TIndPag valor) { return kIndPag.Codigo(valor); }
-TIndPag TextoParaIndPag(bool& ok, std::string_view texto) { return kIndPag.Valor(ok, texto); }
-std::string CompParaTexto(TComp valor) { return kComp.Codigo(valor); }
-TComp TextoParaComp(bool& ok, std::string_view texto) { return kComp.Valor(ok, texto); }
-std::string IndAltoDesempParaTexto(TIndicador valor) { return kIndAltoDesemp.Codigo(valor); }
-TIndicador TextoParaIndAltoDesemp(bool& ok, std::string_view texto) { return kIndAltoDesemp.Valor(ok, texto); }
-std::string TpValePedParaTexto(TtpValePed valor) { return kTpValePed.Codigo(valor); }
-TtpValePed TextoParaTpValePed(bool& ok, std::string_view texto) { return kTpValePed.Valor(ok, texto); }
-std::string CategCombVeicParaTexto(TcategCombVeic valor) { return kCategCombVeic.Codigo(valor); }
-TcategCombVeic TextoParaCategCombVeic(bool& ok, std::string_view texto) { return kCategCombVeic.Valor(ok, texto); }
-std::string TpAntecipParaTexto(TtpAntecip valor) { return kTpAntecip.Codigo(valor); }
-TtpAntecip TextoParaTpAntecip(bool& ok, std::string_view texto) { return kTpAntecip.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kCarga, CargaParaTexto, TextoParaCarga)
+ORVO_CONVERSAO_LENIENTE(kIndPag, IndPagParaTexto, TextoParaIndPag)
+ORVO_CONVERSAO_LENIENTE(kComp, CompParaTexto, TextoParaComp)
+ORVO_CONVERSAO_LENIENTE(kIndAltoDesemp, IndAltoDesempParaTexto, TextoParaIndAltoDesemp)
+ORVO_CONVERSAO_LENIENTE(kTpValePed, TpValePedParaTexto, TextoParaTpValePed)
+ORVO_CONVERSAO_LENIENTE(kCategCombVeic, CategCombVeicParaTexto, TextoParaCategCombVeic)
+ORVO_CONVERSAO_LENIENTE(kTpAntecip, TpAntecipParaTexto, TextoParaTpAntecip)
 
 std::string VersaoMDFeParaTexto(TVersaoMDFe valor) { return kVersao.Codigo(valor); }
 
@@ -190,8 +178,7 @@ std::string VersaoModalMDFeParaTexto(TVersaoMDFe versao, TModalMDFe /*modal*/) {
   return VersaoMDFeParaTexto(versao);
 }
 
-std::string LayOutMDFeParaServico(TLayOutMDFe valor) { return kServico.Codigo(valor); }
-TLayOutMDFe ServicoParaLayOutMDFe(bool& ok, std::string_view texto) { return kServico.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kServico, LayOutMDFeParaServico, ServicoParaLayOutMDFe)
 
 TSchemaMDFe LayOutMDFeParaSchema(TLayOutMDFe valor) {
   const auto i = static_cast<std::size_t>(valor);

@@ -73,6 +73,10 @@ void TComandosBalancaEtiqueta::ProcessarComandoBAL(TOrvoNFeCTeCmd& cmd) {
         case devices::TFalhaQuadroBAL::Cortado:
           cmd.SetResposta("Erro:Resposta da balança ilegível: \"" + quadro + "\" (quadro interrompido antes do ETX)");
           break;
+        case devices::TFalhaQuadroBAL::GrandeDemais:
+          cmd.SetResposta("Erro:Resposta da balança ilegível: \"" + quadro + "\" (mais de " +
+                          std::to_string(devices::kTamanhoMaximoDaRespostaBAL) + " bytes sem o ETX)");
+          break;
       }
       return;
     }

@@ -5,10 +5,13 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "boleto/banco.h"
 #include "boleto/bancos/asbace_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "platform/rtl/date_time.h"
 
 namespace orvo::monitor::teste {
 
@@ -22,6 +25,22 @@ inline std::string Barras(const std::string& banco, const std::string& campo_liv
   const std::string sem_digito = banco + "9" + fator + valor + campo_livre;
   return sem_digito.substr(0, 4) + DigitoGeralFebraban(sem_digito) + sem_digito.substr(4);
 }
+
+// The bank rows registered and one moment for every command while it lives: the headers carry the
+// time they are written.
+class TBancosNumMomento {
+ public:
+  TBancosNumMomento() {
+    orvo::boleto::RegistrarBancos();
+    FRelogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2025, 2, 3, 10, 20, 30, 0); });
+  }
+  ~TBancosNumMomento() { rtl::SetLocalClock(FRelogio); }
+  TBancosNumMomento(const TBancosNumMomento&) = delete;
+  TBancosNumMomento& operator=(const TBancosNumMomento&) = delete;
+
+ private:
+  rtl::TLocalClock FRelogio;
+};
 
 struct CasoDeBanco {
   const char* nome;       // also the golden file's name
@@ -299,6 +318,46 @@ inline std::vector<CasoDeBanco> Casos() {
            ComIndice(Banco("33", "1", "123", "4", "1234567", "8"), "43"),
        "Carteira=101\r\nNossoNumero=456\r\n" + kDia5, Barras("033", "9" "1234567" "0000000004561" "0" "101")},
   };
+}
+
+// The layouts the program's table leaves out (its own tests or no CNAB file of theirs), each
+// chosen by its index, with keys of the kind its bank reads.
+inline std::vector<CasoDeBanco> OutrosLayouts() {
+  const auto bradesco = [](const std::string& indice, const std::string& numero = "237") {
+    return kCedente + "CodigoCedente=4567890\r\nConvenio=1234567\r\nMODALIDADE=01\r\n" +
+           ComIndice(Banco(numero, "1", "1234", "5", "56789", "0"), indice);
+  };
+  const std::string titulo = "Carteira=09\r\nNossoNumero=16\r\n" + kDia5;
+  return {
+      {"mercantil", bradesco("7", "389"), titulo, ""},
+      {"cecred", kCedente + "Convenio=123456\r\n" + ComIndice(Banco("85", "1", "202", "3", "7654321", "0"), "19"),
+       "Carteira=1\r\nNossoNumero=9\r\n" + kDia5, ""},
+      {"sisprime_58", bradesco("58", "84"), titulo, ""},
+      {"brasil_api", kCedente + "Convenio=1234567\r\n" + ComIndice(Banco("1", "1", "1234", "5", "56789", "0"), "36"),
+       "Carteira=17\r\nNossoNumero=12\r\n" + kDia5, ""},
+      {"brasil_ws", kCedente + "Convenio=1234567\r\n" + ComIndice(Banco("1", "0", "1234", "5", "56789", "0"), "37"),
+       "Carteira=17\r\nNossoNumero=12\r\n" + kDia5, ""},
+      {"pensebank", kCedente + "Convenio=1234567\r\n" + ComIndice(Banco("1", "1", "1234", "5", "56789", "0"), "45"),
+       "Carteira=17\r\nNossoNumero=12\r\n" + kDia5, ""},
+      {"sicoob_57", kCedente + "CodigoCedente=12345\r\nMODALIDADE=01\r\n" +
+                        ComIndice(Banco("756", "0", "4321", "5", "123456", "7"), "57"),
+       "Carteira=1\r\nNossoNumero=28\r\n" + kDia5, ""},
+      {"ailos_59", kCedente + "Convenio=123456\r\n" + ComIndice(Banco("85", "0", "202", "3", "7654321", "0"), "59"),
+       "Carteira=1\r\nNossoNumero=9\r\n" + kDia5, ""},
+      {"cora", bradesco("60", "403"), titulo, ""},
+      {"credisan", kCedente + "Convenio=123456\r\nMODALIDADE=03\r\n" + Banco("89", "1", "1234", "5", "12345", "6"),
+       "Carteira=2\r\nNossoNumero=123\r\nCodigoMora=2\r\nCodigoMulta=1\r\n" + kDia5, ""},
+      {"vortx", kCedente + "CodigoCedente=1234567\r\n" + Banco("310", "1", "0001", "0", "12345", "6"),
+       "Carteira=110\r\nNossoNumero=7\r\nCodigoMoraJuros=0\r\n" + kDia5, ""},
+      {"asaas", bradesco("65", "461"), titulo, ""},
+  };
+}
+
+// Every layout: the program's table and the others.
+inline std::vector<CasoDeBanco> TodosOsLayouts() {
+  std::vector<CasoDeBanco> casos = Casos();
+  for (CasoDeBanco& c : OutrosLayouts()) casos.push_back(std::move(c));
+  return casos;
 }
 
 }  // namespace orvo::monitor::teste

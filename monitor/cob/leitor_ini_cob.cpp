@@ -330,8 +330,8 @@ void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
   const TOrvoTipoCobranca anterior = b.Banco().TipoCobranca();
   const int numero = s.Inteiro("Numero", 0);
   const int indice = s.Inteiro("Indice", 0);
-  // The key counts 0 for CNAB 240 and 1 for CNAB 400 (any other is refused); without it the layout stays as it is for the
-  // same bank, and is a fresh component's (CNAB 400) for another.
+  // The key counts 0 for CNAB 240 and 1 for CNAB 400 (any other is refused); without it the layout is the one the
+  // component has, a fresh one's (CNAB 400) in the program, where every command starts from a fresh component.
   const int cnab_atual = s.Codigo("CNAB", b.LayoutRemessa == c240 ? 0 : 1, 2);
   const int correspondente = s.Contagem("NumeroCorrespondente", 0);
   const int versaoArquivo = s.Contagem("VersaoArquivo", 0);

@@ -908,11 +908,21 @@ WebResponse TConsoleWeb::Comando(const WebRequest& r) {
     return TInicio{numero, numero == 0 ? ResultadoJson(m, {}, "") : std::string()};
   });
   if (inicio.numero == 0) return WebResponse::Json(inicio.json);
-  return WebResponse::Json(esperar([this, numero = inicio.numero]() -> std::optional<std::string> {
-    const std::optional<std::string> painel = FMonitor.PainelDoConsole(numero);
-    if (!painel) return std::nullopt;
-    return ResultadoJson(FMonitor, {}, "", painel);
-  }));
+  try {
+    return WebResponse::Json(esperar([this, numero = inicio.numero]() -> std::optional<std::string> {
+      const std::optional<std::string> painel = FMonitor.PainelDoConsole(numero);
+      if (!painel) return std::nullopt;
+      return ResultadoJson(FMonitor, {}, "", painel);
+    }));
+  } catch (const std::exception&) {
+    if (!FLoop.Terminated()) throw;
+    // The monitor is ending while the command's print waits: the print is answered as interrupted
+    // on the pane and in the log as the monitor ends, and the page is told so, as an answer.
+    std::ostringstream j;
+    j << "{\"resposta\":" << JsonString(MascararSenhas(texto) + "\r\n" + kImpressaoInterrompida)
+      << ",\"status\":\"\",\"colunas\":[],\"linhas\":[],\"pdf\":\"\"}";
+    return WebResponse::Json(j.str());
+  }
 }
 
 WebResponse TConsoleWeb::ListarPasta(const WebRequest& r) {
@@ -999,7 +1009,9 @@ WebResponse TConsoleWeb::ExecutarAcao(const WebRequest& r) {
     try {
       res = acao->Executar(m, respostas);
     } catch (const std::exception& e) {
-      m.TratarExcecao(e);
+      // An action has no command entry in the log for its failure to follow: its line is dated,
+      // as the card payment's own lines are.
+      m.TratarExcecao(e, true);
     }
     std::string link;
     if (!res.ArquivoPDF.empty()) {

@@ -18,8 +18,6 @@ const std::vector<std::string> kNomesModeloECF = [] {
   nomes[ecf::ecfNenhum] = "Procurar";
   return nomes;
 }();
-// The settings keep the model as an index into this list.
-static_assert(kItensModeloECF == ecf::kQuantidadeModelosECF, "one settings index for each fiscal-printer model");
 
 namespace {
 

@@ -931,14 +931,15 @@ std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, c
   return RegistrarNoLog(mostrado, resposta_mostrada);
 }
 
+std::string LinhaDatadaDoLog(const std::string& linha) {
+  const auto& fs = orvo::rtl::FormatSettings();
+  return orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) + " - " + linha;
+}
+
 namespace {
 
 // The head of a command's log entry: when, and the command as shown.
-std::string CabecalhoDoLog(const std::string& mostrado) {
-  const auto& fs = orvo::rtl::FormatSettings();
-  return orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) + " - " + mostrado +
-         "\r\n";
-}
+std::string CabecalhoDoLog(const std::string& mostrado) { return LinhaDatadaDoLog(mostrado) + "\r\n"; }
 
 // The text in the answer file's and the log's bytes (Windows-1252), its line end after it.
 std::string AnsiComFimDeLinha(std::string_view texto) {

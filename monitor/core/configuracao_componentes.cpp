@@ -81,23 +81,39 @@ void TfrmOrvoNfeMonitor::AplicarLogos(const orvo::rtl::TMemIniFile& ini) {
 }
 
 void TfrmOrvoNfeMonitor::AplicarECF() {
-  if (OrvoECF1) {
-    OrvoECF1->SetModelo(Controles.cbxModelo);
-    OrvoECF1->SetPorta(Controles.cbxPortaTexto);
-  }
   // A time-out that is not a number ends the load here, with or without a fiscal printer.
   const int32_t timeout = InteiroDoCampoDaChave(Controles.seTimeOut, "ECF", "Timeout");
-  if (OrvoECF1) {
+  if (!OrvoECF1) return;
+  const TControlesConfiguracao& c = Controles;
+  const TBibliotecaBematech bematech{
+      Trim(c.edtArquivoBemafi32), Trim(c.edtChaveK1),     Trim(c.edtChaveK2),        Trim(c.edtEcfRazaoSocial),
+      Trim(c.edtEcfEndereco),     Trim(c.edtEcfNumero),   Trim(c.edtEcfComplemento), Trim(c.edtEcfBairro),
+      Trim(c.edtEcfCidade),       Trim(c.edtEcfCEP),      Trim(c.edtEcfTelefone),    Trim(c.edtEcfFax),
+      Trim(c.edtEcfContato),      Trim(c.edtEcfCodigoMunicipio)};
+  auto aplicar = [this, modelo = c.cbxModelo, porta = c.cbxPortaTexto, timeout, bematech] {
+    if (!OrvoECF1) return;
+    OrvoECF1->SetModelo(modelo);
+    OrvoECF1->SetPorta(porta);
     OrvoECF1->SetTimeOut(timeout);
     OrvoECF1->SetIntervaloAposComando(100);
     OrvoECF1->SetPaginaDeCodigo(0);
-    const TControlesConfiguracao& c = Controles;
-    OrvoECF1->SetBibliotecaBematech(
-        {Trim(c.edtArquivoBemafi32), Trim(c.edtChaveK1), Trim(c.edtChaveK2), Trim(c.edtEcfRazaoSocial),
-         Trim(c.edtEcfEndereco), Trim(c.edtEcfNumero), Trim(c.edtEcfComplemento), Trim(c.edtEcfBairro),
-         Trim(c.edtEcfCidade), Trim(c.edtEcfCEP), Trim(c.edtEcfTelefone), Trim(c.edtEcfFax), Trim(c.edtEcfContato),
-         Trim(c.edtEcfCodigoMunicipio)});
+    OrvoECF1->SetBibliotecaBematech(bematech);
+  };
+  // A device action works the printer meanwhile (a reading waiting for a silent printer holds it
+  // for as long as the printer's own time-outs): the printer takes this load's model, port and
+  // time-out the moment the action is over, as the port map does, and the load goes on at once.
+  // The next action takes them from the settings as it starts.
+  if (EsperaDispositivo.Ocupado()) {
+    EsperaDispositivo.AoTerminar([aplicar, this] {
+      try {
+        aplicar();
+      } catch (const std::exception& e) {
+        RegistrarAviso(std::string("Aviso: a impressora fiscal não tomou a configuração lida: ") + e.what());
+      }
+    });
+    return;
   }
+  aplicar();
 }
 
 void TfrmOrvoNfeMonitor::AplicarDACTe() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/base.h"
+#include "foundation/modelos_ecf.h"
 
 namespace orvo::rtl {
 class TMemIniFile;
@@ -48,7 +49,10 @@ inline constexpr int kItensHttpLib = 5;       // httpNone ... httpIndy
 inline constexpr int kItensXmlSignLib = 5;    // xsNone ... xsLibXml2
 inline constexpr int kItensDoisValores = 2;   // the choices of two items ("Retrato", "Paisagem"...)
 inline constexpr int kItensDecimaisQtd = 3;   // "2", "3", "4"
-inline constexpr int kItensModeloECF = 18;    // ecfNenhum ... ecfECFVirtual
+// One item for each fiscal-printer model of the component, in their order (ecfNenhum ... ecfECFVirtual).
+#define ORVO_ITEM_MODELO_ECF(modelo) +1
+inline constexpr int kItensModeloECF = 0 ORVO_MODELOS_ECF(ORVO_ITEM_MODELO_ECF);
+#undef ORVO_ITEM_MODELO_ECF
 
 // Placeholders of values an install sets for itself: the software-house CNPJ of the SAT, and
 // the user and password the NFS-e providers that ask for them receive. No real value is built in.

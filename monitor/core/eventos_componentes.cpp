@@ -111,20 +111,10 @@ void TfrmOrvoNfeMonitor::OrvoTEFD1ExibeMsg(TOrvoTEFDOperacaoMensagem, const std:
   if (!texto.empty()) AvisarTEF(texto);
 }
 
-namespace {
-
-// A card-payment line of the log, dated as the command log's entries are, when it happened (it is
-// written later, on the loop's thread).
-std::string LinhaTEFDatada(const std::string& linha) {
-  const auto& fs = orvo::rtl::FormatSettings();
-  return orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) + " - " + linha;
-}
-
-}  // namespace
-
+// The log line is dated when it happened: it is written later, on the loop's thread.
 void TfrmOrvoNfeMonitor::AvisarTEF(const std::string& texto) {
   const std::string linha = "TEF: " + texto;
-  EsperaDispositivo.NoLaco([this, linha, datada = LinhaTEFDatada(linha)] {
+  EsperaDispositivo.NoLaco([this, linha, datada = LinhaDatadaDoLog(linha)] {
     AdicionarAoPainel(linha);
     if (LinhasDaAcao) LinhasDaAcao->push_back(linha);
     if (Controles.cbLog) GravarNoLog(datada);
@@ -139,7 +129,7 @@ int32_t TfrmOrvoNfeMonitor::ComandarImpressoraTEF(const std::string& operacao,
     comando(*OrvoECF1);
     return 1;
   } catch (const std::exception& e) {
-    EsperaDispositivo.NoLaco([this, linha = LinhaTEFDatada("TEF: " + operacao + ": " + e.what())] { GravarNoLog(linha); });
+    EsperaDispositivo.NoLaco([this, linha = LinhaDatadaDoLog("TEF: " + operacao + ": " + e.what())] { GravarNoLog(linha); });
     return 0;
   }
 }

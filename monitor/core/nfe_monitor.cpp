@@ -159,12 +159,13 @@ void TfrmOrvoNfeMonitor::SetStatusBar1(const std::string& texto) {
   FStatusBar1 = texto;
 }
 
-void TfrmOrvoNfeMonitor::TratarExcecao(const std::exception& e) {
+void TfrmOrvoNfeMonitor::TratarExcecao(const std::exception& e, bool datada) {
   AdicionarAoPainel(e.what());
   SetStatusBar1("Exception");
   if (Controles.cbLog) {
     try {
-      GravarNoLog(std::string("Exception: ") + e.what());
+      const std::string linha = std::string("Exception: ") + e.what();
+      GravarNoLog(datada ? LinhaDatadaDoLog(linha) : linha);
     } catch (const std::exception&) {
       // The log itself cannot be written: the answer pane already holds the message.
     }

@@ -82,6 +82,9 @@ inline constexpr size_t kLimiteArquivoComando = 16u * 1024u * 1024u;
 // of "SetCertificado" and the values of the secret keys of INI text inside it (every
 // family's, foundation/chaves_secretas.h) are replaced by asterisks.
 std::string MascararSenhas(const std::string& comando);
+// A line of the command log that stands on its own, dated as a command's entry is, now:
+// "dd/mm/yyyy hh:nn:ss - <linha>".
+std::string LinhaDatadaDoLog(const std::string& linha);
 
 // What the start-up sweep did with the temporaries of interrupted writes.
 struct TTemporariosInterrompidos {
@@ -193,8 +196,9 @@ class TfrmOrvoNfeMonitor {
   void AjustarLogs();
   // Keeps the last `linhas` lines of a text file.
   void AjustarTamanhoArquivo(const std::string& arquivo, int linhas);
-  // Reports an exception that left a handler: answer pane and command log.
-  void TratarExcecao(const std::exception& e);
+  // Reports an exception that left a handler: answer pane and command log. `datada` for one that
+  // follows no command's log entry (a console action's): its log line carries the time itself.
+  void TratarExcecao(const std::exception& e, bool datada = false);
   // A notice of a command (a cause replaced by a shorter message, a check switched off):
   // answer pane and, with the command log on, the log.
   void RegistrarAviso(const std::string& aviso);

@@ -44,16 +44,40 @@ TRespostaSecoes& TRespostaSecoes::Secao(std::string_view nome) {
   return *this;
 }
 
+namespace {
+
+// The value on the key's line: each run of line breaks inside it one space, those at its end
+// dropped. A break would start a line that is no key of the section (a service's message of
+// several lines, "Nota(s) não confirmadas:" and one line a document), which a caller reading
+// the answer key by key cannot tell from the next key.
+void AcrescentarEmUmaLinha(std::string& texto, std::string_view valor) {
+  const size_t fim = valor.find_last_not_of("\r\n");
+  valor = fim == std::string_view::npos ? std::string_view() : valor.substr(0, fim + 1);
+  for (size_t i = 0; i < valor.size();) {
+    const size_t quebra = valor.find_first_of("\r\n", i);
+    if (quebra == std::string_view::npos) {
+      texto += valor.substr(i);
+      break;
+    }
+    texto += valor.substr(i, quebra - i);
+    texto += ' ';
+    i = valor.find_first_not_of("\r\n", quebra);
+  }
+}
+
+}  // namespace
+
 TRespostaSecoes& TRespostaSecoes::Campo(std::string_view chave, std::string_view valor) {
   FTexto += chave;
   FTexto += '=';
-  return Linha(valor);
+  AcrescentarEmUmaLinha(FTexto, valor);
+  return Texto(kQuebra);
 }
 
 TRespostaSecoes& TRespostaSecoes::CampoFinal(std::string_view chave, std::string_view valor) {
   FTexto += chave;
   FTexto += '=';
-  FTexto += valor;
+  AcrescentarEmUmaLinha(FTexto, valor);
   return *this;
 }
 

@@ -31,7 +31,8 @@ class TRespostaSecoes {
   TRespostaSecoes& Quebra() { return Texto(kQuebra); }
   // A line break, then "[nome]" on its own line.
   TRespostaSecoes& Secao(std::string_view nome);
-  // "chave=valor" and a line break.
+  // "chave=valor" and a line break. The value stays on the key's line: a line break inside it
+  // becomes a space (those at its end go), so every line after a section's name is a key.
   TRespostaSecoes& Campo(std::string_view chave, std::string_view valor);
   TRespostaSecoes& Campo(std::string_view chave, int64_t valor) { return Campo(chave, std::to_string(valor)); }
   // "chave=valor" without a line break: the last line of the answers that end so.

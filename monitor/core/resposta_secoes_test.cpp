@@ -14,7 +14,8 @@ namespace orvo::monitor {
 namespace {
 
 // One empty line between sections after a complete line; a section right under a bare
-// message; the last value without a line break where an answer ends so.
+// message; the last value without a line break where an answer ends so; every value on the
+// line of its key.
 TEST(TRespostaSecoes, SectionsAndTheirEmptyLines) {
   struct {
     std::string obtido;
@@ -26,6 +27,15 @@ TEST(TRespostaSecoes, SectionsAndTheirEmptyLines) {
        "\r\n[RETORNO]\r\na=1\r\n\r\n[NFE001]\r\nb="},
       {TRespostaSecoes("m").Quebra().Campo("x", "y").Fim(), "m\r\nx=y\r\n"},
       {TRespostaSecoes().Linha("[STATUS]").Campo("n", -7).Fim(), "[STATUS]\r\nn=-7\r\n"},
+      // A value of several lines (a batch's message naming each document not confirmed) stays
+      // on its key's line: no line of the section is left without a key.
+      {TRespostaSecoes()
+           .Linha("[RETORNO]")
+           .Campo("Msg", "Nota(s) não confirmadas:\r\n7->204-Rejeicao\r\n8->539-Rejeicao\r\n")
+           .CampoFinal("Fim", "a\nb\r\r\nc\n")
+           .Fim(),
+       "[RETORNO]\r\nMsg=Nota(s) não confirmadas: 7->204-Rejeicao 8->539-Rejeicao\r\nFim=a b c"},
+      {TRespostaSecoes().Campo("Msg", "\r\n").Fim(), "Msg=\r\n"},
   };
   for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado);
   EXPECT_EQ(NumeroSecao(12), "012");

@@ -357,13 +357,15 @@ std::vector<Protocolo> ComandoCTe::Protocolos(bool recibo_consultado, int32_t& c
   return r;
 }
 
+// "[RETORNO]" of the receipt polled, or of the send when none was: the client's message is the
+// section's "Msg=", never a line of its own after the keys of "[ENVIO]".
 void ComandoCTe::SecaoRetorno(TRespostaSecoes& resposta, bool recibo_consultado) {
   if (recibo_consultado) {
     TCTeRetRecepcao& retorno = cte.WebServices().Retorno();
-    Situacao(resposta.Texto(retorno.Msg()).Secao("RETORNO"), retorno, retorno.TpAmb);
+    Situacao(resposta.Secao("RETORNO"), retorno, retorno.TpAmb).Campo("Msg", retorno.Msg());
   } else {
     TCTeRecepcao& envio = cte.WebServices().Enviar();
-    Situacao(resposta.Texto(envio.Msg()).Secao("RETORNO"), envio, envio.TpAmb);
+    Situacao(resposta.Secao("RETORNO"), envio, envio.TpAmb).Campo("Msg", envio.Msg());
   }
 }
 

@@ -322,7 +322,8 @@ void ComandoMDFe::EnviarArquivo() {
     cUF = retorno.MDFeRetorno().cUF;
     for (const auto* p : retorno.MDFeRetorno().ProtDFe()) protocolos.push_back(ProtocoloDaResposta(*p));
   }
-  SecaoRetorno(resposta.Texto(retorno.Msg()), retorno, nRec);
+  // The polling's message is the section's "Msg=", never a line of its own after "[ENVIO]".
+  SecaoRetorno(resposta, retorno, nRec).Campo("Msg", retorno.Msg());
   std::string falha_impressao;
   for (size_t i = 0; i < protocolos.size(); ++i) {
     const Protocolo& p = protocolos[i];
@@ -413,7 +414,6 @@ void ComandoMDFe::EnviarCriados(const std::string& lote, const std::string& impr
                 .Campo("DhRecbto", DataHora(envio.dhRecbto))
                 .Campo("TMed", envio.TMed)
                 .Campo("Msg", envio.Msg())
-                .Texto(envio.Msg())
                 .Secao("RETORNO")
                 .Campo("Versao", envio.verAplic)
                 .Campo("TpAmb", Ambiente(envio.TpAmb))
@@ -421,6 +421,7 @@ void ComandoMDFe::EnviarCriados(const std::string& lote, const std::string& impr
                 .Campo("CStat", envio.cStat)
                 .Campo("xMotivo", envio.xMotivo)
                 .Campo("cUF", envio.cUF)
+                .Campo("Msg", envio.Msg())
                 .Secao("MDFe" + chave)
                 .Campo("chDFe", chave)
                 .Campo("DhRecbto", DataHora(envio.dhRecbto))

@@ -103,9 +103,11 @@ void ComPrefixoNaFalha(Prefixo prefixo, Passo passo) {
   }
 }
 
-// The query client's answer: its message, key and protocol, and the reply fields it kept.
+// The query client's answer: its message, key and protocol, the reply fields it kept, and the
+// events the reply holds as registered for the document.
 std::string RespostaDaConsulta(TNFeConsulta& consulta) {
-  return RespostaConsulta({consulta.Msg(), consulta.NFeChave(), consulta.Protocolo()}, RetornoDaConsulta(consulta));
+  return RespostaConsulta({consulta.Msg(), consulta.NFeChave(), consulta.Protocolo()}, RetornoDaConsulta(consulta)) +
+         SecoesEventosDaConsulta(consulta.procEventoNFe());
 }
 
 // Runs the query client on the key it holds and answers with what it kept, whatever the

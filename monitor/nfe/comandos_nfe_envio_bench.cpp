@@ -49,7 +49,7 @@ std::string FormularioComItens(int numero, int itens, int modelo = 65) {
        "IE=110042490114\r\nCRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\n"
        "Cidade=sao paulo\r\nUF=SP\r\nCEP=01001000\r\n";
   for (int i = 1; i <= itens; ++i) {
-    char n[4];
+    char n[12];
     std::snprintf(n, sizeof n, "%03d", i);
     f += "[Produto" + std::string(n) + "]\r\nCodigo=" + std::to_string(i) +
          "\r\nEAN=SEM GTIN\r\nDescricao=PRODUTO " + std::to_string(i) +

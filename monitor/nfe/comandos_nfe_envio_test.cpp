@@ -479,9 +479,9 @@ TEST_F(EnvioFixture, SendFileAnswersTheReceiptAndOneSectionPerDocument) {
             "Lote recebido com sucesso\r\n[ENVIO]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\n"
             "CStat=103\r\nXMotivo=Lote recebido com sucesso\r\nCUF=35\r\nNRec=" + std::string(kRecibo) +
                 "\r\nDhRecbto=14/12/2026 10:00:00\r\nTMed=1\r\n"
-                "Autorizado o uso da NF-e\r\n[RETORNO]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\n"
+                "[RETORNO]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\n"
                 "NRec=" + kRecibo + "\r\nCStat=104\r\nXMotivo=Lote processado\r\nCUF=35\r\n"
-                "[NFE501]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\nCStat=100\r\n"
+                "Msg=Autorizado o uso da NF-e\r\n[NFE501]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\nCStat=100\r\n"
                 "XMotivo=Autorizado o uso da NF-e\r\nCUF=35\r\nChNFe=" + documento.chave +
                 "\r\nDhRecbto=14/12/2026 10:00:05\r\nNProt=135260000000001\r\nDigVal=" + documento.digest + "\r\n");
   EXPECT_NE(Pedidos("/NfeAutorizacao")[0].body.find("<idLote>5</idLote><indSinc>0</indSinc>"), std::string::npos);

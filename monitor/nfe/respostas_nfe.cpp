@@ -82,6 +82,19 @@ std::string RespostaConsulta(const TClienteConsulta& cliente, const orvo::nfe::T
   return LinhasConsulta(r, cliente, ret).Fim();
 }
 
+std::string SecoesEventosDaConsulta(const orvo::nfe::TRetEventoNFeCollection& eventos) {
+  TResposta r;
+  int numero = 0;
+  for (int i = 0; i < eventos.Count(); ++i) {
+    const orvo::nfe::TRetEventoNFe& processado = eventos.Items(i)->RetEventoNFe;
+    for (int j = 0; j < processado.retEvento.Count(); ++j) {
+      const orvo::nfe::TRetInfEvento& ev = processado.retEvento.Items(j)->RetInfEvento;
+      CamposEventoRegistrado(r.Secao("EVENTO" + NumeroSecao(++numero)), ev, "chNFe", ev.chNFe).Campo("nProt", ev.nProt);
+    }
+  }
+  return r.Fim();
+}
+
 std::string RespostaEnvio(const TClienteEnvio& cliente, const orvo::dfe::TretEnvDFe& ret) {
   return LinhasEnvio(cliente, ret).Fim();
 }
@@ -98,8 +111,8 @@ std::string RespostaEnvioDuplicada(const TClienteConsulta& cliente, const orvo::
 }
 
 std::string RespostaRetornoLote(const std::string& Msg, orvo::dfe::TRetConsReciDFe& ret) {
-  TResposta r(Msg);
-  return CamposRetornoRecibo(r.Secao("RETORNO"), ret, ret.tpAmb, ret.nRec).Fim();
+  TResposta r;
+  return CamposRetornoRecibo(r.Linha("[RETORNO]"), ret, ret.tpAmb, ret.nRec).Campo("Msg", Msg).Fim();
 }
 
 std::string RespostaRetornoRecibo(const TClienteRecibo& cliente, orvo::dfe::TRetConsReciDFe& ret) {

@@ -51,6 +51,11 @@ struct TClienteInutilizacao {
 std::string RespostaStatusServico(const std::string& Msg, const orvo::dfe::TRetConsStatServ& ret);
 // "[CONSULTA]".
 std::string RespostaConsulta(const TClienteConsulta& cliente, const orvo::nfe::TRetConsSitNFe& ret);
+// After "[CONSULTA]", one "[EVENTO<nnn>]" (from 001) per event the situation reply holds as
+// registered for the document (a correction letter, a cancellation...), in the reply's order, with
+// the keys of an event's registration ("tpAmb=" to "dhRegEvento=", then "nProt="); nothing when
+// the reply holds none.
+std::string SecoesEventosDaConsulta(const orvo::nfe::TRetEventoNFeCollection& eventos);
 // "[ENVIO]", short form.
 std::string RespostaEnvio(const TClienteEnvio& cliente, const orvo::dfe::TretEnvDFe& ret);
 // "[ENVIO]", long form: the short form, then "ChNFe=" the first document's key and "Msg=".
@@ -59,7 +64,8 @@ std::string RespostaEnvioCompleta(const TClienteEnvio& cliente, const orvo::dfe:
 // "[ENVIO]" of a document the service refused as a duplicate, from the situation query of
 // the earlier attempt; ends with "Msg=" and no line break.
 std::string RespostaEnvioDuplicada(const TClienteConsulta& cliente, const orvo::nfe::TRetConsSitNFe& ret);
-// "[RETORNO]" of the polling after a send (appended to the send answer).
+// "[RETORNO]" of the polling after a send (appended to the send answer), the polling's message
+// its last key, "Msg=": a line of its own after the send's keys would be no key of either section.
 std::string RespostaRetornoLote(const std::string& Msg, orvo::dfe::TRetConsReciDFe& ret);
 // "[RETORNO]" of the receipt query, with the first protocol's key, number and reason (empty
 // values while the reply has no protocol yet).

@@ -114,9 +114,10 @@ TEST(RespostasNFe, SendShortAndLongForms) {
 TEST(RespostasNFe, ReceiptFormsAndTheProtocolSection) {
   orvo::dfe::TRetConsReciDFe ret("NFe");
   LerRetornoLote(ret);
-  EXPECT_EQ(RespostaRetornoLote("Lote processado", ret),
-            "Lote processado\r\n[RETORNO]\r\nVersao=RS1\r\nTpAmb=2\r\nVerAplic=RS1\r\nNRec=431000000000001\r\n"
-            "CStat=104\r\nXMotivo=Lote processado\r\nCUF=43\r\n");
+  EXPECT_EQ(RespostaRetornoLote("Nota(s) não confirmadas:\r\n240->204-Rejeicao: Duplicidade de NF-e\r\n", ret),
+            "[RETORNO]\r\nVersao=RS1\r\nTpAmb=2\r\nVerAplic=RS1\r\nNRec=431000000000001\r\n"
+            "CStat=104\r\nXMotivo=Lote processado\r\nCUF=43\r\n"
+            "Msg=Nota(s) não confirmadas: 240->204-Rejeicao: Duplicidade de NF-e\r\n");
   EXPECT_EQ(RespostaRetornoRecibo({"Lote processado", "431000000000009"}, ret),
             std::string("Lote processado\r\n[RETORNO]\r\nVersao=RS1\r\nTpAmb=2\r\nVerAplic=RS1\r\n"
                         "NRec=431000000000009\r\nCStat=104\r\nXMotivo=Lote processado\r\nCUF=43\r\nChNFe=") +

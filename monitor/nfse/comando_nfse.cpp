@@ -807,19 +807,12 @@ std::string ImprimirDANFSeMultiProvedor(TfrmOrvoNfeMonitor& monitor, const std::
 }
 
 // The DANFSe of the NFS-e XML file as PDF into NFs/PDF: a note of the multi-provider component
-// through its DANFSe (ImprimirDANFSeMultiProvedor); any other on the older component, configured,
-// the note loaded and completed from "c:\danfse.ini" of the folder standing for the drive C:
-// (impressao_nfse_antiga.h). The PDF written.
+// through its DANFSe (ImprimirDANFSeMultiProvedor); any other on the older component
+// (ImprimirNFSeAntigaSalva). The PDF written.
 std::string ImprimirDANFSeAnterior(TfrmOrvoNfeMonitor& monitor, const std::string& ArquivoXML) {
   ConfigurarNFSeDoArquivo(monitor);
   if (std::string pdf = ImprimirDANFSeMultiProvedor(monitor, ArquivoXML); !pdf.empty()) return pdf;
-  // The PDF folder every configuration of the older component sets: with the national standard
-  // chosen since the start no configuration has reached it, and its printer would write beside
-  // the executable instead.
-  if (monitor.OrvoNFSe1) monitor.OrvoNFSe1->SetPathPDFDANFSe(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF");
-  const orvo::rtl::TMemIniFile configuracao(monitor.OrvoNFeMonitorINI);
-  const std::string danfse_ini = CaminhoNaUnidadeC(PastaDaUnidadeC(configuracao), kArquivoDanfseIni);
-  return ImprimirNFSeAntigaEmPDF(ComponenteNFSeAntigo(monitor), ArquivoXML, danfse_ini, PastaDoPrograma());
+  return ImprimirNFSeAntigaSalva(monitor, ArquivoXML, false);
 }
 
 // The NFS-e XML and its DANFSe mailed, the XML first, then the PDF the printing wrote under its
@@ -870,6 +863,16 @@ std::string BlocoRespostaNFSe(std::vector<std::pair<std::string, std::string>> l
 }
 
 void ConfigurarComponenteNFSeDoArquivo(TfrmOrvoNfeMonitor& monitor) { ConfigurarNFSeDoArquivo(monitor); }
+
+std::string ImprimirNFSeAntigaSalva(TfrmOrvoNfeMonitor& monitor, const std::string& ArquivoXML, bool EmPapel) {
+  // The PDF folder every configuration of the older component sets: with the national standard
+  // chosen since the start no configuration has reached it, and its printer would write beside
+  // the executable instead.
+  if (monitor.OrvoNFSe1) monitor.OrvoNFSe1->SetPathPDFDANFSe(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF");
+  const orvo::rtl::TMemIniFile configuracao(monitor.OrvoNFeMonitorINI);
+  const std::string danfse_ini = CaminhoNaUnidadeC(PastaDaUnidadeC(configuracao), kArquivoDanfseIni);
+  return ImprimirNFSeAntigaEmPDF(ComponenteNFSeAntigo(monitor), ArquivoXML, danfse_ini, PastaDoPrograma(), EmPapel);
+}
 
 void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const TGuardaPastaDeTrabalho pasta;

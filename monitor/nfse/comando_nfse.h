@@ -35,6 +35,11 @@ void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 // them (ConfiguraComponenteNFSe), so that the command runs wholly on the file's city.
 void ConfigurarComponenteNFSeDoArquivo(TfrmOrvoNfeMonitor& monitor);
 
+// The older component's DANFSe of a saved NFS-e file, as NFSE.Imprimir prints it and under the
+// name it gives it: the component's PDF folder set, the note loaded, checked and completed from
+// "c:\danfse.ini", the logos and the caption (ImprimirNFSeAntigaEmPDF); on paper with `EmPapel`.
+// The PDF written (empty on paper). The printing after a send prints each note it saved this way.
+std::string ImprimirNFSeAntigaSalva(TfrmOrvoNfeMonitor& monitor, const std::string& ArquivoXML, bool EmPapel);
 // A note's file name as the answer gives it: trimmed, with the first occurrence of the program
 // folder (in any case of letters) removed.
 std::string NomeArquivoRelativoNFSe(const std::string& NomeArq);

@@ -101,19 +101,44 @@ pnfs::NotaFiscal& PrimeiraNotaEmitidaAnterior(pnfs::TOrvoNFSe& nfse) {
   return nota;
 }
 
-// The printing after a success: only with the preview setting; "Normal" shows the window while
-// every note of the list prints on paper, any other type writes each note's PDF.
-void ImprimirAposEnvioAnterior(pnfs::TOrvoNFSe& nfse, TfrmOrvoNfeMonitor& monitor) {
+// The printing after a success, once the answer is made: only with the preview setting, and only
+// of the notes the city issued (their number). Each note prints as the file saved of it, the RPS
+// sent completed by the city's reply, through the printing of NFSE.Imprimir (the same checks,
+// completion, caption and PDF name); a note the settings saved no file of prints as the command
+// holds it. "Normal" shows the window while the notes print on paper, any other type writes each
+// note's PDF. A printing that fails answers its failure in place of the success.
+void ImprimirAposEnvioAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  pnfs::TOrvoNFSe& nfse = ComponenteNFSeAntigo(monitor);
   pnfs::TOrvoNFSeDANFSeClass* danfse = nfse.DANFSE();
   if (danfse != nullptr) danfse->MostraPreview = false;
-  if (!monitor.Controles.cbxMostrarPreview) return;
-  if (danfse != nullptr) danfse->MostraPreview = true;
-  if (monitor.Controles.rgModeloDanfe == 0) {
-    monitor.Restaurar1Click();
-    nfse.NotasFiscais().Imprimir();
-    monitor.Ocultar1Click();
-  } else {
-    nfse.NotasFiscais().ImprimirPDF();
+  if (!monitor.Controles.cbxMostrarPreview || !RespostaDeNotaEmitidaNFSe(cmd.Resposta())) return;
+  std::vector<std::string> salvas;
+  bool todas_salvas = nfse.NotasFiscais().Count() > 0;
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    const pnfs::NotaFiscal& nota = nfse.NotasFiscais()[i];
+    if (AparadoAnterior(nota.NFSe().Numero).empty()) continue;
+    std::error_code erro;
+    if (nota.NomeArq.empty() || !std::filesystem::is_regular_file(nota.NomeArq, erro)) {
+      todas_salvas = false;
+      break;
+    }
+    salvas.push_back(nota.NomeArq);
+  }
+  const bool papel = monitor.Controles.rgModeloDanfe == 0;
+  try {
+    if (papel) monitor.Restaurar1Click();
+    const orvo::rtl::ScopeExit ocultar([&]() noexcept {
+      if (papel) monitor.Ocultar1Click();
+    });
+    if (!todas_salvas) {
+      if (danfse != nullptr) danfse->MostraPreview = true;
+      papel ? nfse.NotasFiscais().Imprimir() : nfse.NotasFiscais().ImprimirPDF();
+      return;
+    }
+    // Each file loads into the component's list in its turn: the names are taken first.
+    for (const std::string& arquivo : salvas) ImprimirNFSeAntigaSalva(monitor, arquivo, papel);
+  } catch (const std::exception& e) {
+    cmd.SetResposta(FalhaAnterior("", "", "", e));
   }
 }
 
@@ -137,7 +162,7 @@ bool GeraRpsSozinhoAnterior(pnfs::TOrvoNFSe& nfse) {
          !pnfs::mensagens::kSemGerarNFSe.Contem(geral.Provedor()) && !geral.ConfigEnvelope.Gerar.Envelope.empty();
 }
 
-void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse) {
+void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, pnfs::TOrvoNFSe& nfse) {
   int32_t lote = 0;
   try {
     lote = orvo::foundation::InteiroDoParametro(cmd.Params(1), "2 (lote)");
@@ -171,7 +196,6 @@ void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monito
                                        {"Numero", AparadoAnterior(nota.NFSe().Numero)},
                                        {"Chave", AparadoAnterior(nota.NFSe().ChaveNFSe)},
                                        {"Arquivo", AparadoAnterior(NomeArquivoRelativoNFSe(nota.NomeArq))}}));
-    ImprimirAposEnvioAnterior(nfse, monitor);
   } catch (const std::exception& e) {
     cmd.SetResposta(FalhaAnterior("", "", CodigoDaFalhaAnterior(nfse, ""), e));
   }
@@ -195,9 +219,9 @@ std::string LoteRespondidoAnterior(pnfs::TOrvoNFSe& nfse, const std::string& lot
 }
 
 // The success block of a processed batch, the batch as its situation query named it (the batch
-// given where the provider has no situation query); then the printing.
-void ResponderLoteProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse,
-                                     const std::string& protocolo, const std::string& lote) {
+// given where the provider has no situation query).
+void ResponderLoteProcessadoAnterior(TOrvoNFeCTeCmd& cmd, pnfs::TOrvoNFSe& nfse, const std::string& protocolo,
+                                     const std::string& lote) {
   const pnfs::NotaFiscal& nota = PrimeiraNotaEmitidaAnterior(nfse);
   const std::string arquivo = AparadoAnterior(NomeArquivoRelativoNFSe(nota.NomeArq));
   cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
@@ -206,7 +230,6 @@ void ResponderLoteProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mo
                                      {"Numero", nota.NFSe().Numero},
                                      {"Chave", arquivo},
                                      {"Arquivo", arquivo}}));
-  ImprimirAposEnvioAnterior(nfse, monitor);
 }
 
 
@@ -242,7 +265,7 @@ void ResponderConsultaDoLoteAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mo
     } else {
       ExigirResultadoAnterior(nfse.ConsultarLoteRps(lote, protocolo), nfse.WebServices().ConsLote().Msg());
     }
-    ResponderLoteProcessadoAnterior(cmd, monitor, nfse, protocolo, lote);
+    ResponderLoteProcessadoAnterior(cmd, nfse, protocolo, lote);
     return;
   }
   const pnfs::TNFSeConsultarLoteRPS& consulta = nfse.WebServices().ConsLote();
@@ -253,7 +276,7 @@ void ResponderConsultaDoLoteAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mo
     return;
   }
   ExigirResultadoAnterior(resultado, consulta.Msg());
-  ResponderLoteProcessadoAnterior(cmd, monitor, nfse, protocolo, lote);
+  ResponderLoteProcessadoAnterior(cmd, nfse, protocolo, lote);
 }
 
 void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse) {
@@ -288,7 +311,7 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
   // no protocol (Governa's reply has none either).
   if (conf.Geral().Provedor() == pnfs::proGiap || conf.Geral().Provedor() == pnfs::proGoverna) {
     try {
-      ResponderLoteProcessadoAnterior(cmd, monitor, nfse, "", AparadoAnterior(envio.NumeroLote()));
+      ResponderLoteProcessadoAnterior(cmd, nfse, "", AparadoAnterior(envio.NumeroLote()));
     } catch (const std::exception& e) {
       cmd.SetResposta(FalhaAnterior(AparadoAnterior(envio.NumeroLote()), "", CodigoDaFalhaAnterior(nfse, "999"), e));
     }
@@ -439,13 +462,14 @@ void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   // A batch sent before (its send answered while the city had not processed it) confirmed here.
   if (RespostaDeNotaEmitidaNFSe(cmd.Resposta())) MarcarRpsDasNotasConsultadasAnterior(nfse);
   AcrescentarAvisosDeNotasAoLadoAnterior(cmd, nfse, {});
+  ImprimirAposEnvioAnterior(cmd, monitor);
 }
 
 void CriarEnviarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   pnfs::TOrvoNFSe& nfse = ComponenteNFSeAntigo(monitor);
   LerIniNFSe(nfse, cmd.Params(0), cmd.Params(1));
   if (monitor.Controles.MetodoEnvio == 0) {
-    CriarEnviarSincronoAnterior(cmd, monitor, nfse);
+    CriarEnviarSincronoAnterior(cmd, nfse);
   } else {
     CriarEnviarAssincronoAnterior(cmd, monitor, nfse);
   }
@@ -459,6 +483,7 @@ void CriarEnviarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     avisos.push_back(AvisoDeRpsDeNotaEmitidaNFSe(nota.NomeArqRpsDeNotaEmitida, nota.NomeArqRps));
   }
   AcrescentarAvisosDeNotasAoLadoAnterior(cmd, nfse, avisos);
+  ImprimirAposEnvioAnterior(cmd, monitor);
 }
 
 }  // namespace orvo::monitor

@@ -23,7 +23,9 @@
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/danfse/pnfs_danfse_rl_class.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
@@ -124,10 +126,11 @@ bool ValorLegivelDanfse(std::string_view t) {
   return std::regex_match(t.begin(), t.end(), valor);
 }
 
-// A date (and time) from 1900 on, "aaaa-mm-dd[Thh:mm[:ss[.f]][zone]]" or "dd/mm/aaaa".
+// A date (and time) from 1900 on, "aaaa-mm-dd[Thh:mm[:ss[.f]]][zone]" (an xs:date or xs:dateTime,
+// either with its zone or without) or "dd/mm/aaaa".
 bool DataLegivelDanfse(std::string_view t) {
   static const std::regex iso(
-      "([0-9]{4})-([0-9]{2})-([0-9]{2})(T[0-9]{2}:[0-9]{2}(:[0-9]{2}(\\.[0-9]+)?)?(Z|[+-][0-9]{2}:[0-9]{2})?)?");
+      "([0-9]{4})-([0-9]{2})-([0-9]{2})(T[0-9]{2}:[0-9]{2}(:[0-9]{2}(\\.[0-9]+)?)?)?(Z|[+-][0-9]{2}:[0-9]{2})?");
   static const std::regex br("([0-9]{2})/([0-9]{2})/([0-9]{4})");
   // A month of competence: "aaaa-mm" or "mm/aaaa".
   static const std::regex mes_iso("([0-9]{4})-([0-9]{2})");
@@ -183,6 +186,13 @@ bool NamespacePadraoDanfse(const std::string& uri) { return uri.starts_with("htt
 // which the layout's reader would misread. Notes of other municipalities are left to their reader.
 void ConferirNamespacesDoLeiauteDanfse(const orvo::nfse_legacy::TGeralConfNFSe& geral, const std::string& ArquivoXML,
                                        const std::string& xml) {
+  // A note written in another provider's own layout (its namespace and root say which) is read
+  // with that layout, wherever it was issued.
+  if (const orvo::nfse_legacy::TnfseProvedor proprio = orvo::nfse_legacy::ProvedorPelaFormaNFSe(
+          orvo::nfse_legacy::RetirarPrefixosDosElementosNFSe(xml));
+      proprio != orvo::nfse_legacy::proNenhum && orvo::nfse_legacy::ProvedorParaLayOutXMLNFSe(proprio) !=
+                                                      orvo::nfse_legacy::ProvedorParaLayOutXMLNFSe(geral.Provedor()))
+    return;
   std::vector<std::string> do_leiaute = NamespacesDeclaradosDanfse(geral.ConfigGeral.RetornoNFSe);
   for (const std::string& uri : {geral.ConfigXML.NameSpace, geral.ConfigNameSpace.Producao,
                                  geral.ConfigNameSpace.Homologacao})
@@ -272,9 +282,12 @@ void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& x
       nacional ? std::span<const std::string_view>(kCodigosDoDANFSeNacional) : std::span<const std::string_view>(kCodigosDoDANFSe);
   // The emission date is the note's own: also empty it is no date.
   const std::string_view emissao = nacional ? "dhEmi" : "DataEmissao";
+  // An amount element with nothing in it is no amount either (an xs:decimal is never empty): the
+  // DANFSe would print it as 0,00 beside the others.
   for (const std::string_view nome : valores)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {
-      if (!v.empty() && !ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
+      if (v.empty()) recusar("o elemento <" + std::string(nome) + "> está vazio, que não é um valor");
+      if (!ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
     });
   for (const std::string_view nome : datas)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {
@@ -396,7 +409,8 @@ void AplicarLogosDoPrograma(orvo::nfse_legacy::TOrvoNFSeDANFSeClass& danfse, con
 }
 
 std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& ArquivoXML,
-                                    const std::string& ArquivoDanfseIni, const std::string& PastaPrograma) {
+                                    const std::string& ArquivoDanfseIni, const std::string& PastaPrograma,
+                                    bool EmPapel) {
   orvo::nfse_legacy::TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
   {
@@ -409,13 +423,24 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
       ConferirNamespacesDoLeiauteDanfse(nfse.Configuracoes().Geral(), ArquivoXML, xml);
     }
   }
-  if (!notas.LoadFromFile(ArquivoXML, true))
-    throw orvo::foundation::EOrvoException("Nenhuma NFS-e encontrada no arquivo " + ArquivoXML);
+  // A field whose text is no value of its type is named with the file it stands in.
+  bool carregado = false;
+  try {
+    carregado = notas.LoadFromFile(ArquivoXML, true);
+  } catch (const orvo::rtl::EConvertError& e) {
+    notas.Clear();
+    RecusarDANFSe(ArquivoXML, e.what());
+  }
+  if (!carregado) throw orvo::foundation::EOrvoException("Nenhuma NFS-e encontrada no arquivo " + ArquivoXML);
   // A note the city issued has its number: without it the DANFSe would show a note nobody issued.
-  for (int i = 0; i < notas.Count(); ++i)
+  // Each note is the file's: a note saved beside another of its number names its DANFSe as its
+  // file, never over the other's.
+  for (int i = 0; i < notas.Count(); ++i) {
     if (orvo::rtl::Trim(notas.Items(i).NFSe().Numero).empty())
       throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML +
                                              ": a NFS-e não traz o seu número; nenhum DANFSe foi impresso");
+    notas.Items(i).NomeArq = ArquivoXML;
+  }
   orvo::nfse_legacy::TOrvoNFSeDANFSeClass* danfse = nfse.DANFSE();
   if (danfse == nullptr) throw orvo::foundation::EOrvoException("Componente DANFSE não associado.");
   AplicarLogosDoPrograma(*danfse, PastaPrograma);
@@ -423,7 +448,7 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
   orvo::nfse_legacy::TNFSe& primeira = notas.Items(0).NFSe();
   CompletarNotaComDanfseIni(primeira, orvo::rtl::TMemIniFile(ArquivoDanfseIni));
   danfse->Prefeitura = PrefeituraDoDANFSe(primeira.PrestadorServico.Endereco.CodigoMunicipio);
-  danfse->MostraPreview = false;
+  danfse->MostraPreview = EmPapel;
 
   // The form prints the service lines only as its table of items: with lines in the note the
   // table is printed, else the service's description as before.
@@ -433,6 +458,10 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
     if (formulario != nullptr) formulario->DetalharServico = detalhar;
   });
   if (formulario != nullptr && primeira.Servico.ItemServico.Count() > 0) formulario->DetalharServico = true;
+  if (EmPapel) {
+    notas.Imprimir();
+    return "";
+  }
   notas.ImprimirPDF();
   return danfse->ArquivoPDF();
 }

@@ -96,8 +96,10 @@ bool NFSeComValorDeServicos(const std::string& xml);
 //    print as the table of items while the first note has any, so the lines of the file show; the
 //    printer's own choice is back afterwards.
 // Returns the PDF file written last (the printer's ArquivoPDF). What was done before a failure
-// stays done.
+// stays done. With `EmPapel` the notes go to the printer instead, with the preview the printer is
+// set to (the printing after a send on "Normal"), and no PDF is written.
 std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& ArquivoXML,
-                                    const std::string& ArquivoDanfseIni, const std::string& PastaPrograma);
+                                    const std::string& ArquivoDanfseIni, const std::string& PastaPrograma,
+                                    bool EmPapel = false);
 
 }  // namespace orvo::monitor

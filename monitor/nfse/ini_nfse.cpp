@@ -10,6 +10,7 @@
 #include "dfe/qzd_conversao.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "monitor/nfse/formulario_ini_nfse.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/model/nfse_classes.h"
@@ -197,6 +198,14 @@ void Leitura::Regime(TNFSe& n) const {
   n.StatusRps = Codigo("Status", 1, {1, 2}) == 1 ? TStatusRPS::srNormal : TStatusRPS::srCancelado;
   // Santana de Parnaíba's provider takes no free text.
   if (S("pre", "CodMun") != "3547304") n.OutrasInformacoes = S("ide", "OutrasInformacoes");
+  // The national DPS carries the shop's free text as its complementary information (the note's
+  // own "xOutInf" is the environment's): there it reaches the note and its DANFSe. The form's
+  // line-break marker is a break there, as in the description.
+  if (nacional) {
+    const std::string& marca = componente.Configuracoes().WebServices().QuebradeLinha;
+    n.Servico.infoCompl.xInfComp =
+        marca.empty() ? n.OutrasInformacoes : foundation::SubstituirTextoRapido(n.OutrasInformacoes, marca, "\r\n");
+  }
 }
 
 void Leitura::Emitente() const {

@@ -60,6 +60,13 @@ class FormularioRpsAnterior {
   double Decimal(const char* secao, const char* chave, double padrao = 0) const {
     const std::string valor = Valor(secao, chave);
     if (valor.empty()) return padrao;
+    // Digits with "," or "." between them, nothing else: "1e3" or "0x10" is no amount a shop
+    // writes, whatever a number parser makes of it.
+    const bool so_numerais = std::all_of(valor.begin(), valor.end(), [](char c) {
+      return (c >= '0' && c <= '9') || c == ',' || c == '.';
+    });
+    if (!so_numerais || valor.front() < '0' || valor.front() > '9' || valor.back() < '0' || valor.back() > '9')
+      Recusar(secao, chave, valor, valor.front() == '-' ? "não é um valor aceito (negativo)" : "não é um número");
     double numero = 0;
     try {
       numero = orvo::foundation::ConverterTextoEmFloat(valor);
@@ -210,6 +217,24 @@ void LerPartesAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   n.Tomador.Contato.Email = f.Texto("tom", "Email");
 }
 
+// The ISS withholding the form declares: [ser] ValorIssRetido above 0, or [ser] ISSRetido=1 (the
+// taker then withholds the ISS of the note, ValorIss, where no amount withheld is given).
+// ISSRetido=2 (or 0) says the ISS is not withheld, which an amount withheld contradicts. Without
+// either the ISS is not withheld: no layout declares a withholding the form did not give.
+void LerRetencaoAnterior(const FormularioRpsAnterior& f, pnfs::TValores& v) {
+  const pnfs::Currency valor = f.Decimal("ser", "ValorIssRetido");
+  const std::string indicado = orvo::rtl::Trim(f.Texto("ser", "ISSRetido"));
+  bool retido = valor > pnfs::Currency(0);
+  if (!indicado.empty()) {
+    retido = CodigoDaTabelaDoFormulario("ser", "ISSRetido", f.Inteiro("ser", "ISSRetido", 0), indicado, {0, 1, 2}) == 1;
+    if (!retido && valor > pnfs::Currency(0))
+      RecusarValorDoFormulario("ser", "ISSRetido", indicado,
+                               "diz que o ISS não é retido, mas [ser] ValorIssRetido traz o valor retido");
+  }
+  v.IssRetido = retido ? pnfs::stRetencao : pnfs::stNormal;
+  v.ValorIssRetido = !retido ? pnfs::Currency(0) : valor > pnfs::Currency(0) ? valor : v.ValorIss;
+}
+
 void LerServicoAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   pnfs::TDadosServico& s = n.Servico;
   const std::string discriminacao = f.Texto("ser", "Discriminacao");
@@ -258,14 +283,6 @@ void LerServicoAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   v.ValorIr = f.Decimal("ser", "ValorIr");
   v.AliquotaCsll = f.Decimal("ser", "AliquotaCsll");
   v.ValorCsll = f.Decimal("ser", "ValorCsll");
-  const pnfs::Currency retido = f.Decimal("ser", "ValorIssRetido");
-  if (retido > pnfs::Currency(0)) {
-    v.IssRetido = pnfs::stRetencao;
-    v.ValorIssRetido = retido;
-  } else {
-    v.IssRetido = pnfs::stNormal;
-    v.ValorIssRetido = 0;
-  }
   s.ResponsavelRetencao = pnfs::ptTomador;
   v.OutrasRetencoes = f.Decimal("ser", "OutrasRetencoes");
   v.DescontoIncondicionado = f.Decimal("ser", "DescontoIncondicionado");
@@ -273,9 +290,104 @@ void LerServicoAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   v.BaseCalculo = f.Decimal("ser", "BaseCalculo");
   v.ValorIss = f.Decimal("ser", "ValorIss");
   v.Aliquota = aliquota(v.ValorIss);
+  LerRetencaoAnterior(f, v);
   // On the stored four-decimal values, so the net value is exactly what the RPS carries.
   v.ValorLiquidoNfse = v.ValorServicos - v.ValorPis - v.ValorCofins - v.ValorInss - v.ValorIr - v.ValorCsll -
                        v.OutrasRetencoes - v.ValorIssRetido - v.DescontoIncondicionado - v.DescontoCondicionado;
+}
+
+// The nature of the operation of the form ([ide] NaturezaOperacao, a code of the nature table as the
+// multi-provider form reads it: 1 taxed in the municipality, 2 taxed in another one, 3 exempt, 4
+// immune, 5 and 6 suspended by a court or an administrative decision); left out, taxed in the
+// municipality (Thema numbers that nature 51: its schema takes no other code).
+pnfs::TnfseNaturezaOperacao NaturezaDoFormularioAnterior(const FormularioRpsAnterior& f, pnfs::TnfseProvedor provedor) {
+  const std::string texto = orvo::rtl::Trim(f.Texto("ide", "NaturezaOperacao"));
+  if (texto.empty()) return provedor == pnfs::proThema ? pnfs::no51 : pnfs::no1;
+  bool ok = false;
+  const pnfs::TnfseNaturezaOperacao natureza = pnfs::TextoParaNaturezaOperacaoNFSe(ok, texto);
+  if (!ok) RecusarValorDoFormulario("ide", "NaturezaOperacao", texto, "não é um código de natureza da operação");
+  return natureza;
+}
+
+// The layouts that declare the ISS by a code of their own, worked out from the form's nature (and,
+// in some, the place of the service), with the natures each code table has: a nature outside it is
+// refused before anything is sent, never declared as another one. The layouts not named write the
+// nature's code as it stands (the ABRASF ones, EL, SMARAPD) or take it through the exigibility
+// (ABRASF 2.0x, Agili, CONAM), which every nature has.
+struct NaturezasDoLeiauteAnterior {
+  std::initializer_list<pnfs::TnfseProvedor> provedores;
+  std::initializer_list<pnfs::TnfseNaturezaOperacao> naturezas;
+  // Whether the layout tells the municipality the tax is due to only by the place of the service:
+  // a nature 1 or 2 the form gives must then agree with the place.
+  bool pelo_local;
+};
+constexpr NaturezasDoLeiauteAnterior kNaturezasDosLeiautesAnteriores[] = {
+    // DSF's Tributacao: T/H taxed, E not incident in the municipality, C exempt, F immune, K in
+    // court; no code for an administrative suspension.
+    {{pnfs::proIssDSF, pnfs::proCTA, pnfs::proSiat}, {pnfs::no1, pnfs::no2, pnfs::no3, pnfs::no4, pnfs::no5}, false},
+    // Equiplano's tpTributacao 1 to 4 and São Paulo's TributacaoRPS take every ABRASF nature.
+    {{pnfs::proEquiplano, pnfs::proSP, pnfs::proNotaBlu},
+     {pnfs::no1, pnfs::no2, pnfs::no3, pnfs::no4, pnfs::no5, pnfs::no6}, false},
+    // IPM's tributa_municipio_prestador says where the tax is due; its situation codes published
+    // here are those of a taxed service (0 normal, 1 withheld).
+    {{pnfs::proIPM}, {pnfs::no1, pnfs::no2}, false},
+    // Layouts that tell only the place of the service (or nothing) of where the tax is due.
+    {{pnfs::proWebFisco, pnfs::proLencois}, {pnfs::no1, pnfs::no2}, true},
+    {{pnfs::proGiap, pnfs::proGeisWeb, pnfs::proEgoverneISS, pnfs::proGoverna, pnfs::proInfisc, pnfs::proInfiscv11,
+      pnfs::proAssessorPublico},
+     {pnfs::no1},
+     false},
+};
+
+// The tax declaration of the RPS from the form's nature, withholding and place of the service: the
+// exigibility (ABRASF 2.0x, Agili, CONAM), DSF's taxation and operation letters and São Paulo's
+// taxation letter, each layout's writer taking the one it has.
+void LerDeclaracaoDoIssAnterior(const FormularioRpsAnterior& f, pnfs::TnfseProvedor provedor, pnfs::TNFSe& n) {
+  const std::string texto = orvo::rtl::Trim(f.Texto("ide", "NaturezaOperacao"));
+  const pnfs::TnfseNaturezaOperacao natureza = NaturezaDoFormularioAnterior(f, provedor);
+  n.NaturezaOperacao = natureza;
+  const std::string& local = n.Servico.CodigoMunicipio;
+  const std::string& municipio = n.PrestadorServico.Endereco.CodigoMunicipio;
+  // The service rendered in another municipality than the provider's.
+  const bool fora = !local.empty() && !municipio.empty() && local != municipio;
+  for (const NaturezasDoLeiauteAnterior& l : kNaturezasDosLeiautesAnteriores) {
+    if (std::find(l.provedores.begin(), l.provedores.end(), provedor) == l.provedores.end()) continue;
+    if (std::find(l.naturezas.begin(), l.naturezas.end(), natureza) == l.naturezas.end())
+      RecusarValorDoFormulario("ide", "NaturezaOperacao", texto,
+                               "o leiaute do provedor não tem código para essa natureza da operação");
+    if (l.pelo_local && !texto.empty() && (natureza == pnfs::no2) != fora)
+      RecusarValorDoFormulario("ide", "NaturezaOperacao", texto,
+                               natureza == pnfs::no2
+                                   ? "o leiaute do provedor diz o município do imposto pelo local do serviço, e "
+                                     "[ser] CodMun é o do prestador"
+                                   : "o leiaute do provedor diz o município do imposto pelo local do serviço, e "
+                                     "[ser] CodMun é outro que o do prestador");
+  }
+  pnfs::TDadosServico& s = n.Servico;
+  switch (natureza) {
+    case pnfs::no3: s.ExigibilidadeISS = pnfs::exiIsencao; break;
+    case pnfs::no4: s.ExigibilidadeISS = pnfs::exiImunidade; break;
+    case pnfs::no5: s.ExigibilidadeISS = pnfs::exiSuspensaDecisaoJudicial; break;
+    case pnfs::no6: s.ExigibilidadeISS = pnfs::exiSuspensaProcessoAdministrativo; break;
+    default: s.ExigibilidadeISS = pnfs::exiExigivel; break;
+  }
+  switch (natureza) {
+    case pnfs::no2: s.Tributacao = pnfs::ttNaoIncidencianoMunic; break;
+    case pnfs::no3: s.Tributacao = pnfs::ttIsentaISS; break;
+    case pnfs::no4: s.Tributacao = pnfs::ttImune; break;
+    case pnfs::no5: case pnfs::no6: s.Tributacao = pnfs::ttExigibilidadeSusp; break;
+    default: s.Tributacao = n.OptanteSimplesNacional == pnfs::snSim ? pnfs::ttTributavelSN : pnfs::ttTributavel; break;
+  }
+  s.Operacao = natureza == pnfs::no3 || natureza == pnfs::no4 ? pnfs::toImuneIsenta : pnfs::toSemDeducao;
+  switch (natureza) {
+    case pnfs::no2: n.TipoTributacaoRPS = pnfs::ttTribforaMun; break;
+    case pnfs::no3: n.TipoTributacaoRPS = fora ? pnfs::ttTribforaMunIsento : pnfs::ttTribnoMunIsento; break;
+    case pnfs::no4: n.TipoTributacaoRPS = fora ? pnfs::ttTribforaMunImune : pnfs::ttTribnoMunImune; break;
+    case pnfs::no5: case pnfs::no6:
+      n.TipoTributacaoRPS = fora ? pnfs::ttTribforaMunSuspensa : pnfs::ttTribnoMunSuspensa;
+      break;
+    default: n.TipoTributacaoRPS = pnfs::ttTribnoMun; break;
+  }
 }
 
 // The one text of an e-Governe note: the service's description, then the other information after
@@ -353,9 +465,7 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
     // out from the municipalities when empty: the form's taxation code is no such flag.
     if (nfse.Configuracoes().Geral().Provedor() == pnfs::proIPM) n.Servico.CodigoTributacaoMunicipio.clear();
-    // Thema numbers the natures of operation from 50 on (its schema takes no other code): a
-    // service taxed in the municipality is its 51.
-    n.NaturezaOperacao = nfse.Configuracoes().Geral().Provedor() == pnfs::proThema ? pnfs::no51 : pnfs::no1;
+    LerDeclaracaoDoIssAnterior(rps, nfse.Configuracoes().Geral().Provedor(), n);
     if (const pnfs::TnfseProvedor p = nfse.Configuracoes().Geral().Provedor(); p == pnfs::proInfisc || p == pnfs::proInfiscv11)
       LerNotaInfiscAnterior(n);
     // Lencois's RPS is its PAS, numbered by the issuer in the note's number ("PASNF"): the form's

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,11 @@ TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {
            {"ValorIss=2\r\nAliquota=2,5\r\n", 2.5, pnfs::stNormal, 0},
            {"ValorIss=2\r\nAliquota=\r\n", 4, pnfs::stNormal, 0},
            {"ValorIss=2\r\nValorIssRetido=2\r\nValorServicos=50\r\n", 4, pnfs::stRetencao, 20000},
+           // ISSRetido=1 withholds the note's ISS where no amount withheld is given; 2 or 0 none.
+           {"ValorIss=2\r\nISSRetido=1\r\n", 4, pnfs::stRetencao, 20000},
+           {"ValorIss=2\r\nISSRetido=1\r\nValorIssRetido=1,5\r\n", 4, pnfs::stRetencao, 15000},
+           {"ValorIss=2\r\nISSRetido=2\r\n", 4, pnfs::stNormal, 0},
+           {"ValorIss=2\r\nISSRetido=0\r\n", 4, pnfs::stNormal, 0},
        }) {
     SCOPED_TRACE(caso.ser);
     const pnfs::TNFSe& n = Ler(std::string("[ser]\r\n") + caso.ser);
@@ -339,6 +345,92 @@ TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {
   // The withheld ISS comes off the net value.
   EXPECT_EQ(Ler("[ser]\r\nValorServicos=50\r\nValorIssRetido=2\r\n").Servico.Valores.ValorLiquidoNfse,
             pnfs::Currency(48));
+}
+
+// The tax declaration of the RPS from the form's nature, withholding and place of the service:
+// the exigibility, DSF's taxation and operation letters and São Paulo's taxation letter. Without a
+// nature the service is taxed in the municipality, never exempt; a provider opting for the Simples
+// Nacional is DSF's "taxable under the Simples Nacional".
+TEST_F(IniNFSeAnteriorTest, TheTaxDeclarationFollowsTheFormsNatureAndPlace) {
+  struct Caso {
+    const char* formulario;
+    pnfs::TnfseNaturezaOperacao natureza;
+    pnfs::TnfseExigibilidadeISS exigibilidade;
+    pnfs::TTributacao tributacao;
+    pnfs::TOperacao operacao;
+    pnfs::TnfseTTributacaoRPS tributacao_rps;
+  };
+  const std::string local = "[pre]\r\nCodMun=3552205\r\n[ser]\r\nCodMun=3552205\r\n";
+  const std::string fora = "[pre]\r\nCodMun=3552205\r\n[ser]\r\nCodMun=3509502\r\n";
+  for (const Caso& c : std::vector<Caso>{
+           {"[ide]\r\nSimplesNacional=2\r\n", pnfs::no1, pnfs::exiExigivel, pnfs::ttTributavel,
+            pnfs::toSemDeducao, pnfs::ttTribnoMun},
+           {"[ide]\r\nSimplesNacional=1\r\nNaturezaOperacao=1\r\n", pnfs::no1, pnfs::exiExigivel,
+            pnfs::ttTributavelSN, pnfs::toSemDeducao, pnfs::ttTribnoMun},
+           {"[ide]\r\nSimplesNacional=2\r\nNaturezaOperacao=2\r\n", pnfs::no2, pnfs::exiExigivel,
+            pnfs::ttNaoIncidencianoMunic, pnfs::toSemDeducao, pnfs::ttTribforaMun},
+           {"[ide]\r\nNaturezaOperacao=3\r\n", pnfs::no3, pnfs::exiIsencao, pnfs::ttIsentaISS, pnfs::toImuneIsenta,
+            pnfs::ttTribnoMunIsento},
+           {"[ide]\r\nNaturezaOperacao=4\r\n", pnfs::no4, pnfs::exiImunidade, pnfs::ttImune, pnfs::toImuneIsenta,
+            pnfs::ttTribnoMunImune},
+           {"[ide]\r\nNaturezaOperacao=5\r\n", pnfs::no5, pnfs::exiSuspensaDecisaoJudicial,
+            pnfs::ttExigibilidadeSusp, pnfs::toSemDeducao, pnfs::ttTribnoMunSuspensa},
+           {"[ide]\r\nNaturezaOperacao=6\r\n", pnfs::no6, pnfs::exiSuspensaProcessoAdministrativo,
+            pnfs::ttExigibilidadeSusp, pnfs::toSemDeducao, pnfs::ttTribnoMunSuspensa},
+       }) {
+    SCOPED_TRACE(c.formulario);
+    for (const std::string& lugar : {local, fora}) {
+      const pnfs::TNFSe& n = Ler(c.formulario + lugar);
+      EXPECT_EQ(n.NaturezaOperacao, c.natureza);
+      EXPECT_EQ(n.Servico.ExigibilidadeISS, c.exigibilidade);
+      EXPECT_EQ(n.Servico.Tributacao, c.tributacao);
+      EXPECT_EQ(n.Servico.Operacao, c.operacao);
+      // São Paulo's exempt, immune and suspended letters tell a service rendered outside.
+      const bool variante = lugar == fora && c.tributacao_rps != pnfs::ttTribnoMun && c.tributacao_rps != pnfs::ttTribforaMun;
+      EXPECT_EQ(n.TipoTributacaoRPS, variante ? static_cast<pnfs::TnfseTTributacaoRPS>(c.tributacao_rps + 1)
+                                              : c.tributacao_rps);
+    }
+  }
+}
+
+// A nature the city's layout has no code for is refused before anything is sent, never declared as
+// another one; so is one that contradicts the place of the service where the layout tells the
+// municipality of the tax by that place alone.
+TEST_F(IniNFSeAnteriorTest, ANatureTheLayoutCannotDeclareIsRefused) {
+  struct Caso {
+    int32_t municipio;
+    const char* formulario;
+    const char* mensagem;  // empty: read
+  };
+  const char* sem_codigo = "o leiaute do provedor não tem código para essa natureza da operação";
+  for (const Caso& c : std::vector<Caso>{
+           {3552205, "[ide]\r\nNaturezaOperacao=5\r\n", ""},  // DSF: K
+           {3552205, "[ide]\r\nNaturezaOperacao=6\r\n", sem_codigo},
+           {3552205, "[ide]\r\nNaturezaOperacao=7\r\n", sem_codigo},
+           {4101408, "[ide]\r\nNaturezaOperacao=2\r\n", ""},  // IPM: "N"
+           {4101408, "[ide]\r\nNaturezaOperacao=3\r\n", sem_codigo},
+           {3510609, "[ide]\r\nNaturezaOperacao=4\r\n", sem_codigo},  // Giap
+           {3505302, "[ide]\r\nNaturezaOperacao=2\r\n[pre]\r\nCodMun=3505302\r\n[ser]\r\nCodMun=3518602\r\n", ""},
+           {3505302, "[ide]\r\nNaturezaOperacao=2\r\n[pre]\r\nCodMun=3505302\r\n[ser]\r\nCodMun=3505302\r\n",
+            "o leiaute do provedor diz o município do imposto pelo local do serviço, e [ser] CodMun é o do prestador"},
+           {3505302, "[ide]\r\nNaturezaOperacao=1\r\n[pre]\r\nCodMun=3505302\r\n[ser]\r\nCodMun=3518602\r\n",
+            "o leiaute do provedor diz o município do imposto pelo local do serviço, e [ser] CodMun é outro que o do "
+            "prestador"},
+           // Without a nature the place alone says it.
+           {3505302, "[pre]\r\nCodMun=3505302\r\n[ser]\r\nCodMun=3518602\r\n", ""},
+           {1721000, "[ide]\r\nNaturezaOperacao=6\r\n", ""},  // ABRASF 2.0x: exigibility 7
+       }) {
+    SCOPED_TRACE(c.formulario);
+    nfse.Configuracoes().Geral().SetCodigoMunicipio(c.municipio);
+    const std::string erro = orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, c.formulario, "1"); });
+    if (*c.mensagem == '\0') {
+      EXPECT_EQ(erro, "");
+    } else {
+      const std::string natureza = std::regex_replace(c.formulario, std::regex("^\\[ide\\]\r\nNaturezaOperacao=([0-9]+)[^]*"), "$1");
+      EXPECT_EQ(erro, "[ide] NaturezaOperacao=\"" + natureza + "\": " + c.mensagem);
+      EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+    }
+  }
 }
 
 // The form's service item reaches what the EL and IPM writers write for an item: the codes,
@@ -379,7 +471,7 @@ TEST_F(IniNFSeAnteriorTest, TheFormsItemReachesTheItemFieldsOfTheOwnLayouts) {
   escritor.SetLayOutXML(pnfs::loIPM);
   escritor.GerarXml();
   EXPECT_NE(escritor.NFSeWClass().Gerador.ArquivoFormatoXML.find(
-                "<tributa_municipio_prestador>1</tributa_municipio_prestador>"),
+                "<tributa_municipio_prestador>S</tributa_municipio_prestador>"),
             std::string::npos)
       << escritor.NFSeWClass().Gerador.ArquivoFormatoXML;
 }
@@ -433,8 +525,22 @@ TEST_F(IniNFSeAnteriorTest, AKeyPresentAndUnreadableRefusesTheRps) {
            {"[ide]\r\nNumero 1\r\n", "[ide] \"Numero 1\": linha sem \"=\": o formulário está cortado ou malformado"},
            {"[ser]\r\nValorIssRetido=-1\r\n",
             "[ser] ValorIssRetido=\"-1\": não é um valor aceito (negativo)"},
-           {"[ser]\r\nBaseCalculo=1e20\r\n",
-            "[ser] BaseCalculo=\"1e20\": é maior que o maior valor aceito"},
+           {"[ser]\r\nBaseCalculo=100000000000000\r\n",
+            "[ser] BaseCalculo=\"100000000000000\": é maior que o maior valor aceito"},
+           // Digits with "," or "." alone: a number a parser reads otherwise is no amount the shop wrote.
+           {"[ser]\r\nValorServicos=1e3\r\n", "[ser] ValorServicos=\"1e3\": não é um número"},
+           {"[ser]\r\nBaseCalculo=1e20\r\n", "[ser] BaseCalculo=\"1e20\": não é um número"},
+           {"[ser]\r\nValorIss=0x10\r\n", "[ser] ValorIss=\"0x10\": não é um número"},
+           {"[ser]\r\nValorIss=,5\r\n", "[ser] ValorIss=\",5\": não é um número"},
+           {"[ser]\r\nValorIss=+5\r\n", "[ser] ValorIss=\"+5\": não é um número"},
+           {"[ide]\r\nNaturezaOperacao=16\r\n",
+            "[ide] NaturezaOperacao=\"16\": não é um código de natureza da operação"},
+           {"[ide]\r\nNaturezaOperacao=A\r\n",
+            "[ide] NaturezaOperacao=\"A\": não é um código de natureza da operação"},
+           {"[ser]\r\nISSRetido=S\r\n", "[ser] ISSRetido=\"S\": não é um número inteiro"},
+           {"[ser]\r\nISSRetido=3\r\n", "[ser] ISSRetido=\"3\": não é um código da tabela"},
+           {"[ser]\r\nISSRetido=2\r\nValorIssRetido=2,00\r\n",
+            "[ser] ISSRetido=\"2\": diz que o ISS não é retido, mas [ser] ValorIssRetido traz o valor retido"},
            {"[ser]\r\nDescontoCondicionado=1,5,x\r\n",
             "[ser] DescontoCondicionado=\"1,5,x\": não é um número"},
        }) {

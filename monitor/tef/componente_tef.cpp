@@ -13,6 +13,7 @@
 #include "monitor/core/util_unit.h"
 #include "platform/net/wait_interrupt.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -133,12 +134,20 @@ void TTEFDoMonitor::Ligar(t::TOrvoTEFD& c, const std::string& arquivo_log) {
     modal = resultado;
   };
   // An approved card is told with its network and NSU, the way to find it again at the manager.
+  // A cancellation's own confirmation is no card for the coupon: it is told with the amount of the
+  // card it cancelled.
   c.OnDepoisConfirmarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& confirmadas) {
     std::vector<std::string> avisos;
     {
       std::lock_guard lock(FMutex);
       for (int i = 0; i < confirmadas.Count(); ++i) {
         const auto& r = confirmadas.Objects(i);
+        if (r.Header == "CNC") {
+          const double valor = r.ValorTotal > 0 ? r.ValorTotal : FValorEmCancelamento.value_or(0);
+          avisos.push_back("Cancelamento TEF confirmado - " + RedeENSU(r) +
+                           (valor > 0 ? " Valor: " + orvo::tef::FormatarValorTEF(valor) : std::string()));
+          continue;
+        }
         FConfirmadas.push_back(RedeENSU(r));
         FUltimoCartao = TCartaoConfirmado{r.Rede, r.NSU, r.CodigoAutorizacaoTransacao, r.DataHoraTransacaoHost,
                                           r.ValorTotal};
@@ -152,11 +161,14 @@ void TTEFDoMonitor::Ligar(t::TOrvoTEFD& c, const std::string& arquivo_log) {
   c.OnDepoisCancelarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& canceladas) {
     for (int i = 0; i < canceladas.Count(); ++i) {
       const auto& r = canceladas.Objects(i);
-      const std::string texto = "Transação TEF desfeita - " + RedeENSU(r) + " Valor: " +
-                                orvo::tef::FormatarValorTEF(r.ValorTotal);
+      std::string texto;
       {
         std::lock_guard lock(FMutex);
-        FDesfeitas.push_back(RedeENSU(r));
+        texto = std::string(FAcertandoPendentes ? "Transação TEF pendente desfeita - "
+                                                : "Transação TEF desfeita - ") +
+                RedeENSU(r) + " Valor: " + orvo::tef::FormatarValorTEF(r.ValorTotal) +
+                (FAcertandoPendentes ? ": esse cartão não foi cobrado" : "");
+        if (!FAcertandoPendentes) FDesfeitas.push_back(RedeENSU(r));
       }
       Avisar(texto);
     }
@@ -198,6 +210,18 @@ void TTEFDoMonitor::Avisar(const std::string& texto) {
   if (OnAviso) OnAviso(texto);
 }
 
+void TTEFDoMonitor::AcertarPendentesAnteriores() {
+  {
+    std::lock_guard lock(FMutex);
+    FAcertandoPendentes = true;
+  }
+  rtl::ScopeExit fim([this]() noexcept {
+    std::lock_guard lock(FMutex);
+    FAcertandoPendentes = false;
+  });
+  Componente->Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+}
+
 std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
   {
     std::lock_guard lock(FMutex);
@@ -206,8 +230,9 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
     FConfirmadas.clear();
     FUltimoCartao.reset();
   }
-  // Pending payments of an earlier run are settled (and told) here, before the receipt opens.
-  Componente->Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+  // Pending payments of an earlier run are settled (and told, each on a line of its own) here,
+  // before the receipt opens: they are no part of this press's outcome.
+  AcertarPendentesAnteriores();
   if (!ecf.Ativo()) ecf.Ativar();
   // A printer without the card's payment method would refuse the payment after the card was
   // charged, and the charge would be undone: nothing is asked of the manager then.
@@ -279,8 +304,16 @@ std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {
   const std::string qual = "Rede: " + cartao->Rede + " NSU: " + cartao->NSU;
   bool cancelado = false;
   std::string motivo;
+  {
+    std::lock_guard lock(FMutex);
+    FValorEmCancelamento = cartao->Valor;
+  }
+  rtl::ScopeExit fim([this]() noexcept {
+    std::lock_guard lock(FMutex);
+    FValorEmCancelamento.reset();
+  });
   try {
-    Componente->Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+    AcertarPendentesAnteriores();
     cancelado = Componente->CNC(cartao->Rede, cartao->NSU, cartao->DataHora, cartao->Valor, cartao->CodigoAutorizacao);
   } catch (const std::exception& e) {
     motivo = std::string(": ") + e.what();

@@ -38,7 +38,8 @@ class TTEFDoMonitor : public ITEF {
   // by card through the TEF-dial manager. Gives the outcome of an approved payment ("TEF
   // aprovado" with the network and NSU); raises with the outcome otherwise (declined with the
   // manager's text, no reply, an unreadable reply, the payment undone), the receipt cancelled
-  // when the card was not taken.
+  // when the card was not taken. The outcome is this press's card's only: a payment an interrupted
+  // run left and that is settled first is told on a line of its own (OnAviso).
   std::string PagarCupomDeTeste(IECF& ecf);
   // The card payment of the test's receipt, once confirmed, is cancelled at its manager (CNC)
   // before the receipt is; a cancellation the manager does not approve raises and the receipt
@@ -55,10 +56,17 @@ class TTEFDoMonitor : public ITEF {
   // The component's settings and events, given to it when it is made.
   void Ligar(orvo::tef::TOrvoTEFD& c, const std::string& arquivo_log);
   void Avisar(const std::string& texto);
+  // Initialises the TEF-dial manager, settling what an interrupted run left pending (its undos
+  // told as such, and kept out of the press's outcome).
+  void AcertarPendentesAnteriores();
 
   std::mutex FMutex;  // guards what follows: the component's events run on the device thread
   std::vector<std::string> FMensagens;    // the messages of the payment in progress
   std::vector<std::string> FDesfeitas;    // the payments undone, "Rede: … NSU: …"
+  // While the payments left pending (by a run that was interrupted) are settled: none is the press's own.
+  bool FAcertandoPendentes = false;
+  // The amount of the card being cancelled: the cancellation's reply need not carry it.
+  std::optional<double> FValorEmCancelamento;
   std::vector<std::string> FConfirmadas;  // the payments confirmed, "Rede: … NSU: …"
   // The card payment confirmed on the last receipt the test made, still to be cancelled with it.
   struct TCartaoConfirmado {

@@ -208,7 +208,7 @@ TEST(ProgramaArquivosDeComando, OddEntriesUnderTheCommandNamesHoldUpNoOtherTermi
   orvo::testing::WriteFileBytes(monitor / "entnfe.part", "NFE.Ativo");
   fs::rename(monitor / "entnfe.part", monitor / "entnfe_2.txt");
   responde("other letters");
-  for (int i = 0; i < 1000 && !fs::exists(monitor / "SAINFE_2.txt"); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 18000 && !fs::exists(monitor / "SAINFE_2.txt"); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(orvo::testing::ReadFileBytes(monitor / "SAINFE_2.txt"), "OK: Ativo\r\n");
   fs::remove(monitor / "SAINFE_2.txt");
 
@@ -246,7 +246,7 @@ TEST(ProgramaArquivosDeComando, TerminalsWhoseNamesDifferInCaseEachGetTheirOwnAn
   orvo::testing::WriteFileBytes(monitor / "entnfe.part", "NFE.Versao");
   fs::rename(monitor / "entnfe.part", monitor / "entnfe_2.txt");
   const fs::path minusculas = monitor / "SAINFE_2.txt";
-  for (int i = 0; i < 1000 && !fs::exists(minusculas); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 18000 && !fs::exists(minusculas); ++i) std::this_thread::sleep_for(10ms);
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(orvo::testing::ReadFileBytes(minusculas), "OK: 0.9.03.2\r\n");
   fs::remove(minusculas);
@@ -267,7 +267,7 @@ TEST(ProgramaArquivosDeComando, AnAnswerAnOlderVersionLeftUnderTheSharedTemporar
   orvo::testing::WriteFileBytes(monitor / "SAINFE_2.tmp", "OK: 0.9.03.2\r\n");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const fs::path minusculas = monitor / "SAINFE_2.txt";
-  for (int i = 0; i < 1000 && !fs::exists(minusculas); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 18000 && !fs::exists(minusculas); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(orvo::testing::ReadFileBytes(minusculas), "OK: 0.9.03.2\r\n");
   fs::remove(minusculas);
   EXPECT_FALSE(fs::exists(monitor / "SAINFE_2.tmp"));

@@ -59,7 +59,7 @@ int EscutarEmLoopback(int& porta) {
 // it is (an answer not taken yet stays ahead of it), then takes the answer file.
 std::string ResponderSemTomar(MonitorProgram& monitor, const std::string& comando) {
   monitor.Send(comando);
-  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
+  for (int i = 0; i < 18000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
                                fs::exists(monitor / "ENTNFE.TXT.respondido"));
        ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -154,12 +154,41 @@ TEST(BalancaPrograma, AScaleThatHangsUpMidAnswerIsAnErrorAndTheMonitorGoesOn) {
   MonitorProgram outro;
   IniciarComBalanca(outro, muda);
   outro.Send("BAL.LerPeso");
-  for (int i = 0; i < 500 && fs::exists(outro / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 90000 && fs::exists(outro / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(outro.Pid(), SIGTERM);
-  const int status = outro.WaitForExit(std::chrono::seconds(10));
+  const int status = outro.WaitForExit();
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << outro.Output();
   if (status < 0) outro.Kill();
   muda.Finish(100);
+}
+
+// A scale that keeps sending after STX and never ends its frame (another device on the port, a
+// wrong speed): each reading is answered within its second, cut off at the answer's ceiling and
+// quoted cut, so neither the answer nor LOG.TXT nor the monitor's memory grows with what the scale
+// sends.
+TEST(BalancaPrograma, AScaleThatKeepsSendingIsCutOffAtTheCeilingAndQuotedCut) {
+  ScriptedSerialDevice balanca;
+  balanca.Responder([](const std::string& recebido) {
+    return recebido.find(kENQ) == std::string::npos ? std::string() : "\x02" + std::string(8192, '1');
+  });
+  MonitorProgram monitor;
+  IniciarComBalanca(monitor, balanca);
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  const std::string esperada = "OK: Erro:Resposta da balança ilegível: \"" + std::string(120, '1') +
+                               "…\" (mais de 4096 bytes sem o ETX)";
+  const long memoria_antes = MemoriaResidenteKiB(monitor.Pid());
+  for (int leitura = 1; leitura <= 3; ++leitura) {
+    SCOPED_TRACE(leitura);
+    const auto inicio = std::chrono::steady_clock::now();
+    const CommandExchange r = monitor.Command("BAL.LerPeso");
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5)) << "the reading's 1 s, and the load";
+    EXPECT_LT(r.Answer.size(), 300u);
+    EXPECT_EQ(Texto(r.Answer), esperada);
+    EXPECT_LT(r.Log.size(), 1024u) << r.Log.substr(0, 300);
+  }
+  EXPECT_LT(MemoriaResidenteKiB(monitor.Pid()) - memoria_antes, 2 * 1024) << "KiB before " << memoria_antes;
+  EXPECT_EQ(monitor.Stop(), "");
+  balanca.Finish();
 }
 
 // Points the running monitor's settings file at another scale port (a user editing the file).
@@ -261,7 +290,7 @@ TEST(BalancaPrograma, AFrameCutShortOnTcpIsAnUnreadableAnswer) {
             "OK: Erro:Resposta da balança ilegível: \"01\" (quadro interrompido antes do ETX)\r\n")
       << "silent after its start";
   EXPECT_EQ(rtl::Cp1252ToUtf8(monitor.Command("BAL.LerPeso").Answer),
-            "OK: Erro:Resposta da balança ilegível: \"0?\" (quadro interrompido antes do ETX)\r\n")
+            "OK: Erro:Resposta da balança ilegível: \"0[SOH]\" (quadro interrompido antes do ETX)\r\n")
       << "closed after its start";
   EXPECT_EQ(monitor.Stop(), "");
   ::shutdown(servidor, SHUT_RDWR);
@@ -368,9 +397,9 @@ TEST(BalancaPrograma, AScaleWhoseNameNeverResolvesIsAnErrorWithinItsTimeOutAndTh
 
   // A stop request while the next reading waits for the name.
   monitor.Send("BAL.LerPeso");
-  for (int i = 0; i < 500 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 90000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(10));
+  const int status = monitor.WaitForExit();
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
   if (status < 0) monitor.Kill();
 }
@@ -412,7 +441,7 @@ TEST(BalancaPrograma, TheGuidesScriptedScaleAnswersWhatTheGuideShows) {
   ASSERT_GT(pid, 0);
   std::smatch porta;
   std::string texto;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 18000; ++i) {
     texto = fs::exists(saida) ? orvo::testing::ReadFileBytes(saida) : std::string();
     if (std::regex_search(texto, porta, std::regex("  PortaBalanca=(\\S+)\n"))) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

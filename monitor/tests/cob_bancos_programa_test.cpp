@@ -156,6 +156,38 @@ TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
   ConfereComGolden("credisan_cnab400", arquivos[0]);
 }
 
+// One title with protest in 100 days through "COB.remessa": the slip prints "Protestar em 100 dias";
+// each of these banks' fields has two places: the remittance is refused naming DiasDeProtesto, the
+// title and the width, with no file written, never sent as 10; 99 days are written.
+TEST(CobBancosPrograma, ProtestOfAHundredDaysReachesTheBankWholeOrIsRefused) {
+  std::map<std::string, CasoDeBanco> casos;
+  for (CasoDeBanco& c : Casos()) casos[c.nome] = c;
+  const struct {
+    const char* caso;
+    const char* mensagem;
+  } esperados[] = {
+      {"brasil_cnab400", "Banco do Brasil: DiasDeProtesto do t\xEDtulo \"DOC1\" (100) n\xE3o cabe em 2 posi\xE7\xF5" "es"},
+      {"bradesco_cnab400", "BRADESCO: DiasDeProtesto do t\xEDtulo \"DOC1\" (100) n\xE3o cabe em 2 posi\xE7\xF5" "es"},
+      {"sicredi_cnab400", "Sicredi: DiasDeProtesto do t\xEDtulo \"DOC1\" (100) n\xE3o cabe em 2 posi\xE7\xF5" "es"},
+      {"c6_cnab400", "C6BANK: DiasDeProtesto do t\xEDtulo \"DOC1\" (100) n\xE3o cabe em 2 posi\xE7\xF5" "es"},
+      {"btg_pactual_cnab240", "BTG Pactual: DiasDeProtesto do t\xEDtulo \"DOC1\" (100) n\xE3o cabe em 2 posi\xE7\xF5" "es"},
+  };
+  for (const auto& e : esperados) {
+    ASSERT_EQ(casos.count(e.caso), 1u) << e.caso;
+    const CasoDeBanco& c = casos[e.caso];
+    MonitorProgram monitor;
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    WriteFileBytes(monitor / "remessa.ini", c.ini + Titulo(c.titulo + "DiasDeProtesto=100\r\n"));
+    const CommandExchange remessa = monitor.Command("COB.remessa(remessa.ini)");
+    EXPECT_EQ(remessa.Answer, "[Erro]\r\nMensagem=" + std::string(e.mensagem) + "\r\n") << e.caso;
+    EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas")) << e.caso;
+    // 99 days fit the two places and are written whole
+    WriteFileBytes(monitor / "remessa.ini", c.ini + Titulo(c.titulo + "DiasDeProtesto=99\r\n"));
+    const CommandExchange noventa = monitor.Command("COB.remessa(remessa.ini)");
+    EXPECT_EQ(noventa.Answer.find("[Erro]"), std::string::npos) << e.caso << ": " << noventa.Answer;
+  }
+}
+
 // A portfolio that is no number goes into no remittance: the command answers the bank's error naming
 // the field and writes no file (it was written as portfolio 000, a file the bank refuses or misreads).
 // Sicoob's is refused before its nosso número is given a width (it was read as portfolio 0 there).

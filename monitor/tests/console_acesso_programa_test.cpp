@@ -177,11 +177,14 @@ TEST(PortaDoConsole, ATakenPortIsRefusedAndItsHolderNamed) {
   orvo::testing::MonitorProgram segundo;
   segundo.Set("VestrelNFe", "Porta_Console", std::to_string(porta));
   ASSERT_TRUE(segundo.Start()) << segundo.Output();
-  EXPECT_EQ(segundo.Output().find("Console: http"), std::string::npos) << segundo.Output();
-  EXPECT_NE(segundo.Output().find("Console desligado: Não foi possível abrir a porta " + std::to_string(porta) +
-                                  " em 127.0.0.1: em uso pelo processo " + std::to_string(primeiro.Pid()) + " (orvo_monitor)"),
-            std::string::npos)
+  // The console's line reaches the output through the monitor's own writer, which may come after
+  // the ready line: it is waited for.
+  EXPECT_TRUE(segundo.WaitForOutput("Console desligado: Não foi possível abrir a porta " + std::to_string(porta) +
+                                    " em 127.0.0.1: em uso pelo processo " + std::to_string(primeiro.Pid()) +
+                                    " (orvo_monitor)",
+                                    std::chrono::seconds(60)))
       << segundo.Output();
+  EXPECT_EQ(segundo.Output().find("Console: http"), std::string::npos) << segundo.Output();
   // Every connection reaches the first monitor: its own code signs in, each time.
   const std::string segredo = orvo::rtl::Trim(ReadFileBytes(primeiro / "Console_Segredo.txt"));
   for (int vez = 0; vez < 10; ++vez) {
@@ -223,8 +226,9 @@ TEST(PortaDoConsole, ATakenPortIsRefusedAndItsHolderNamed) {
   kill(invasor, SIGKILL);
   waitpid(invasor, nullptr, 0);
   ASSERT_TRUE(iniciou) << terceiro.Output();
+  EXPECT_TRUE(terceiro.WaitForOutput("em uso pelo processo " + std::to_string(invasor), std::chrono::seconds(60)))
+      << terceiro.Output();
   EXPECT_EQ(terceiro.Output().find("Console: http"), std::string::npos) << terceiro.Output();
-  EXPECT_NE(terceiro.Output().find("em uso pelo processo " + std::to_string(invasor)), std::string::npos) << terceiro.Output();
 }
 
 }  // namespace

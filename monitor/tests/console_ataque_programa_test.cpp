@@ -21,7 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -29,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/web/web_server.h"
 #include "tests/support/monitor_program.h"
 
 namespace {
@@ -123,17 +127,18 @@ class AtaqueAoConsole : public ::testing::Test {
     }
     if (do_atacante >= 0) close(do_atacante);
   }
-  // Starts the attack in a child of another account; `pronto` is written to once the attack
-  // is under way (and may be written to again at each of the attack's rounds, see Rodada). The
-  // child ends by itself within its own bound.
-  void Atacar(const std::function<void(int pronto)>& ataque) {
+  // Starts the attack in a child of another account, with that many descriptors of its own;
+  // `pronto` is written to once the attack is under way (and may be written to again at each of
+  // the attack's rounds). The child ends by itself within its own bound.
+  void Atacar(const std::function<void(int pronto)>& ataque, rlim_t descritores = 4096,
+              std::chrono::milliseconds comeca_em = kAtaqueComecaEm) {
     int canal[2];
     ASSERT_EQ(pipe(canal), 0);
     atacante = fork();
     ASSERT_GE(atacante, 0);
     if (atacante == 0) {
       close(canal[0]);
-      rlimit r{4096, 4096};
+      rlimit r{descritores, descritores};
       setrlimit(RLIMIT_NOFILE, &r);
       if (setgroups(0, nullptr) != 0 || setgid(gid_hostil) != 0 || setuid(uid_hostil) != 0 || getuid() == 0) _exit(64);
       ataque(canal[1]);
@@ -141,9 +146,8 @@ class AtaqueAoConsole : public ::testing::Test {
     }
     close(canal[1]);
     do_atacante = canal[0];
-    ASSERT_TRUE(DoAtacante(kAtaqueComecaEm)) << "the attack did not get under way within "
-                                             << std::chrono::duration_cast<std::chrono::seconds>(kAtaqueComecaEm).count()
-                                             << " s";
+    ASSERT_TRUE(DoAtacante(comeca_em)) << "the attack did not get under way within "
+                                       << std::chrono::duration_cast<std::chrono::seconds>(comeca_em).count() << " s";
   }
   // Whether the attacker wrote its next byte (it is under way, or it ended one more round of its
   // attack) within `limite`.
@@ -197,6 +201,15 @@ class AtaqueAoConsole : public ::testing::Test {
     if (ms > kDonoEntraEm + kFolgaDaMaquina)
       return ::testing::AssertionFailure() << "signed in after " << ms.count() << " ms";
     return ::testing::AssertionSuccess() << ms.count() << " ms";
+  }
+
+  // A wrong access code of the right length as the sign-in form sends it, a whole request.
+  std::string PalpiteErrado() const {
+    const std::string segredo = orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt");
+    const std::string errado = "segredo=" + std::string(segredo.size() > 1 ? segredo.size() - 1 : 8, '0');
+    return "POST /entrar HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(porta) +
+           "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(errado.size()) +
+           "\r\n\r\n" + errado;
   }
 
   // How long an attack may take to be under way on a loaded machine.
@@ -424,6 +437,154 @@ TEST_F(AtaqueAoConsole, AWrongCodeAlwaysCostsItsPauseWhateverConnectionsCome) {
   close(s);
   EXPECT_TRUE(resposta.starts_with("HTTP/1.1 403")) << (resposta.empty() ? "closed without an answer" : resposta);
   EXPECT_GE(passado, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(passado).count() << " ms";
+}
+
+// The monitor's descriptors, looked at every 10 ms while this lives: the most seen.
+class PicoDeDescritores {
+ public:
+  explicit PicoDeDescritores(pid_t pid)
+      : FMedidor([this, pid] {
+          while (!FFim) {
+            FPico = std::max(FPico.load(), Descritores(pid));
+            std::this_thread::sleep_for(10ms);
+          }
+        }) {}
+  ~PicoDeDescritores() {
+    FFim = true;
+    FMedidor.join();
+  }
+  long Pico() const { return FPico; }
+
+ private:
+  std::atomic<bool> FFim{false};
+  std::atomic<long> FPico{0};
+  std::thread FMedidor;  // last: it starts once the rest is there
+};
+
+// Another account's whole wrong codes, never read: a burst of `rajada` as fast as they go (for
+// 60 s at most), then `por_segundo` a second, a byte on `pronto` after each second's, until the
+// test closes its end. Exit code 2: fewer than half the burst's connections were made.
+std::function<void(int)> PalpitesNaoLidos(int porta, std::string palpite, int rajada, int por_segundo) {
+  return [=](int pronto) {
+    signal(SIGPIPE, SIG_IGN);  // the test closes its end once it has seen enough
+    std::vector<int> guardadas;
+    auto palpitar = [&] {
+      const int s = Conectar(porta);
+      if (s >= 0 && send(s, palpite.data(), palpite.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(palpite.size()))
+        guardadas.push_back(s);
+      else if (s >= 0)
+        close(s);
+    };
+    const auto fim_da_rajada = std::chrono::steady_clock::now() + 60s;
+    for (int i = 0; i < rajada && std::chrono::steady_clock::now() < fim_da_rajada; ++i) palpitar();
+    if (guardadas.size() < static_cast<size_t>(rajada) / 2) _exit(2);
+    for (int rodada = 0; rodada < 300 && write(pronto, "x", 1) == 1; ++rodada)
+      for (int i = 0; i < por_segundo; ++i) {
+        palpitar();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / por_segundo));
+      }
+    _exit(0);
+  };
+}
+constexpr rlim_t DescritoresDosPalpites(int rajada, int por_segundo) { return rajada + 300 * por_segundo + 64; }
+
+// Wrong access codes sent whole by another account and never read: a burst several times the
+// monitor's descriptors (its limit lowered here to 1,024, so that 5,000 codes are five times
+// over), then 30 a second. The console holds its bound of descriptors at most; at each of ten
+// probes the owner signs in within its second, the command intake answers NFE.Ativo within its
+// second, and the owner's own mistyped code is answered 403 after its pause, not behind the
+// other account's guesses. Within 2 s of the attacker's exit the monitor is back within 50
+// descriptors of its idle figure.
+TEST_F(AtaqueAoConsole, UnreadWrongCodesNeverTakeTheMonitorsDescriptors) {
+  constexpr rlim_t kLimite = 1024;
+  constexpr int kRajada = 5000;
+  constexpr int kPorSegundo = 30;
+  const rlimit limite{kLimite, kLimite};
+  ASSERT_EQ(prlimit(monitor.Pid(), RLIMIT_NOFILE, &limite, nullptr), 0) << std::strerror(errno);
+  const long ocioso = Descritores(monitor.Pid());
+  ASSERT_GT(ocioso, 0);
+  long pico = 0;
+  long agora = 0;
+  std::chrono::milliseconds de_volta{};
+  {
+    const PicoDeDescritores medidor(monitor.Pid());
+    const std::string errado = PalpiteErrado();
+    Atacar(PalpitesNaoLidos(porta, errado, kRajada, kPorSegundo), DescritoresDosPalpites(kRajada, kPorSegundo), 90s);
+    for (int vez = 0; vez < 10; ++vez) {
+      ASSERT_TRUE(DoAtacante(10s)) << "the attack ended no round within 10 s before probe " << vez;
+      // The owner's own mistyped code, its answer read as its browser reads it.
+      const int s = Conectar(porta);
+      ASSERT_GE(s, 0);
+      const auto enviado = std::chrono::steady_clock::now();
+      ASSERT_EQ(send(s, errado.data(), errado.size(), MSG_NOSIGNAL), static_cast<ssize_t>(errado.size()));
+      std::string recusa;
+      std::chrono::steady_clock::duration recusada_em{};
+      std::thread leitor([&] {
+        timeval espera{10, 0};
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
+        char buf[4096];
+        for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) {
+          if (recusa.empty()) recusada_em = std::chrono::steady_clock::now() - enviado;
+          recusa.append(buf, static_cast<size_t>(n));
+        }
+        close(s);
+      });
+      EXPECT_TRUE(DonoEntra()) << "probe " << vez;
+      const orvo::testing::CommandExchange ativo = monitor.Run("NFE.Ativo", "_9", kDonoEntraEm + kFolgaDaMaquina);
+      EXPECT_EQ(ativo.Answer, "OK: Ativo\r\n") << "probe " << vez << ": " << ativo.Problem;
+      leitor.join();
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(recusada_em).count();
+      EXPECT_TRUE(recusa.starts_with("HTTP/1.1 403"))
+          << "probe " << vez << ": " << (recusa.empty() ? "closed without an answer" : recusa.substr(0, 40));
+      EXPECT_GE(recusada_em, 1s) << "probe " << vez << ": " << ms << " ms";
+      EXPECT_LE(recusada_em, 2s + kFolgaDaMaquina) << "probe " << vez << ": " << ms << " ms";
+    }
+    // The attacker sees its end closed at its next round and exits.
+    close(do_atacante);
+    do_atacante = -1;
+    EXPECT_EQ(FimDoAtaque(), 0) << "2: fewer than half the burst's connections were made";
+    const auto saiu = std::chrono::steady_clock::now();
+    while ((agora = Descritores(monitor.Pid())) > ocioso + 50 && std::chrono::steady_clock::now() - saiu < 2s + kFolgaDaMaquina)
+      std::this_thread::sleep_for(10ms);
+    de_volta = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - saiu);
+    pico = medidor.Pico();
+  }
+  EXPECT_LE(pico - ocioso, static_cast<long>(orvo::web::kMaxDescriptors)) << "idle " << ocioso << ", at most " << pico;
+  EXPECT_LE(agora, ocioso + 50) << "idle " << ocioso << ", " << de_volta.count() << " ms after the attacker's exit " << agora;
+  EXPECT_LE(de_volta, 2s + kFolgaDaMaquina) << de_volta.count() << " ms";
+  EXPECT_EQ(monitor.Log().find("abertos demais"), std::string::npos) << monitor.Log();
+  std::cout << "descriptors: idle " << ocioso << ", at most " << pico << ", " << agora << " " << de_volta.count()
+            << " ms after the attacker's exit\n";
+}
+
+// A monitor nearly out of descriptors (its limit lowered here to 72, where the console's bound
+// does not fit beside what the monitor holds idle): the console takes none of the last quarter
+// of the limit, whatever another account sends, so the command intake answers and never
+// refuses a command file for want of descriptors.
+TEST_F(AtaqueAoConsole, TheConsoleNeverTakesTheMonitorsReserveOfDescriptors) {
+  constexpr rlim_t kLimite = 72;
+  const rlimit limite{kLimite, kLimite};
+  ASSERT_EQ(prlimit(monitor.Pid(), RLIMIT_NOFILE, &limite, nullptr), 0) << std::strerror(errno);
+  ASSERT_GT(Descritores(monitor.Pid()) + static_cast<long>(orvo::web::kMaxDescriptors), static_cast<long>(kLimite))
+      << "the case needs a limit the console's bound does not fit under";
+  long pico = 0;
+  {
+    const PicoDeDescritores medidor(monitor.Pid());
+    Atacar(PalpitesNaoLidos(porta, PalpiteErrado(), 1000, 30), DescritoresDosPalpites(1000, 30), 90s);
+    for (int vez = 0; vez < 3; ++vez) {
+      ASSERT_TRUE(DoAtacante(10s)) << "the attack ended no round within 10 s before try " << vez;
+      const orvo::testing::CommandExchange ativo = monitor.Run("NFE.Ativo", "_9", kDonoEntraEm + kFolgaDaMaquina);
+      EXPECT_EQ(ativo.Answer, "OK: Ativo\r\n") << "try " << vez << ": " << ativo.Problem;
+    }
+    close(do_atacante);
+    do_atacante = -1;
+    EXPECT_EQ(FimDoAtaque(), 0) << "2: fewer than half the burst's connections were made";
+    pico = medidor.Pico();
+  }
+  // The console's own below the last quarter; a descriptor it is given there and lets go at once
+  // and the intake's files of the moment come on top.
+  EXPECT_LE(pico, static_cast<long>(kLimite - kLimite / 4) + 4) << "at most " << pico << " of " << kLimite;
+  EXPECT_EQ(monitor.Log().find("abertos demais"), std::string::npos) << monitor.Log();
 }
 
 }  // namespace

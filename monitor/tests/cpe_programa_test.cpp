@@ -432,7 +432,7 @@ TEST_F(ComprovantesPrograma, CashDrawerScript) {
       "while [ ! -e gaveta.liberar ]; do sleep 0.02; done\n"
       "echo fim > gaveta.fim\n";
   auto esperar = [this](const char* nome) {
-    for (int i = 0; i < 500 && !fs::exists(monitor / nome); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 9000 && !fs::exists(monitor / nome); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return fs::exists(monitor / nome);
   };
   for (const mode_t modo : {mode_t{0755}, mode_t{0644}}) {

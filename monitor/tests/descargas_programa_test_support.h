@@ -41,7 +41,7 @@ class FlushesDoPrograma {
       _exit(127);
     }
     // Traced from the moment strace says it holds the program.
-    for (int i = 0; i < 400 && Erros().find("attached") == std::string::npos; ++i) {
+    for (int i = 0; i < 7200 && Erros().find("attached") == std::string::npos; ++i) {
       if (waitpid(strace_, nullptr, WNOHANG) == strace_) {
         strace_ = -1;
         break;

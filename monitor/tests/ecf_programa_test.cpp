@@ -575,6 +575,9 @@ TEST_F(ECFCartaoPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheF
   EXPECT_NE(resposta->find("Campo 003-000 com conte"), std::string::npos) << *resposta;
   EXPECT_NE(resposta->find("33O0"), std::string::npos) << *resposta;
   EXPECT_NE(resposta->find("Cupom cancelado."), std::string::npos) << *resposta;
+  // The action's failure follows no command in the log: its line is dated.
+  EXPECT_TRUE(std::regex_search(Texto(monitor.Log()), std::regex("[0-9/]+ [0-9:]+ - Exception: TEF não aprovado")))
+      << Texto(monitor.Log());
   const auto transacoes = gerenciador.Transacoes();
   ASSERT_EQ(transacoes.size(), 1u);
   EXPECT_EQ(transacoes[0].estado, "desfeita");
@@ -639,6 +642,72 @@ TEST_F(ECFCartaoPrograma, TheCardTestAndItsCancellationAnswerWhatTheGuideSays) {
   const std::optional<std::string> cancelada = Pressionar(console, "Button3");
   EXPECT_TRUE(NoPainel(cancelada, RespostaDoGuiaDeCartao("the answer is", "OK: Cupom Cancelado")))
       << cancelada.value_or("") << linha.Transcript();
+  // The cancellation's own confirmation is told with the amount of the card it cancelled.
+  EXPECT_EQ(PainelDoConsole(cancelada).find("Valor: 0,00"), std::string::npos) << PainelDoConsole(cancelada);
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A card left by a run killed between the manager's approval and its confirmation (the printer fell
+// silent on the payment): after "Cancela Ultimo Cupom" the next start's "TEF" undoes the
+// old card at the manager and then charges its own, and answers that card's approval, its NSU
+// named, with the old card's undoing on a line of its own; no exception.
+TEST(ECFPrograma, TheTEFPressAfterAKilledRunAnswersItsOwnCardAndTellsTheOldOneApart) {
+  ImpressoraEpson impressora;
+  MonitorProgram monitor;
+  monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
+  const auto Pendente = [&] {
+    const auto t = gerenciador.Transacoes();
+    return !t.empty() && t[0].estado == "pendente";
+  };
+  {
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    FalharQuando(linha, impressora, false, Pendente);
+    UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnTef"); });
+    for (int i = 0; i < 3000 && !Pendente(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Pendente()) << linha.Transcript();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the approval read and kept
+    monitor.Kill();
+    acao.wait();
+  }
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  linha.Responder(impressora).Start();
+  UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(60, 0);
+  const std::string velha = "Rede: REDECARD NSU: 100001";
+
+  const std::optional<std::string> cancelada = Pressionar(console, "Button3");
+  EXPECT_EQ(PainelDoConsole(cancelada), "OK: Cupom Cancelado") << cancelada.value_or("");
+  const std::optional<std::string> resposta = Pressionar(console, "btnTef");
+  ASSERT_TRUE(resposta);
+  EXPECT_EQ(resposta->find("\"status\":\"Exception\""), std::string::npos) << *resposta;
+  const std::string painel = PainelDoConsole(resposta);
+  EXPECT_NE(painel.find("\r\nOK: TEF aprovado - Rede: REDECARD NSU: 100002"), std::string::npos) << painel;
+  EXPECT_NE(painel.find("TEF: Transação TEF pendente desfeita - " + velha +
+                        " Valor: 33,00: esse cartão não foi cobrado\r\n"),
+            std::string::npos)
+      << painel;
+  EXPECT_EQ(painel.find("o cartão não foi cobrado"), std::string::npos) << painel;
+  // The log has the old card's undoing dated, as every card-payment line.
+  EXPECT_TRUE(std::regex_search(Texto(monitor.Log()),
+                                std::regex("[0-9/]+ [0-9:]+ - TEF: Transação TEF pendente desfeita - " + velha)))
+      << Texto(monitor.Log());
+  std::vector<std::string> diario;
+  for (const std::string& h : gerenciador.Headers())
+    if (h != "ATV") diario.push_back(h);
+  EXPECT_EQ(diario, (std::vector<std::string>{"CRT", "NCN", "CRT", "CNF"}));
+  const auto transacoes = gerenciador.Transacoes();
+  ASSERT_EQ(transacoes.size(), 2u);
+  EXPECT_EQ(transacoes[0].estado, "desfeita");
+  EXPECT_EQ(transacoes[1].estado, "confirmada");
   EXPECT_EQ(monitor.Stop(), "");
 }
 
@@ -671,14 +740,6 @@ TEST(ECFPrograma, ASilentPrinterIsWaitedForItsTimeOutOnEachTryOnly) {
   }
 }
 
-// The monitor's resident memory, in KiB (0 when it cannot be read).
-long MemoriaResidenteKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string linha; std::getline(status, linha);)
-    if (linha.starts_with("VmRSS:")) return std::stol(linha.substr(6));
-  return 0;
-}
-
 // A Bematech printer that answers the X reading and then never tells the print ended (silent,
 // or its line hung up): a stop request during that wait ends the monitor at once, and a hang-up
 // ends the action at once with the port's error, both long before the reading's 20 s.
@@ -702,7 +763,7 @@ TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
     SessaoNoConsole console(monitor);
     ASSERT_TRUE(console.Aberta()) << monitor.Output();
     auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnLeituraX"); });
-    for (int i = 0; i < 1000 && !imprimindo; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 18000 && !imprimindo; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(imprimindo) << linha.Transcript();
     const auto inicio = std::chrono::steady_clock::now();
     if (desligada) {
@@ -720,8 +781,85 @@ TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
     EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
     if (status < 0) monitor.Kill();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
-    acao.wait();
+    // The stop is told as the stop, not as the port's cancelled read.
+    const std::optional<std::string> resposta = acao.get();
+    ASSERT_TRUE(resposta);
+    EXPECT_NE(resposta->find("Espera pela impressora Bematech interrompida: o monitor está sendo encerrado"),
+              std::string::npos)
+        << *resposta;
+    EXPECT_EQ(resposta->find("operação cancelada"), std::string::npos) << *resposta;
   }
+}
+
+// Settings loaded while a console printer action waits for a Bematech that fell silent on the X
+// reading: "NFE.LerIni" from one terminal and a save on the console are answered at once, and so
+// are another terminal and a console page meanwhile; the model, port and time-out they name reach
+// the printer when the action is over, so the next X reading runs on the Epson they chose.
+TEST(ECFPrograma, ASettingsLoadWhileAPrinterActionWaitsIsAnsweredAtOnceAndTakenByTheNextAction) {
+  ScriptedSerialDevice bematech, epson;
+  ASSERT_FALSE(bematech.SlavePath().empty()) << bematech.Error();
+  ASSERT_FALSE(epson.SlavePath().empty()) << epson.Error();
+  ecf::testing::ImpressoraBematech silenciosa;
+  std::atomic<bool> viu_x{false}, desligar{false};
+  // Silent from the X reading on, until the test unplugs it.
+  bematech.Responder([&](const std::string& recebido) {
+    const std::string resposta = silenciosa(recebido);
+    const std::vector<std::string> r = silenciosa.Recebidos();
+    if (std::any_of(r.begin(), r.end(), [](const std::string& c) { return c.substr(1) == "\x06"; })) viu_x = true;
+    return viu_x ? std::string() : resposta;
+  });
+  bematech.HangUpWhen([&] { return desligar.load(); });
+  bematech.Start();
+  ImpressoraEpson impressora;
+  epson.Responder(impressora).Start();
+  MonitorProgram monitor;
+  UsarImpressora(monitor, bematech, ecf::ecfBematech, 2);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(180, 0);
+  SessaoNoConsole outro_console(monitor);
+  ASSERT_TRUE(outro_console.Aberta());
+
+  auto acao = std::async(std::launch::async, [&] { return console.Pressionar("btnLeituraX"); });
+  for (int i = 0; i < 3000 && !viu_x; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(viu_x) << bematech.Transcript();
+
+  // Each answered within 1 s while the reading waits.
+  const auto EmUmSegundo = [](const char* o_que, const std::function<void()>& pedir) {
+    const auto inicio = std::chrono::steady_clock::now();
+    pedir();
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1)) << o_que;
+  };
+  UsarImpressora(monitor, epson, ecf::ecfEpson, 3);
+  monitor.WriteSettings();
+  EmUmSegundo("NFE.LerIni", [&] { EXPECT_EQ(monitor.Command("NFE.LerIni", "_2").Answer, "OK: \r\n"); });
+  EmUmSegundo("NFE.Ativo", [&] { EXPECT_EQ(monitor.Command("NFE.Ativo", "_3").Answer, "OK: Ativo\r\n"); });
+  EmUmSegundo("console page", [&] {
+    const auto pagina = outro_console.cli->Get("/painel/pComandos", outro_console.sessao);
+    ASSERT_TRUE(pagina);
+    EXPECT_EQ(pagina->status, 200);
+  });
+  EmUmSegundo("console save", [&] {
+    const auto gravado = outro_console.Fechar("pSATECF", "seTimeOut=3");
+    ASSERT_TRUE(gravado);
+    EXPECT_EQ(gravado->status, 303);
+  });
+  EXPECT_NE(acao.wait_for(std::chrono::milliseconds(0)), std::future_status::ready) << "the reading ended early";
+
+  desligar = true;
+  const std::optional<std::string> leitura = acao.get();
+  ASSERT_TRUE(leitura);
+  EXPECT_EQ(leitura->find("OK: Leitura X"), std::string::npos) << *leitura;
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+
+  // The next action: the Epson the loaded settings chose, on its port.
+  const std::optional<std::string> seguinte = console.Pressionar("btnLeituraX");
+  ASSERT_TRUE(seguinte);
+  EXPECT_NE(seguinte->find("\"resposta\":\"OK: Leitura X"), std::string::npos) << *seguinte;
+  const auto comandos = impressora.Comandos();
+  EXPECT_NE(std::find(comandos.begin(), comandos.end(), "0802/0000"), comandos.end());
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // An Epson printer that acknowledges and then sends without ever ending its reply, or answers its
@@ -810,5 +948,64 @@ TEST(ECFPrograma, APrinterThatKeepsSendingOrStaysBusyIsCutOffAtTheCeilingWithFla
   }
 }
 
+// How long each printer command a shop meets holds its console action when the printer falls silent
+// on that command (its line up, nothing sent back), through the program: the figures of
+// docs/devices.md. A measurement, not a check: run it on demand with
+//   build/monitor/orvo_monitor_program_tests --gtest_also_run_disabled_tests --gtest_filter='ECFMedidas.*'
+TEST(ECFMedidas, DISABLED_HowLongEachPrinterCommandWaitsForASilentPrinter) {
+  struct {
+    const char* nome;
+    ecf::TOrvoECFModelo modelo;
+    const char* acao;
+    // The Bematech command (its first byte) or the Epson one (its code) the printer falls silent on.
+    std::string comando;
+  } casos[] = {
+      {"Bematech, X reading", ecf::ecfBematech, "btnLeituraX", "\x06"},
+      {"Bematech, Z reading", ecf::ecfBematech, "btnReducaoZ", "\x05"},
+      {"Bematech, coupon cancellation", ecf::ecfBematech, "Button3", "\x0E"},
+      {"Epson, X reading", ecf::ecfEpson, "btnLeituraX", "0802"},
+      {"Epson, Z reading", ecf::ecfEpson, "btnReducaoZ", "0801"},
+      {"Epson, coupon cancellation", ecf::ecfEpson, "Button3", "0A18"},
+      {"Epson, the card test's coupon closing", ecf::ecfEpson, "btnTef", "0A06"},
+  };
+  for (const auto& c : casos) {
+    for (const int tempo : {1, 3}) {
+      ScriptedSerialDevice linha;
+      ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+      ecf::testing::ImpressoraBematech bematech;
+      ImpressoraEpson epson;
+      std::atomic<bool> calada{false};
+      linha.Responder([&](const std::string& recebido) {
+        std::string resposta;
+        if (c.modelo == ecf::ecfBematech) {
+          resposta = bematech(recebido);
+          for (const std::string& r : bematech.Recebidos())
+            if (r.size() > 1 && r.compare(1, c.comando.size(), c.comando) == 0) calada = true;
+        } else {
+          resposta = epson(recebido);
+          for (const std::string& r : epson.Comandos())
+            if (r.rfind(c.comando, 0) == 0) calada = true;
+        }
+        return calada ? std::string() : resposta;
+      });
+      linha.Start();
+      MonitorProgram monitor;
+      UsarImpressora(monitor, linha, c.modelo, tempo);
+      monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
+      ASSERT_TRUE(monitor.Start()) << monitor.Output();
+      SessaoNoConsole console(monitor);
+      ASSERT_TRUE(console.Aberta()) << monitor.Output();
+      console.cli->set_read_timeout(600, 0);
+      const auto inicio = std::chrono::steady_clock::now();
+      const std::optional<std::string> resposta = console.Pressionar(c.acao);
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+      std::cerr << c.nome << ", [ECF] Timeout=" << tempo << ": " << ms.count() / 1000.0 << " s, silent "
+                << (calada ? "yes" : "no") << ": " << PainelDoConsole(resposta) << "\n";
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste
+

@@ -25,7 +25,7 @@ TEST(EsperaNaParada, AStopRequestEndsTheWaitForAFile) {
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     const std::string falta = (monitor / "nunca.txt").string();
     monitor.Send(std::string(objeto) + ".LoadFromFile(" + Aspas(falta) + ",600)");
-    for (int i = 0; i < 500 && std::filesystem::exists(monitor / "ENTNFE.TXT"); ++i)
+    for (int i = 0; i < 18000 && std::filesystem::exists(monitor / "ENTNFE.TXT"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto inicio = std::chrono::steady_clock::now();

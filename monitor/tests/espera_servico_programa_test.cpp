@@ -44,10 +44,10 @@ class EsperaDoServico : public ::testing::Test {
     EXPECT_TRUE(criada.starts_with("OK: ")) << criada;
     return criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos : criada.find("\r\n") - 4);
   }
-  // The first file of the program folder whose name ends with `fim`, waited for up to 30 s; none
-  // when it does not come.
+  // The first file of the program folder whose name ends with `fim`, waited for as long as a
+  // command may take on a loaded machine (three minutes at least); none when it does not come.
   fs::path Esperar(const std::string& fim) {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 18000; ++i) {
       for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
         if (e.path().filename().string().ends_with(fim)) return e.path();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -110,8 +110,7 @@ TEST_F(EsperaDoServico, AStopRequestEndsTheWaitForAService) {
   Iniciar("60000");
   Gotejar("/NfeStatusServico", 500);
   monitor.Send("NFE.StatusServico");
-  for (int i = 0; i < 500 && fs::exists(monitor / "ENTNFE.TXT"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EsperarPeloMonitor(monitor, [&] { return !fs::exists(monitor / "ENTNFE.TXT"); }, "take the command");
   // The exchange under way: the request has reached the service.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EncerrarComSigterm(monitor);
@@ -130,14 +129,24 @@ TEST_F(EsperaDoServico, AStopDuringAnNFeSendLeavesItSentAndNotConfirmed) {
   monitor.Send("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfe.ini").string()) + ",1)");
   // The signed document is written before the send goes out.
   fs::path assinado;
-  for (int i = 0; i < 1500 && assinado.empty(); ++i) {
+  for (int i = 0; i < 18000 && assinado.empty(); ++i) {
     for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
       if (e.path().filename().string().ends_with("-nfe.xml")) assinado = e.path();
     if (assinado.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_FALSE(assinado.empty());
-  // The exchange under way: the request has reached the service.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The exchange under way: the request has reached the service, which has recorded the document
+  // it authorised and trickles its reply.
+  const std::string chave = assinado.filename().string().substr(0, 44);
+  bool autorizada = false;
+  for (const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+       !autorizada && std::chrono::steady_clock::now() < limite;) {
+    for (const auto& e : fs::directory_iterator(servico.Registros()))
+      autorizada = autorizada || (e.path().filename().string().ends_with("-procNFe.xml") &&
+                                  ReadFileBytes(e.path()).find(chave) != std::string::npos);
+    if (!autorizada) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(autorizada) << "the service did not record the NF-e " << chave << " within 3 minutes of its signing";
   EncerrarComSigterm(monitor);
   const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
   EXPECT_EQ(resposta, "ERRO: " + orvo::dfe::MensagemDoPedidoASefazInterrompido());
@@ -146,7 +155,6 @@ TEST_F(EsperaDoServico, AStopDuringAnNFeSendLeavesItSentAndNotConfirmed) {
     if (e.path().filename().string().ends_with("-nfe.xml")) {
       EXPECT_EQ(ReadFileBytes(e.path()).find("<protNFe"), std::string::npos) << e.path();
     }
-  const std::string chave = assinado.filename().string().substr(0, 44);
 
   fs::remove(Lentas());
   ASSERT_TRUE(monitor.Start()) << monitor.Output();

@@ -386,6 +386,9 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
       {"guides/sat.md", R"re(Other methods do nothing and answer "(ERRO: Comando inválido \(SAT\.<method>\))")re", "SAT.naoexiste"},
       {"guides/cte.md", R"re("enviaremail\(, XML\)": loads the CT-e, sends no e-mail and answers so: "([^"]+)")re",
        "CTE.EnviarEmail(," + Aspas((orvo::testing::SharedDataDir() / "samples/cte/sped-da/cte_hom_com_prot.xml").string()) + ")"},
+      {"guides/cte.md", R"re(Sent as it stands, with a key the authority never authorised, the letter is answered `([^`]+)`)re",
+       "CTE.CartaDeCorrecao(\"cce-cte.ini\")", "", "",
+       [](const fs::path& pasta) { orvo::testing::WriteFileBytes(pasta / "cce-cte.ini", FormularioDoLeiame("cce-cte.ini")); }},
       {"guides/cte.md", R"re("2"; else "Ambiente Inválido\.", a non-number "(Parâmetro 1 \(ambiente\)="x": [^"]+)")re", "CTE.SetAmbiente(x)", "ERRO: "},
       {"guides/cte.md", R"re(\("1" or "2"; else "(Ambiente Inválido\.)")re", "CTE.SetAmbiente(3)", "ERRO: "},
       {"guides/mdfe.md", R"re(and "gerarchave" do nothing and answer so: "([^"]+)")re", "MDFE.InutilizarMDFe(1,2)"},
@@ -486,13 +489,40 @@ void ConferirBloco(const std::string& resposta, const RespostaCompleta& esperada
   }
 }
 
+// With the printing settings of its step 1, the note saved and its DANFSe carry the form's further
+// information where the step says.
 TEST_F(ExemplosDosGuiasPrograma, TheNationalNFSeGuidesSendAnswersItsBlock) {
   const std::vector<RespostaCompleta> blocos = RespostasCompletasDoGuia("nfse-national.md");
   ASSERT_EQ(blocos.size(), 1u);
   ASSERT_EQ(blocos[0].formulario, "nfse.ini");
+  monitor.Set("DANFE", "MostraPreview", "1");
+  monitor.Set("DANFE", "Modelo", "1");
+  monitor.WriteSettings();
+  ASSERT_TRUE(Executar("NFE.LerIni").starts_with("OK: "));
   const std::string resposta =
       Executar("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
   ConferirBloco(resposta, blocos[0]);
+
+  const std::string guia =
+      std::regex_replace(orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "nfse-national.md"),
+                         std::regex("\n +"), " ");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(guia, m,
+                                std::regex(R"re(further information, `OutrasInformacoes=([^`]+)`, as the DPS's complementary )re"
+                                           R"re(information \(`(<xInfComp>[^`]+</xInfComp>)`\), which its DANFSe prints )re"
+                                           R"re(once under "([^"]+)")re")))
+      << "the step no longer says it";
+  EXPECT_NE(FormularioDoLeiame("nfse.ini").find("\r\nOutrasInformacoes=" + m.str(1) + "\r\n"), std::string::npos);
+  std::smatch arquivo;
+  ASSERT_TRUE(std::regex_search(resposta, arquivo, std::regex("Arquivo *= *(NFs/[^\r\n]+/([0-9]{50})-nfse\\.xml)")))
+      << resposta;
+  EXPECT_NE(orvo::testing::ReadFileBytes(monitor / arquivo.str(1)).find(m.str(2)), std::string::npos);
+  const std::string danfse = TextoDoPdf(orvo::testing::ReadFileBytes(monitor / "NFs" / "PDF" / (arquivo.str(2) + "-nfse.pdf")));
+  const size_t titulo = danfse.find(m.str(3));
+  ASSERT_NE(titulo, std::string::npos) << danfse;
+  const size_t texto = danfse.find(m.str(1), titulo);
+  EXPECT_NE(texto, std::string::npos) << danfse;
+  EXPECT_EQ(danfse.find(m.str(1), texto + 1), std::string::npos) << "printed twice:\n" << danfse;
 }
 
 // Some line of the answer like each quoted one, "Código  : E0014" as "Numero    = 2".

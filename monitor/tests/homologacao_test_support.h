@@ -186,9 +186,14 @@ class ServicoDeHomologacao {
   // program's own.
   void Fuso(std::string tz) { fuso_ = std::move(tz); }
 
-  // Starts it and waits until it serves (up to 60 s: several tests may start one at once on a
-  // busy machine); the settings it printed, section by section
-  // (none when it did not start).
+  // How long a start may take before the wait for it gives up: several tests start one at once on
+  // a machine other work may load many times over. The wait ends as soon as it serves or ends.
+  static constexpr std::chrono::minutes kEsperaPeloInicio{5};
+  // How long it may take to end once asked (it is then killed).
+  static constexpr std::chrono::minutes kEsperaPeloFim{2};
+
+  // Starts it and waits until it serves (until it says so, ends, or kEsperaPeloInicio passes); the
+  // settings it printed, section by section (none when it did not start, with a failure saying why).
   std::vector<std::tuple<std::string, std::string, std::string>> Iniciar() {
     if (!Lancar()) return {};
     return Servindo();
@@ -222,10 +227,25 @@ class ServicoDeHomologacao {
   std::vector<std::tuple<std::string, std::string, std::string>> Servindo() {
     std::vector<std::tuple<std::string, std::string, std::string>> ajustes;
     // It makes its certificates and cities first: on a busy machine that takes a while.
-    for (int i = 0; i < 2400 && Saida().find("Ctrl+C ends the service.") == std::string::npos; ++i)
+    const auto limite = std::chrono::steady_clock::now() + kEsperaPeloInicio;
+    int estado = 0;
+    while (Saida().find("Ctrl+C ends the service.") == std::string::npos && std::chrono::steady_clock::now() < limite) {
+      if (pid_ > 0 && waitpid(pid_, &estado, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
     const std::string saida_texto = Saida();
-    EXPECT_NE(saida_texto.find("Ctrl+C ends the service."), std::string::npos) << saida_texto;
+    if (saida_texto.find("Ctrl+C ends the service.") == std::string::npos) {
+      if (pid_ < 0)
+        ADD_FAILURE() << "the local homologation service ended (wait status " << estado
+                      << ") before it said \"Ctrl+C ends the service.\":\n" << saida_texto;
+      else
+        ADD_FAILURE() << "the local homologation service did not say \"Ctrl+C ends the service.\" within "
+                      << kEsperaPeloInicio.count() << " minutes of its start:\n" << saida_texto;
+      return ajustes;
+    }
     if (monitor_ != nullptr) monitor_->ReadSettings();
     std::string secao;
     std::smatch m;
@@ -237,8 +257,9 @@ class ServicoDeHomologacao {
     }
     return ajustes;
   }
-  // Starts it where it is expected not to serve, and waits up to two minutes for it to end: its
-  // wait status (-1 when it served instead, or did not end in time; it is then killed).
+  // Starts it where it is expected not to serve, and waits for it to end (up to kEsperaPeloInicio):
+  // its wait status (-1, with a failure saying which, when it served instead or did not end in
+  // time; it is then killed).
   int IniciarSemServir() {
     const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");
     if (programa.empty()) {
@@ -249,7 +270,8 @@ class ServicoDeHomologacao {
     pid_ = orvo::testing::StartChild({programa, pasta_.string()}, {}, Console());
     if (pid_ < 0) return -1;
     int estado = 0;
-    for (int i = 0; i < 4800; ++i) {
+    for (const auto limite = std::chrono::steady_clock::now() + kEsperaPeloInicio;
+         std::chrono::steady_clock::now() < limite;) {
       if (waitpid(pid_, &estado, WNOHANG) == pid_) {
         pid_ = -1;
         return estado;
@@ -257,6 +279,11 @@ class ServicoDeHomologacao {
       if (Saida().find("Ctrl+C ends the service.") != std::string::npos) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
+    ADD_FAILURE() << "the local homologation service, expected not to serve, "
+                  << (Saida().find("Ctrl+C ends the service.") != std::string::npos
+                          ? std::string("serves")
+                          : "neither served nor ended within " + std::to_string(kEsperaPeloInicio.count()) + " minutes")
+                  << ":\n" << Saida();
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
@@ -271,14 +298,28 @@ class ServicoDeHomologacao {
   void Encerrar() const {
     if (pid_ > 0) kill(pid_, SIGTERM);
   }
-  // Waits for it to end (asked by Encerrar); it must end cleanly.
+  // Waits for it to end (asked by Encerrar), up to kEsperaPeloFim; it must end cleanly. One that
+  // does not end in time is a failure, and is killed.
   void Esperar() {
     if (pid_ <= 0) return;
     int estado = 0;
-    waitpid(pid_, &estado, 0);
+    bool terminou = false;
+    for (const auto limite = std::chrono::steady_clock::now() + kEsperaPeloFim;
+         !terminou && std::chrono::steady_clock::now() < limite;) {
+      terminou = waitpid(pid_, &estado, WNOHANG) == pid_;
+      if (!terminou) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!terminou) {
+      ADD_FAILURE() << "the local homologation service did not end within " << kEsperaPeloFim.count()
+                    << " minutes of its SIGTERM; killed:\n" << Saida();
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &estado, 0);
+    }
     pid_ = -1;
-    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << Saida();
+    EXPECT_TRUE(terminou && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "wait status " << estado << "\n" << Saida();
   }
+  // Its end already waited for by the test itself: nothing more to wait for or kill.
+  void Esquecer() { pid_ = -1; }
   // Its process id while it runs (-1 otherwise).
   pid_t Pid() const { return pid_; }
   // The file by which one service holds its program folder, naming its process.

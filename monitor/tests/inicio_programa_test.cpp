@@ -174,7 +174,7 @@ TEST(InicioPrograma, AStartNeverAsksThePrintService) {
     const std::string mapas = orvo::testing::ReadFileBytes("/proc/" + std::to_string(monitor.Pid()) + "/maps");
     EXPECT_EQ(mapas.find("libcups"), std::string::npos);
     kill(monitor.Pid(), SIGTERM);
-    const int status = monitor.WaitForExit(std::chrono::seconds(20));
+    const int status = monitor.WaitForExit();
     EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << monitor.Output();
   }
 }

@@ -97,11 +97,11 @@ class EnvioPrograma : public ::testing::Test {
     return chaves;
   }
   // The resend's own file as text (empty when there is none), waited for until it holds
-  // `trecho` (10 s at most).
+  // `trecho` (three minutes at most: the resend is the monitor's, on a machine that may be loaded).
   std::string Reenvios(const std::string& trecho = "") const {
     const std::filesystem::path arquivo = monitor / "ENVIO_CONTINGENCIA.TXT";
     std::string texto;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3600; ++i) {
       texto = std::filesystem::exists(arquivo) ? rtl::Cp1252ToUtf8(ReadFileBytes(arquivo)) : std::string();
       if (trecho.empty() || texto.find(trecho) != std::string::npos) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -73,7 +73,7 @@ const LeiauteAnterior kAssessorPublico{
     {"<RPS>AP5", "<PRESTINSCRICAOMUN>123456</PRESTINSCRICAOMUN>", "<TOMNOMERAZAO>Cliente Teste</TOMNOMERAZAO>",
      "<TOMCPFCNPJ>12345678909</TOMCPFCNPJ>", "<OBSSERVICO>Suporte tecnico</OBSSERVICO>",
      "<VALORTOTALSERVICOS>100.00</VALORTOTALSERVICOS>", "<IMPOSTO>2.00</IMPOSTO>"},
-    {"501", "AP501X", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"},
+    {"501", "AP501X", "Cliente Teste", "3502804 - Aracatuba/SP", "Suporte tecnico", "100,00", "2,00"},
     // The guide's worked example, read by the suite with FormularioDoLeiame(<name>).
     "nfse-anterior-assessorpublico-comando", "nfse-anterior-assessorpublico-resposta"};
 

@@ -65,7 +65,7 @@ TEST_P(NFSeAnteriorEGovernePrograma, TheExampleIssuesAndARepeatIsRefusedByTheCit
   Iniciar("0");
   const std::string recusa = CriarEnviar(Exemplo(), "8");
   EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
-  EXPECT_EQ(Campo(recusa, "Codigo"), "Erro") << recusa;
+  EXPECT_EQ(Campo(recusa, "Codigo"), "") << recusa;  // e-Governe gives no code
   EXPECT_NE(Campo(recusa, "Mensagem").find(Cidade::kReciboJaEmitido), std::string::npos) << recusa;
   EXPECT_EQ(ArquivoDaNota(recusa), "") << recusa;
   ConferirNotaEGoverne(CriarEnviar(Exemplo(42), "9"), "3002", "42");
@@ -209,7 +209,7 @@ TEST_P(NFSeAnteriorEGovernePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
 }
 
 const LeiauteAnterior kEGoverne{
-    "EGoverne", &Cidade::Linha, {"0"}, "Erro", "3001",
+    "EGoverne", &Cidade::Linha, {"0"}, "", "3001",
     "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Empresa Teste\r\n",
     "<Numero>",
     {},

@@ -23,7 +23,7 @@ LeiauteAnterior Giap() {
        "<im>123456</im><numeroRps>", "<logradouro>Rua das Palmeiras</logradouro>",
        "<nomeTomador>Cliente Teste</nomeTomador>", "<documento>12345678909</documento><email>c@exemplo.com</email>",
        "<descricao>Suporte tecnico</descricao><valor>100.00</valor>", "<aliquota>2.00</aliquota>"},
-      {"4001", "GP4001", "Cliente Teste", "123.456.789-09", "Suporte tecnico", "100,00"},
+      {"4001", "GP4001", "Cliente Teste", "123.456.789-09", "3510609 - Carapicuiba/SP", "Suporte tecnico", "100,00"},
       // The guide's worked example, read with FormularioDoLeiame(<name>).
       "nfse-anterior-giap-comando", "nfse-anterior-giap-resposta"};
   l.comProtocolo = false;

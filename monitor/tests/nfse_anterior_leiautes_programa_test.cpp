@@ -77,6 +77,46 @@ TEST_P(NFSeAnteriorLeiautePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
   ConferirImpressao(arquivo, leiaute.ilegiveis);
 }
 
+// With "Mostrar Preview antes da impressão" and PDF the DANFSe printed right after the send is the
+// note saved of it (the RPS sent completed by the city's reply): the taker, the service and the
+// amount of what was sent, never an empty form; it is the very file NFSE.Imprimir of the saved note
+// writes, under the same name and with the same page.
+TEST_P(NFSeAnteriorLeiautePrograma, TheDanfseAfterTheSendIsTheSavedNoteAsImprimirPrintsIt) {
+  local.servico.Municipio(linha.municipio);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  monitor.Set("NFSe", "MetodoEnvio", linha.metodoEnvio);
+  monitor.Set("DANFE", "MostraPreview", "1");
+  monitor.Set("DANFE", "Modelo", "1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string envio = CriarEnviar(Exemplo(), "5");
+  ConferirNota(envio, leiaute.primeiraNota, leiaute.rpsDoExemplo, "5");
+  const std::string arquivo = ArquivoDaNota(envio);
+  ASSERT_FALSE(arquivo.empty()) << envio;
+  const auto pdfs = [&] {
+    std::vector<std::filesystem::path> achados;
+    if (std::filesystem::exists(monitor / "NFs" / "PDF"))
+      for (const auto& e : std::filesystem::recursive_directory_iterator(monitor / "NFs" / "PDF"))
+        if (e.is_regular_file() && e.path().extension() == ".pdf") achados.push_back(e.path());
+    return achados;
+  };
+  // The page's own clock line aside.
+  const auto semHora = [](const std::string& texto) {
+    return std::regex_replace(texto, std::regex("DATA E HORA DA IMPRESS[^\n]*"), "");
+  };
+  const std::vector<std::filesystem::path> aposEnvio = pdfs();
+  ASSERT_EQ(aposEnvio.size(), 1u);
+  const std::string texto = TextoDoDanfseAnterior(monitor, std::string(leiaute.nome) + "-apos-envio");
+  for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  ConferirPrefeitura(texto);
+
+  std::filesystem::remove_all(monitor / "NFs" / "PDF");
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")").Answer), "OK: ");
+  const std::vector<std::filesystem::path> doArquivo = pdfs();
+  ASSERT_EQ(doArquivo.size(), 1u);
+  EXPECT_EQ(doArquivo[0], aposEnvio[0]);
+  EXPECT_EQ(semHora(TextoDoDanfseAnterior(monitor, leiaute.nome)), semHora(texto));
+}
+
 // The guide's worked example of the layout, as a shop types it on fresh records: the command with
 // "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorLeiautePrograma, TheGuidesWorkedExampleAnswersAsItSays) {

@@ -19,10 +19,12 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/util_strings.h"
 #include "monitor/nfse/cidades_anteriores_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/nfse_anterior_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor::teste {
 
@@ -237,6 +239,15 @@ class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnter
     EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);
     const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
     for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+    ConferirPrefeitura(texto);
+  }
+  // Every layout's DANFSe carries its own city hall, whether its note names the city or not (as
+  // the municipality table spells it: "Guaranta Do Norte/MT").
+  void ConferirPrefeitura(const std::string& texto) const {
+    const auto simples = [](const std::string& t) {
+      return orvo::rtl::Utf8LowerCase(orvo::foundation::RemoverAcentuacao(t));
+    };
+    EXPECT_NE(simples(texto).find(simples("Prefeitura Municipal de " + linha.nome)), std::string::npos) << texto;
   }
   // The guide's worked example of the layout, as a shop types it on fresh records: the command
   // with "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).

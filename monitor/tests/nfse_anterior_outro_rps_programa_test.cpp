@@ -239,14 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(i.index == 0 ? "WebIssSincrono" : i.index == 1 ? "WebIssLote" : i.index == 2 ? "EL" : "Equiplano");
     });
 
-// A batch send whose receipt, or whose batch's situation, the city answers naming another batch
-// than the one sent (2277): a failure naming the batch the reply was about; a receipt's protocol
-// is not answered as this batch's, no note file or DANFSe is written and the note held keeps its
-// files byte for byte.
+// A batch send whose receipt (also the synchronous reply that carries the notes), or whose batch's
+// situation, the city answers naming another batch than the one sent (2277): a failure naming the
+// batch the reply was about; a receipt's protocol is not answered as this batch's, no note file or
+// DANFSe is written and the note held keeps its files byte for byte.
 class NFSeAnteriorOutroLotePrograma : public NFSeAnteriorOutroRpsPrograma {};
 
 std::string NomeDoCasoOutroLote(size_t i) {
-  static const char* const nomes[] = {"WebIssRecibo", "EquiplanoRecibo", "EquiplanoSituacao", "ELSituacao"};
+  static const char* const nomes[] = {"WebIssRecibo", "EquiplanoRecibo", "EquiplanoSituacao", "ELSituacao",
+                                      "WebIssSincrono"};
   return nomes[i];
 }
 
@@ -279,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RoadOutroRps{"Equiplano, batch situation", &CidadeAnteriorEquiplano::Linha, "1",
                                    "esConsultarSituacaoLoteRps", ""},
                       RoadOutroRps{"EL, batch situation", &CidadeAnteriorEL::Linha, "1",
-                                   "ConsultarSituacaoLoteRpsEnvio", ""}),
+                                   "ConsultarSituacaoLoteRpsEnvio", ""},
+                      // The synchronous reply names its batch beside the notes it carries.
+                      RoadOutroRps{"WebISS 2.02, synchronous batch", &CidadeAnteriorDeTeste::Linha, "0",
+                                   "RecepcionarLoteRpsSincronoRequest", ""}),
     [](const ::testing::TestParamInfo<RoadOutroRps>& i) { return NomeDoCasoOutroLote(i.index); });
 
 // A SIGTERM while the send waits between two situation queries (EL's city answering "in process",
@@ -304,7 +308,7 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakin
   });
   orvo::testing::WriteFileBytes(monitor / "rps.ini", RpsNumero(ReadFileBytes(local.servico.Exemplo(linha.exemplo)), 5043));
   monitor.Send("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",31)");
-  for (int i = 0; i < 3000 && frente->Trocadas() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 18000 && frente->Trocadas() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(frente->Trocadas(), 1) << monitor.Log();
   // Now in the minute's pause before the next situation query.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -356,7 +360,7 @@ TEST(NFSeAnteriorParadaPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTh
     });
     orvo::testing::WriteFileBytes(monitor / "rps.ini", RpsNumero(ReadFileBytes(local.servico.Exemplo(linha.exemplo)), 5043));
     monitor.Send("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",31)");
-    for (int i = 0; i < 3000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 18000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(chegou) << monitor.Log();
     EncerrarComSigterm(monitor);
     soltar = true;

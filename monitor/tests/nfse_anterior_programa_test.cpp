@@ -110,7 +110,7 @@ TEST_F(NFSeAnteriorPrograma, TheServiceSetsTheCityOfTheShippedProviderFile) {
   EXPECT_FALSE(fs::exists(monitor / "WebISSv2.ini"));
   const std::string lista = ReadFileBytes(monitor / "Cidades.ini");
   EXPECT_TRUE(std::regex_search(lista, std::regex("\r\n\\[1721000\\]\r\nProvedor=WebISSv2\r\nNome=Palmas\r\nUF=TO\r\n"
-                                                  "NomeURL_H=https://127\\.0\\.0\\.1:[0-9]+/webiss/ws/nfse\\.asmx\r\n")))
+                                                  "NomeURL_H=https://127\\.0\\.0\\.1:[0-9]+/s[0-9]+/webiss/ws/nfse\\.asmx\r\n")))
       << lista.substr(0, 400);
   // The other municipalities of the shipped list stay as shipped.
   EXPECT_NE(lista.find("NomeURL_P=https://vilhenaro.webiss.com.br/ws/nfse.asmx"), std::string::npos);

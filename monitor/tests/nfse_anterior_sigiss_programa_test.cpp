@@ -65,9 +65,9 @@ TEST_P(NFSeAnteriorSigIssPrograma, AFlagOfTheSavedNoteOutsideTheLayoutsWordsPrin
     const char* resposta;
   } casos[] = {
       {"<StatusNFe>Normal</StatusNFe>", "<StatusNFe>CANCELADA</StatusNFe>",
-       "ERRO: Campo <DadosNota/StatusNFe> com conteúdo inválido: \"CANCELADA\""},
+       "Campo <DadosNota/StatusNFe> com conteúdo inválido: \"CANCELADA\""},
       {"<OpcaoSimples>[A-Z]+</OpcaoSimples>", "<OpcaoSimples>TALVEZ</OpcaoSimples>",
-       "ERRO: Campo <DadosNota/OpcaoSimples> com conteúdo inválido: \"TALVEZ\""},
+       "Campo <DadosNota/OpcaoSimples> com conteúdo inválido: \"TALVEZ\""},
   };
   const std::string copia = (monitor / "flag-nfse.xml").string();
   for (const auto& c : casos) {
@@ -75,7 +75,8 @@ TEST_P(NFSeAnteriorSigIssPrograma, AFlagOfTheSavedNoteOutsideTheLayoutsWordsPrin
     const std::string trocada = std::regex_replace(nota, std::regex(c.legivel), c.ilegivel);
     ASSERT_NE(trocada, nota);
     orvo::testing::WriteFileBytes(copia, trocada);
-    EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas(copia) + ")").Answer), c.resposta);
+    EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas(copia) + ")").Answer),
+              "ERRO: Arquivo " + copia + ": " + c.resposta + "; nenhum DANFSe foi impresso");
     EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
   }
   EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")").Answer), "OK: ");

@@ -19,7 +19,7 @@ LeiauteAnterior WebFisco() {
   const std::string usuario = std::string("UsuarioWeb=") + Cidade::kUsuario;
   const std::string senha = std::string("SenhaWeb=") + Cidade::kSenha;
   LeiauteAnterior l{
-      "WebFisco", &Cidade::Linha, {"0"}, "Erro", "1201",
+      "WebFisco", &Cidade::Linha, {"0"}, "", "1201",
       "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Empresa Teste\r\n",
       "<nfenumero>",
       // What the city answered and the RPS sent.

@@ -243,7 +243,8 @@ TEST(NFSeImpressaoAntigaPrograma, AnRpsBatchOrAnUnreadableNoteIsRefusedWithoutAP
   nota.replace(nota.find("<Numero>88</Numero>"), 19, "<Numero>8O</Numero>");
   WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", nota);
   const std::string numero = p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)");
-  EXPECT_EQ(numero, "ERRO: Campo <InfNfse/Numero> com conteúdo inválido: \"8O\"");
+  EXPECT_EQ(numero, "ERRO: Arquivo nfs/88K-nfse.xml: Campo <InfNfse/Numero> com conteúdo inválido: \"8O\"; nenhum "
+                    "DANFSe foi impresso");
   EXPECT_EQ(numero + "\r\n", FormularioDoLeiame("nfse-anterior-danfse-numero-ilegivel")) << "the guide's answer";
   EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
   // A note of the shop's city whose namespaces are not its layout's is another system's document.
@@ -268,6 +269,40 @@ TEST(NFSeImpressaoAntigaPrograma, AnRpsBatchOrAnUnreadableNoteIsRefusedWithoutAP
   WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", prefixada);
   EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"), "OK: ") << prefixada;
   EXPECT_TRUE(fs::exists(p.Pdf()));
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
+// Another system's Thema note (a note query's reply, its NFS-e unescaped from "ns:return") prints
+// from the Palmas folder with its own layout and values: its RPS date is an xs:date with its zone
+// ("2016-08-12Z"), as Thema's schema types it. An amount element left empty is no amount: refused
+// naming it, never printed as 0,00 beside the others.
+TEST(NFSeImpressaoAntigaPrograma, AnotherSystemsThemaNotePrintsAndAnEmptyAmountIsRefused) {
+  ProgramaNFSeAntiga p;
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+  const std::string resposta = orvo::testing::ReadFileBytes(orvo::testing::SharedDataDir() / "samples" / "nfse-older" /
+                                                            "thema-br-nfe-consulta-nfse-complete.xml");
+  const size_t inicio = resposta.find("<ns:return>") + 11;
+  std::string nota = resposta.substr(inicio, resposta.find("</ns:return>") - inicio);
+  for (const auto& [de, para] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""},
+                                 std::pair{"&amp;", "&"}})
+    nota = std::regex_replace(nota, std::regex(de), para);
+  ASSERT_NE(nota.find("<DataEmissaoRps>2016-08-12Z</DataEmissaoRps>"), std::string::npos) << nota;
+  WriteFileBytes(p.monitor / "nfs" / "thema-nfse.xml", nota);
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/thema-nfse.xml)"), "OK: ");
+  const std::string texto = TextoDoPdf(orvo::testing::ReadFileBytes(p.monitor / "NFs" / "PDF" / "201600000000003SN-nfse.pdf"));
+  for (const char* dado : {"Prefeitura Municipal de Gaspar/SC", "EMPRESA EMITENTE LTDA", "BRUNO MUCELINI MERGEN",
+                           "1 TESTE WEBSERVICE", "1.700,00", "1004156850"})
+    EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+
+  fs::remove_all(p.monitor / "NFs" / "PDF");
+  std::string vazia = NFSeDoMunicipio("3535309");
+  const size_t valor = vazia.find("<ValorServicos>") + 15;
+  vazia.replace(valor, vazia.find("</ValorServicos>") - valor, "");
+  WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", vazia);
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"),
+            "ERRO: Arquivo nfs/88K-nfse.xml: o elemento <ValorServicos> está vazio, que não é um valor; nenhum "
+            "DANFSe foi impresso");
+  EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
   EXPECT_EQ(p.monitor.Stop(), "");
 }
 

@@ -479,7 +479,7 @@ TEST_F(NFSeRespostasPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakingTh
   });
   orvo::testing::WriteFileBytes(*monitor / "rps.ini", ComCrLf(nfse::teste::CidadeGinfes::kFormulario));
   monitor->Send("NFSE.CriarEnviar(" + Aspas((*monitor / "rps.ini").string()) + ",1)");
-  for (int i = 0; i < 3000 && situacoes == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 18000 && situacoes == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(situacoes, 1) << monitor->Log();
   // Now in the minute's pause before the next situation query.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -608,7 +608,7 @@ TEST_F(NFSeRespostasPrograma, AStopDuringARequestOfTheSendSaysWhatIsKnownOfTheBa
     });
     orvo::testing::WriteFileBytes(*monitor / "rps.ini", ComCrLf(nfse::teste::CidadeGinfes::kFormulario));
     monitor->Send("NFSE.CriarEnviar(" + Aspas((*monitor / "rps.ini").string()) + ",1)");
-    for (int i = 0; i < 3000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 18000 && !chegou; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(chegou) << monitor->Log();
     EncerrarComSigterm(*monitor);
     soltar = true;

@@ -47,7 +47,7 @@ TEST_F(NFSeSmarapdPrograma, TheExampleRpsIsIssuedAndItsBatchQueryAnswersTheNote)
   EXPECT_FALSE(fs::exists(monitor / "Smarapd.ini"));
   EXPECT_TRUE(std::regex_search(ReadFileBytes(monitor / "Cidades.ini"),
                                 std::regex("\r\n\\[3202405\\]\r\nProvedor=Smarapd\r\nNome=Guarapari\r\nUF=ES\r\n"
-                                           "NomeURL_H=http://127\\.0\\.0\\.1:[0-9]+/tbwhomolog/services/\r\n")));
+                                           "NomeURL_H=http://127\\.0\\.0\\.1:[0-9]+/s[0-9]+/tbwhomolog/services/\r\n")));
 
   const std::string resposta = CriarEnviar(Rps(41), "7");
   const std::string arquivo = ArquivoDaNotaDaCidade(resposta);

@@ -261,9 +261,9 @@ using nfse::TVersaoNFSe;
 INSTANTIATE_TEST_SUITE_P(
     Familias, NFSeTextosPrograma,
     ::testing::Values(
-        // The national standard: the DPS has no field for the further information (the NFS-e's own
-        // "xOutInf" is the national service's text).
-        Linha{TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100, false, 2000, false, {"sem OutrasInformacoes"}},
+        // The national standard: the further information goes as the DPS's complementary
+        // information ("xInfComp") and comes back in the note.
+        Linha{TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100, false, 2000, false},
         // ABRASF 1.00, and ISSFortaleza's ABRASF 1.00 messages escaped in its own SOAP carrier: the
         // RPS has no field for the further information.
         Linha{TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false, 2000, false, {"sem OutrasInformacoes"}, true},
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         // ABRASF 2.0x (Giss 2.04's RPS has no field for the further information).
         Linha{TnfseProvedor::proGiss, TVersaoNFSe::ve204, false, 2000, false, {"sem OutrasInformacoes"}, true},
         // An own API carrying the national DPS.
-        Linha{TnfseProvedor::proInfisc, TVersaoNFSe::ve100, true, 2000, false, {"sem OutrasInformacoes"}},
+        Linha{TnfseProvedor::proInfisc, TVersaoNFSe::ve100, true, 2000, false},
         // Own layouts. IPM's NFS-e carries the description as its item's ("descritivo"), of 1,000
         // characters at most.
         Linha{TnfseProvedor::proIPM, TVersaoNFSe::ve101, false, 1000, true},

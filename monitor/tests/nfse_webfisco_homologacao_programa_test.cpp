@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
@@ -88,6 +89,42 @@ TEST_F(NFSeWebFiscoHomologacaoPrograma, RetCompletoAnswersTheWholePathOfTheNoteT
   EXPECT_TRUE(arquivo.is_absolute()) << enviada;
   EXPECT_TRUE(arquivo.string().starts_with(monitor.Folder().string())) << enviada;
   EXPECT_TRUE(fs::exists(arquivo)) << enviada;
+}
+
+// With "Mostrar Preview" and PDF the DANFSe printed after the send is the note saved (the city's
+// answer to the query completed by the RPS sent): the taker and the amount, never "Tomador Não
+// Identificado" and 0,00; NFSE.Imprimir of the saved note writes the same file with that note.
+TEST_F(NFSeWebFiscoHomologacaoPrograma, TheDanfseAfterTheSendIsTheSavedNoteAsImprimirPrintsIt) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("DANFE", "MostraPreview", "1");
+  monitor.Set("DANFE", "Modelo", "1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string enviada = Enviar();
+  ASSERT_EQ(Valor(enviada, "Sucesso"), "1") << enviada;
+  const auto pdfs = [&] {
+    std::vector<fs::path> achados;
+    if (fs::exists(monitor / "NFs" / "PDF"))
+      for (const auto& e : fs::recursive_directory_iterator(monitor / "NFs" / "PDF"))
+        if (e.is_regular_file() && e.path().extension() == ".pdf") achados.push_back(e.path());
+    return achados;
+  };
+  const std::vector<fs::path> aposEnvio = pdfs();
+  ASSERT_EQ(aposEnvio.size(), 1u);
+  const std::string texto = TextoDoPdf(ReadFileBytes(aposEnvio[0]));
+  for (const char* dado : {"Cliente A & B", "1.000,00", "Desenvolvimento de sistema"})
+    EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  EXPECT_EQ(texto.find("Tomador N"), std::string::npos) << texto;
+
+  fs::remove_all(monitor / "NFs" / "PDF");
+  const std::string impressa =
+      Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / Valor(enviada, "Arquivo")).string()) + ")").Answer);
+  EXPECT_EQ(impressa, "OK: ");
+  const std::vector<fs::path> doArquivo = pdfs();
+  ASSERT_EQ(doArquivo.size(), 1u);
+  EXPECT_EQ(doArquivo[0], aposEnvio[0]);
+  const std::string doSalvo = TextoDoPdf(ReadFileBytes(doArquivo[0]));
+  for (const char* dado : {"Cliente A & B", "1.000,00", "Desenvolvimento de sistema", "426", "WF1001"})
+    EXPECT_NE(doSalvo.find(dado), std::string::npos) << dado << "\n" << doSalvo;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(PartidaDoPrograma, APipeUnderAFileNameNeverHoldsTheStart) {
     ASSERT_EQ(mkfifo((monitor / c.nome).c_str(), 0600), 0) << c.nome;
     if (c.recusado) {
       ASSERT_TRUE(monitor.Launch()) << c.nome;
-      const int status = monitor.WaitForExit(20s);
+      const int status = monitor.WaitForExit();
       ASSERT_NE(status, -1) << c.nome << ": the start was held up\n" << monitor.Output();
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.nome << ": " << status;
       EXPECT_NE(monitor.Output().find("Arquivo recusado: " + (monitor / c.nome).string() + " (não é um arquivo comum)"),
@@ -72,7 +72,7 @@ TEST(PartidaDoPrograma, SettingsOfAnotherAccountAreRefused) {
   orvo::testing::WriteFileBytes(monitor / "OrvoNFeMonitor.ini", "[OrvoNFeMonitor]\r\nUma_Instancia=1\r\n");
   ASSERT_EQ(chown((monitor / "OrvoNFeMonitor.ini").c_str(), 65534, 65534), 0);
   ASSERT_TRUE(monitor.Launch());
-  const int status = monitor.WaitForExit(20s);
+  const int status = monitor.WaitForExit();
   ASSERT_NE(status, -1) << monitor.Output();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_NE(monitor.Output().find("Arquivo recusado: " + (monitor / "OrvoNFeMonitor.ini").string() +
@@ -89,7 +89,7 @@ TEST(PartidaDoPrograma, AStopRequestEndsTheStartWhereverItIs) {
     ASSERT_TRUE(monitor.Launch());
     std::this_thread::sleep_for(atraso);
     ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
-    const int status = monitor.WaitForExit(20s);
+    const int status = monitor.WaitForExit();
     EXPECT_NE(status, -1) << atraso.count() << " ms: the stop request was not heard\n" << monitor.Output();
     EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << atraso.count() << " ms: " << status << "\n" << monitor.Output();
@@ -205,7 +205,7 @@ TEST(PartidaDoPrograma, AConsoleNobodyReadsNeverHoldsTheMonitor) {
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   int status = 0;
   pid_t fim = 0;
-  for (const auto limite = std::chrono::steady_clock::now() + 20s;
+  for (const auto limite = std::chrono::steady_clock::now() + orvo::testing::MonitorProgram::kExitBackstop;
        (fim = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limite;)
     std::this_thread::sleep_for(10ms);
   if (fim != pid) {
@@ -213,7 +213,8 @@ TEST(PartidaDoPrograma, AConsoleNobodyReadsNeverHoldsTheMonitor) {
     waitpid(pid, &status, 0);
   }
   close(leitor);
-  ASSERT_EQ(fim, pid) << "the stop request was not heard while the console was full";
+  ASSERT_EQ(fim, pid) << "the stop request was not heard while the console was full (no end within "
+                      << orvo::testing::MonitorProgram::kExitBackstop.count() << " s)";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

@@ -56,21 +56,40 @@ inline bool PausadoNoPasso(orvo::testing::MonitorProgram& monitor) {
   return parada.get();
 }
 
+// Waits until `feito` holds, as long as a command may take on a loaded machine (three minutes, the
+// answer's own limit), ending as soon as it holds or the monitor ends; a wait that runs out is a
+// failure naming `oque`, what it waited for.
+template <typename F>
+void EsperarPeloMonitor(orvo::testing::MonitorProgram& monitor, F&& feito, const std::string& oque) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (!feito() && monitor.Running() && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!feito())
+    ADD_FAILURE() << "the monitor "
+                  << (monitor.Running() ? "did not " + oque + " within 3 minutes" : "ended before it did: " + oque);
+}
+
 // Waits until the monitor has taken the command sent and written its answer file, which stays
 // there untaken.
 inline void EsperarRespostaEscrita(orvo::testing::MonitorProgram& monitor) {
-  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || !fs::exists(monitor / "SAINFE.TXT") ||
-                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EsperarPeloMonitor(
+      monitor,
+      [&] {
+        return !fs::exists(monitor / "ENTNFE.TXT") && fs::exists(monitor / "SAINFE.TXT") &&
+               !fs::exists(monitor / "ENTNFE.TXT.respondido");
+      },
+      "take the command and write its answer");
 }
 
 // Waits until the monitor has ended the command sent (its answer joined behind any untaken one).
 inline void EsperarFimDoComando(orvo::testing::MonitorProgram& monitor) {
-  for (int i = 0; i < 1000 && (fs::exists(monitor / "ENTNFE.TXT") || fs::exists(monitor / "ENTNFE.TXT.processando") ||
-                               fs::exists(monitor / "ENTNFE.TXT.respondido"));
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EsperarPeloMonitor(
+      monitor,
+      [&] {
+        return !fs::exists(monitor / "ENTNFE.TXT") && !fs::exists(monitor / "ENTNFE.TXT.processando") &&
+               !fs::exists(monitor / "ENTNFE.TXT.respondido");
+      },
+      "end the command");
 }
 
 // A SIGTERM to the running monitor, which must end cleanly within ten seconds (a wait of its
@@ -98,6 +117,14 @@ inline void UsarServicosDeTeste(orvo::testing::MonitorProgram& monitor, const st
   monitor.Set("Certificado", "XmlSignLib", "4");
   monitor.Set("Certificado", "Caminho", (orvo::testing::TestPkiDir() / "company.pfx").string());
   monitor.Set("Certificado", "Senha", "1234");
+}
+
+// The resident memory of a process, in KiB (-1 when it cannot be read).
+inline long MemoriaResidenteKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string linha; std::getline(status, linha);)
+    if (linha.starts_with("VmRSS:")) return std::stol(linha.substr(6));
+  return -1;
 }
 
 // An answer (or log) of the program as UTF-8 text, without the final line break.

@@ -65,7 +65,7 @@ struct DiscoPequeno {
   // The answer taken as a point-of-sale program takes it: renamed away (on the same file
   // system), read, removed.
   std::string Tomar() const {
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 3600; ++i) {
       std::error_code ec;
       fs::rename(pasta / "SAINFE.TXT", pasta / "tomada", ec);
       if (!ec) {
@@ -88,6 +88,9 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
     ASSERT_TRUE(versao.starts_with("OK: ")) << versao;
     fs::create_directories(monitor / "SAINFE.tmp" / "ocupado");
     monitor.Send("NFE.Ativo");
+    // Taken, then held: no answer comes while the way is blocked.
+    orvo::monitor::teste::EsperarPeloMonitor(
+        monitor, [&] { return fs::exists(monitor / "ENTNFE.TXT.processando"); }, "take the command");
     std::this_thread::sleep_for(1500ms);
     EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
     EXPECT_TRUE(fs::exists(monitor / "ENTNFE.TXT.processando"));
@@ -117,7 +120,8 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
     ASSERT_TRUE(versao.starts_with("OK: ")) << versao;
     fs::create_directories(monitor / "SAINFE_5.tmp" / "ocupado");
     monitor.Send("NFE.Ativo", "_5");
-    for (int i = 0; i < 200 && !fs::exists(monitor / "ENTNFE_5.TXT.processando"); ++i) std::this_thread::sleep_for(50ms);
+    orvo::monitor::teste::EsperarPeloMonitor(
+        monitor, [&] { return fs::exists(monitor / "ENTNFE_5.TXT.processando"); }, "take the command of terminal 5");
     ASSERT_TRUE(fs::exists(monitor / "ENTNFE_5.TXT.processando"));
     monitor.Send("NFE.Versao", "_5");
     // Each within 1 s, as a terminal of its own is promised, plus 1 s for a loaded machine (eight

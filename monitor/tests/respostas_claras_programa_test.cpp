@@ -283,7 +283,7 @@ TEST_F(RespostasClarasPrograma, ASilentServiceIsToldOnce) {
   ASSERT_TRUE(fs::exists(lista));
   monitor.Set("NFSe", "Timeout", "1");
   IniciarTudo();
-  WriteFileBytes(lista, std::regex_replace(ReadFileBytes(lista), std::regex("127\\.0\\.0\\.1:\\d+/SefinNacional"),
+  WriteFileBytes(lista, std::regex_replace(ReadFileBytes(lista), std::regex("127\\.0\\.0\\.1:\\d+(/s\\d+)?/SefinNacional"),
                                            "127.0.0.1:" + porta + "/SefinNacional"));
   EXPECT_EQ(monitor.Stop(), "");
   // The monitor's own deadline is what this test watches: the shipped 5 s, not the tests' 60 s.

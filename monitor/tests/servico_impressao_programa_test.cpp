@@ -68,7 +68,7 @@ std::string Mudo(LoopbackHttpServer& servico) {
 
 // Waits until the service has taken more requests than `antes`; whether it did.
 bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 18000; ++i) {
     if (servico.Requests().size() > antes) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -213,7 +213,7 @@ TEST(ServicoDeImpressaoPrograma, AJobWhoseDocumentTheServiceNeverConfirmsIsNoPri
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
   const size_t antes = servico.Requests().size();
   monitor.Send("ETQ.Imprime");
-  for (int i = 0; i < 1000 && PedidosDe(servico, orvo::testing::kIppSendDocument, antes) == 0; ++i)
+  for (int i = 0; i < 18000 && PedidosDe(servico, orvo::testing::kIppSendDocument, antes) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(PedidosDe(servico, orvo::testing::kIppSendDocument, antes), 1u) << "the document never reached the service";
   EXPECT_EQ(Encerrar(monitor),
@@ -377,6 +377,53 @@ TEST(ServicoDeImpressaoPrograma, AnEncryptedConnectionThatNeverAnswersEndsAtTheD
   close(escuta);
 }
 
+// A print service that must be reached encrypted and takes the upgrade ("101 Switching Protocols")
+// but never speaks TLS: the handshake is under the print's deadline, so a label, a receipt and a
+// DANFE each end at it, named as a service that did not answer (it is there: not "no service at
+// this address"); SIGTERM 1 s into another label's handshake ends the monitor within 2 s.
+TEST(ServicoDeImpressaoPrograma, AServiceThatTakesTheUpgradeAndNeverSpeaksTLSEndsAtTheDeadlineAndTheStop) {
+  constexpr int kTres = 3;
+  orvo::testing::ServicoIppMudoNoTLS servico;
+  const std::string endereco = servico.Endereco();
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  monitor.SetEnvironment("CUPS_ENCRYPTION", "Required");
+  monitor.Set("Geral", "TempoLimiteImpressao", std::to_string(kTres));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string sem_resposta = "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kTres) + " s";
+  const struct {
+    std::string comando, resposta;
+  } casos[] = {
+      {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_resposta},
+      {"CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + sem_resposta},
+      {"NFE.ImprimirDANFe(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")",
+       "ERRO: Erro ao imprimir em Recibos: " + sem_resposta},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.comando);
+    const int antes = servico.Aceitos();
+    const auto inicio = Relogio::now();
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(60));
+    const auto tempo = Relogio::now() - inicio;
+    EXPECT_EQ(Texto(r.Answer), c.resposta);
+    EXPECT_GT(servico.Aceitos(), antes) << "the upgrade never reached the service";
+    EXPECT_GE(tempo, std::chrono::seconds(kTres));
+    // The deadline and what a loaded machine adds to the answer's writing.
+    EXPECT_LT(tempo, std::chrono::milliseconds(kTres * 1000 + 500) + (kFolga - std::chrono::seconds(1)));
+  }
+
+  monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  monitor.WriteSettings();
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  const int antes = servico.Aceitos();
+  monitor.Send("ETQ.Imprime");
+  for (int i = 0; i < 1000 && servico.Aceitos() == antes; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(servico.Aceitos(), antes) << "the label's upgrade never reached the service";
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(Encerrar(monitor),
+            "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
+}
+
 // A print service named by a host whose look-up never ends (a DNS server that takes the question
 // and never answers): a label and a receipt each end at the deadline naming the service, the
 // monitor goes on answering, and SIGTERM during the look-up of another label ends the monitor at
@@ -401,7 +448,7 @@ TEST(ServicoDeImpressaoPrograma, AServiceWhoseNameNeverResolvesEndsEachPrintAtTh
   monitor.WriteSettings();
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
   monitor.Send("ETQ.Imprime");
-  for (int i = 0; i < 1000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 90000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the label is laid out and its look-up starts
   EXPECT_EQ(Encerrar(monitor),
             "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
@@ -717,7 +764,11 @@ TEST(ServicoDeImpressaoPrograma, APrintTypedOnTheConsoleNeverHoldsUpTheIntake) {
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
   if (status < 0) monitor.Kill();
   EXPECT_LT(Relogio::now() - sinal, std::chrono::seconds(2));
-  interrompida.wait();
+  // The console's request is answered the interruption, not a server error.
+  const std::optional<std::string> resposta_interrompida = interrompida.get();
+  EXPECT_NE(PainelDoConsole(resposta_interrompida).find("a impressão foi interrompida: o monitor está sendo encerrado"),
+            std::string::npos)
+      << resposta_interrompida.value_or("(sem resposta)");
   EXPECT_NE(monitor.Output().find("a impressão foi interrompida: o monitor está sendo encerrado"), std::string::npos)
       << monitor.Output();
 
@@ -736,9 +787,10 @@ TEST(ServicoDeImpressaoPrograma, APrintTypedOnTheConsoleNeverHoldsUpTheIntake) {
   EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
 }
 
-// A service that cuts its answer, refuses the request, answers a body that is no IPP message
-// (a web page, an empty or a cut one) or creates a job without its number is named for what it
-// did, not taken for a queue it lacks nor for a closed connection.
+// A service that cuts its answer (before it or in its body), refuses the request, answers a body
+// that is no IPP message (a web page, an empty or a short one) or creates a job without its number
+// is named for what it did, not taken for a queue it lacks; one whose answer trickles in for longer
+// than the deadline ends at the deadline.
 TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
   LoopbackHttpServer servico;
   const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
@@ -753,6 +805,10 @@ TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
   vazia.headers = {"Content-Type: application/ipp"};
   CannedResponse poucos = vazia;
   poucos.body = std::string("\x02\x00\x00", 3);
+  // The head announces 500 bytes; two come, and the connection is closed.
+  CannedResponse corpo_cortado = vazia;
+  corpo_cortado.body = std::string(500, '\x01');
+  corpo_cortado.send_only = 2;
   struct {
     const char* nome;
     orvo::testing::RequestHandler resposta;
@@ -764,6 +820,15 @@ TEST(ServicoDeImpressaoPrograma, ACutOrRefusedAnswerNamesWhatTheServiceDid) {
       {"an HTML page", [pagina](const auto&) { return pagina; }, ilegivel + "não é uma mensagem IPP (text/html)"},
       {"an empty body", [vazia](const auto&) { return vazia; }, ilegivel + "não é uma mensagem IPP (application/ipp)"},
       {"three bytes", [poucos](const auto&) { return poucos; }, ilegivel + "não é uma mensagem IPP (application/ipp)"},
+      {"a body cut short", [corpo_cortado](const auto&) { return corpo_cortado; },
+       "o serviço de impressão em " + endereco + " encerrou a conexão sem responder"},
+      {"an answer trickling in", [](const auto& r) {
+         CannedResponse gotejada = orvo::testing::RespostaIpp(r, 0, 7);
+         gotejada.piece_size = 1;
+         gotejada.piece_delay_ms = 60;
+         return gotejada;
+       },
+       "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazo) + " s"},
       {"a job without its number", [](const auto& r) { return orvo::testing::RespostaIpp(r, 0); },
        "o serviço de impressão respondeu sem o número do trabalho (job-id)"},
   };

@@ -426,125 +426,56 @@ constexpr auto kVersaoQrCode = dfe::TabelaCompacta([] {
 
 // ---- Converters of the field codes ---------------------------------------------------
 
-std::string FinNFeToText(TqzdFinalidadeNFe valor) { return kFinNFe.Codigo(valor); }
-TqzdFinalidadeNFe TextToFinNFe(bool& ok, std::string_view texto) { return kFinNFe.Valor(ok, texto); }
-std::string IdDestToText(TqzdDestinoOperacao valor) { return kIdDest.Codigo(valor); }
-TqzdDestinoOperacao TextToIdDest(bool& ok, std::string_view texto) { return kIdDest.Valor(ok, texto); }
-std::string IndFinalToText(TqzdConsumidorFinal valor) { return kIndFinal.Codigo(valor); }
-TqzdConsumidorFinal TextToIndFinal(bool& ok, std::string_view texto) { return kIndFinal.Valor(ok, texto); }
-std::string IndPresToText(TqzdPresencaComprador valor) { return kIndPres.Codigo(valor); }
-TqzdPresencaComprador TextToIndPres(bool& ok, std::string_view texto) { return kIndPres.Valor(ok, texto); }
-std::string IndIntermedToText(TindIntermed valor) { return kIndIntermed.Codigo(valor); }
-TindIntermed TextToIndIntermed(bool& ok, std::string_view texto) { return kIndIntermed.Valor(ok, texto); }
-std::string IndPagToText(TqzdIndicadorPagamento valor) { return kIndPag.Codigo(valor); }
-TqzdIndicadorPagamento TextToIndPag(bool& ok, std::string_view texto) { return kIndPag.Valor(ok, texto); }
-std::string IndicadorPagamentoToText(TqzdIndicadorPagamento valor) {
-  return kIndPag.Codigo(valor);
-}
-TqzdIndicadorPagamento TextToIndicadorPagamento(std::string_view texto) {
-  return kIndPag.Valor(texto);
-}
-std::string TpNFDebitoToText(TtpNFDebito valor) { return kTpNFDebito.Codigo(valor); }
-TtpNFDebito TextToTpNFDebito(std::string_view texto) {
-  return kTpNFDebito.Valor(texto);
-}
-std::string TpNFCreditoToText(TtpNFCredito valor) { return kTpNFCredito.Codigo(valor); }
-TtpNFCredito TextToTpNFCredito(std::string_view texto) {
-  return kTpNFCredito.Valor(texto);
-}
-std::string ModRefECFToText(TqzdECFModRef valor) { return kModRefECF.Codigo(valor); }
-TqzdECFModRef TextToModRefECF(bool& ok, std::string_view texto) { return kModRefECF.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kFinNFe, FinNFeToText, TextToFinNFe)
+ORVO_CONVERSAO_LENIENTE(kIdDest, IdDestToText, TextToIdDest)
+ORVO_CONVERSAO_LENIENTE(kIndFinal, IndFinalToText, TextToIndFinal)
+ORVO_CONVERSAO_LENIENTE(kIndPres, IndPresToText, TextToIndPres)
+ORVO_CONVERSAO_LENIENTE(kIndIntermed, IndIntermedToText, TextToIndIntermed)
+ORVO_CONVERSAO_LENIENTE(kIndPag, IndPagToText, TextToIndPag)
+ORVO_CONVERSAO_ESTRITA(kIndPag, IndicadorPagamentoToText, TextToIndicadorPagamento)
+ORVO_CONVERSAO_ESTRITA(kTpNFDebito, TpNFDebitoToText, TextToTpNFDebito)
+ORVO_CONVERSAO_ESTRITA(kTpNFCredito, TpNFCreditoToText, TextToTpNFCredito)
+ORVO_CONVERSAO_LENIENTE(kModRefECF, ModRefECFToText, TextToModRefECF)
 
-std::string CRTNFeToText(TqzdCRT valor) { return kCRT.Codigo(valor); }
-TqzdCRT TextToCRTNFe(bool& ok, std::string_view texto) { return kCRT.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kCRT, CRTNFeToText, TextToCRTNFe)
 
-std::string IndTotToText(TqzdIndicadorTotal valor) { return kIndTot.Codigo(valor); }
-TqzdIndicadorTotal TextToIndTot(bool& ok, std::string_view texto) { return kIndTot.Valor(ok, texto); }
-std::string IndEscalaToText(TqzdIndEscala valor) { return kIndEscala.Codigo(valor); }
-TqzdIndEscala TextToIndEscala(bool& ok, std::string_view texto) { return kIndEscala.Valor(ok, texto); }
-std::string TpCredPresIBSZFMToText(TTpCredPresIBSZFM valor) {
-  return kTpCredPresIBSZFM.Codigo(valor);
-}
-TTpCredPresIBSZFM TextToTpCredPresIBSZFM(std::string_view texto) {
-  return kTpCredPresIBSZFM.Valor(texto);
-}
-std::string TpViaTranspToText(TqzdTipoViaTransp valor) { return kTpViaTransp.Codigo(valor); }
-TqzdTipoViaTransp TextToTpViaTransp(bool& ok, std::string_view texto) {
-  return kTpViaTransp.Valor(ok, texto);
-}
-std::string TpIntermedioToText(TqzdTipoIntermedio valor) { return kTpIntermedio.Codigo(valor); }
-TqzdTipoIntermedio TextToTpIntermedio(bool& ok, std::string_view texto) {
-  return kTpIntermedio.Valor(ok, texto);
-}
-std::string TpOPToText(TqzdTipoOperacao valor) { return kTpOP.Codigo(valor); }
-TqzdTipoOperacao TextToTpOP(bool& ok, std::string_view texto) { return kTpOP.Valor(ok, texto); }
-std::string CondVeicToText(TqzdCondicaoVeiculo valor) { return kCondVeic.Codigo(valor); }
-TqzdCondicaoVeiculo TextToCondVeic(bool& ok, std::string_view texto) { return kCondVeic.Valor(ok, texto); }
-std::string TpArmaToText(TqzdTipoArma valor) { return kTpArma.Codigo(valor); }
-TqzdTipoArma TextToTpArma(bool& ok, std::string_view texto) { return kTpArma.Valor(ok, texto); }
-std::string IndImportToText(TindImport valor) { return kIndImport.Codigo(valor); }
-TindImport TextToIndImport(bool& ok, std::string_view texto) { return kIndImport.Valor(ok, texto); }
-std::string TpGuiaToText(TtpGuia valor) { return kTpGuia.Codigo(valor); }
-TtpGuia TextToTpGuia(std::string_view texto) { return kTpGuia.Valor(texto); }
+ORVO_CONVERSAO_LENIENTE(kIndTot, IndTotToText, TextToIndTot)
+ORVO_CONVERSAO_LENIENTE(kIndEscala, IndEscalaToText, TextToIndEscala)
+ORVO_CONVERSAO_ESTRITA(kTpCredPresIBSZFM, TpCredPresIBSZFMToText, TextToTpCredPresIBSZFM)
+ORVO_CONVERSAO_LENIENTE(kTpViaTransp, TpViaTranspToText, TextToTpViaTransp)
+ORVO_CONVERSAO_LENIENTE(kTpIntermedio, TpIntermedioToText, TextToTpIntermedio)
+ORVO_CONVERSAO_LENIENTE(kTpOP, TpOPToText, TextToTpOP)
+ORVO_CONVERSAO_LENIENTE(kCondVeic, CondVeicToText, TextToCondVeic)
+ORVO_CONVERSAO_LENIENTE(kTpArma, TpArmaToText, TextToTpArma)
+ORVO_CONVERSAO_LENIENTE(kIndImport, IndImportToText, TextToIndImport)
+ORVO_CONVERSAO_ESTRITA(kTpGuia, TpGuiaToText, TextToTpGuia)
 
-std::string ModBCToText(TqzdDeterminacaoBaseIcms valor) { return kModBC.Codigo(valor); }
-TqzdDeterminacaoBaseIcms TextToModBC(bool& ok, std::string_view texto) { return kModBC.Valor(ok, texto); }
-std::string ModBCSTToText(TqzdDeterminacaoBaseIcmsST valor) { return kModBCST.Codigo(valor); }
-TqzdDeterminacaoBaseIcmsST TextToModBCST(bool& ok, std::string_view texto) {
-  return kModBCST.Valor(ok, texto);
-}
-std::string MotRedAdRemToText(TmotRedAdRem valor) { return kMotRedAdRem.Codigo(valor); }
-TmotRedAdRem TextToMotRedAdRem(bool& ok, std::string_view texto) { return kMotRedAdRem.Valor(ok, texto); }
-std::string IndSomaPISSTToText(TIndSomaPISST valor) { return kIndSomaPISST.Codigo(valor); }
-TIndSomaPISST TextToIndSomaPISST(bool& ok, std::string_view texto) {
-  return kIndSomaPISST.Valor(ok, texto);
-}
-std::string IndSomaCOFINSSTToText(TIndSomaCOFINSST valor) { return kIndSomaCOFINSST.Codigo(valor); }
-TIndSomaCOFINSST TextToIndSomaCOFINSST(bool& ok, std::string_view texto) {
-  return kIndSomaCOFINSST.Valor(ok, texto);
-}
-std::string CSitTribISSQNToText(TqzdISSQNcSitTrib valor) { return kCSitTribISSQN.Codigo(valor); }
-TqzdISSQNcSitTrib TextToCSitTribISSQN(bool& ok, std::string_view texto) {
-  return kCSitTribISSQN.Valor(ok, texto);
-}
-std::string IndISSToText(TqzdindISS valor) { return kIndISS.Codigo(valor); }
-TqzdindISS TextToIndISS(bool& ok, std::string_view texto) { return kIndISS.Valor(ok, texto); }
-std::string MotDesICMSToText(TqzdMotivoDesoneracaoICMS valor) { return kMotDesICMS.Codigo(valor); }
-TqzdMotivoDesoneracaoICMS TextToMotDesICMS(bool& ok, std::string_view texto) {
-  return kMotDesICMS.Valor(ok, texto);
-}
-std::string CSTIPIToText(TqzdCstIpi valor) { return kCSTIPI.Codigo(valor); }
-TqzdCstIpi TextToCSTIPI(bool& ok, std::string_view texto) { return kCSTIPI.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kModBC, ModBCToText, TextToModBC)
+ORVO_CONVERSAO_LENIENTE(kModBCST, ModBCSTToText, TextToModBCST)
+ORVO_CONVERSAO_LENIENTE(kMotRedAdRem, MotRedAdRemToText, TextToMotRedAdRem)
+ORVO_CONVERSAO_LENIENTE(kIndSomaPISST, IndSomaPISSTToText, TextToIndSomaPISST)
+ORVO_CONVERSAO_LENIENTE(kIndSomaCOFINSST, IndSomaCOFINSSTToText, TextToIndSomaCOFINSST)
+ORVO_CONVERSAO_LENIENTE(kCSitTribISSQN, CSitTribISSQNToText, TextToCSitTribISSQN)
+ORVO_CONVERSAO_LENIENTE(kIndISS, IndISSToText, TextToIndISS)
+ORVO_CONVERSAO_LENIENTE(kMotDesICMS, MotDesICMSToText, TextToMotDesICMS)
+ORVO_CONVERSAO_LENIENTE(kCSTIPI, CSTIPIToText, TextToCSTIPI)
 
-std::string ModFreteToText(TqzdModalidadeFrete valor) { return kModFrete.Codigo(valor); }
-TqzdModalidadeFrete TextToModFrete(bool& ok, std::string_view texto) { return kModFrete.Valor(ok, texto); }
-std::string IndProcToText(TqzdIndicadorProcesso valor) { return kIndProc.Codigo(valor); }
-TqzdIndicadorProcesso TextToIndProc(bool& ok, std::string_view texto) { return kIndProc.Valor(ok, texto); }
-std::string TpAtoToText(TtpAto valor) { return kTpAto.Codigo(valor); }
-TtpAto TextToTpAto(bool& ok, std::string_view texto) { return kTpAto.Valor(ok, texto); }
-std::string TPagToText(TqzdFormaPagamento valor) { return kTPag.Codigo(valor); }
-TqzdFormaPagamento TextToTPag(bool& ok, std::string_view texto) { return kTPag.Valor(ok, texto); }
-std::string TBandToText(TqzdBandeiraCartao valor) { return kTBand.Codigo(valor); }
-TqzdBandeiraCartao TextToTBand(bool& ok, std::string_view texto) { return kTBand.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kModFrete, ModFreteToText, TextToModFrete)
+ORVO_CONVERSAO_LENIENTE(kIndProc, IndProcToText, TextToIndProc)
+ORVO_CONVERSAO_LENIENTE(kTpAto, TpAtoToText, TextToTpAto)
+ORVO_CONVERSAO_LENIENTE(kTPag, TPagToText, TextToTPag)
+ORVO_CONVERSAO_LENIENTE(kTBand, TBandToText, TextToTBand)
 
-std::string TpAutorToText(TqzdTipoAutor valor) { return kTpAutor.Codigo(valor); }
-TqzdTipoAutor TextToTpAutor(bool& ok, std::string_view texto) { return kTpAutor.Valor(ok, texto); }
-std::string TpAutorizacaoToText(TAutorizacao valor) { return kTpAutorizacao.Codigo(valor); }
-TAutorizacao TextToTpAutorizacao(bool& ok, std::string_view texto) {
-  return kTpAutorizacao.Valor(ok, texto);
-}
-std::string TpMotivoToText(TtpMotivo valor) { return kTpMotivo.Codigo(valor); }
-TtpMotivo TextToTpMotivo(bool& ok, std::string_view texto) { return kTpMotivo.Valor(ok, texto); }
-std::string IndOpToText(TqzdIndOperacao valor) { return kIndOp.Codigo(valor); }
-TqzdIndOperacao TextToIndOp(bool& ok, std::string_view texto) { return kIndOp.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kTpAutor, TpAutorToText, TextToTpAutor)
+ORVO_CONVERSAO_LENIENTE(kTpAutorizacao, TpAutorizacaoToText, TextToTpAutorizacao)
+ORVO_CONVERSAO_LENIENTE(kTpMotivo, TpMotivoToText, TextToTpMotivo)
+ORVO_CONVERSAO_LENIENTE(kIndOp, IndOpToText, TextToIndOp)
 
-std::string ModeloDFNFeToText(TqzdModeloDF valor) { return kModeloDF.Codigo(valor); }
-TqzdModeloDF TextToModeloDFNFe(bool& ok, std::string_view texto) { return kModeloDF.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kModeloDF, ModeloDFNFeToText, TextToModeloDFNFe)
 std::string ModeloDFNFeToName(TqzdModeloDF valor) {
   return valor == TqzdModeloDF::moNFCe ? "NFCe" : "NFe";
 }
-std::string VersaoDFNFeToText(TqzdVersaoDF valor) { return kVersaoDF.Codigo(valor); }
-TqzdVersaoDF TextToVersaoDFNFe(bool& ok, std::string_view texto) { return kVersaoDF.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kVersaoDF, VersaoDFNFeToText, TextToVersaoDFNFe)
 double VersaoDFNFeToFloat(TqzdVersaoDF valor) {
   const auto i = static_cast<std::size_t>(valor);
   return i < kVersaoDFNumero.size() ? kVersaoDFNumero[i] : 0;
@@ -796,8 +727,7 @@ constexpr auto kSchemaEvento = dfe::TabelaCompacta([] {
 
 }  // namespace
 
-std::string LayOutNFeToText(TLayOut valor) { return kLayOut.Codigo(valor); }
-TLayOut TextToLayOutNFe(bool& ok, std::string_view texto) { return kLayOut.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kLayOut, LayOutNFeToText, TextToLayOutNFe)
 TSchemaNFe LayOutNFeToSchemaNFe(TLayOut valor) {
   const auto i = static_cast<std::size_t>(valor);
   return i < kLayOutSchema.size() ? kLayOutSchema[i] : TSchemaNFe::schErro;

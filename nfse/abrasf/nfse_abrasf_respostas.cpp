@@ -12,7 +12,6 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
-#include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "platform/rtl/integer_text.h"
@@ -71,11 +70,6 @@ void ConferirConfirmacaoCancelamentoAbrasf(TNFSeCancelaNFSeResponse& Response) {
   }
   Response.SucessoCanc = true;
   Response.DataCanc = ret.DataHora;
-}
-
-[[noreturn]] void ServicoNaoImplementadoAbrasf(TOrvoNFSeX* AComponente, const std::string& ANome) {
-  if (AComponente) AComponente->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
-  throw dfe::EOrvoDFeException("Serviço " + ANome + " não implementado para este provedor.");
 }
 
 std::string EscaparValorAbrasf(const std::string& AValor) { return foundation::TraduzirEntidadesXml(AValor); }

@@ -20,7 +20,6 @@ class TOrvoXmlNode;
 
 namespace orvo::nfse {
 
-class TOrvoNFSeX;
 class TOrvoNFSeXProvider;
 class TNotasFiscais;
 class TNotaFiscal;
@@ -37,10 +36,6 @@ void CancelamentoNaoConfirmado(TNFSeWebserviceResponse& Response, const std::str
 // its date and, where it names the note, under the number asked for; otherwise "X204" saying what it
 // lacks or which note it names. A confirmed one is marked cancelled with its date.
 void ConferirConfirmacaoCancelamentoAbrasf(TNFSeCancelaNFSeResponse& Response);
-
-// A service the provider does not offer: the component put back to stNFSeIdle (when given), then
-// EOrvoDFeException "Serviço <ANome> não implementado para este provedor.".
-[[noreturn]] void ServicoNaoImplementadoAbrasf(TOrvoNFSeX* AComponente, const std::string& ANome);
 
 // A caller's value as XML text: the markup characters as entities, every other byte as it is
 // (digits keep their bytes).

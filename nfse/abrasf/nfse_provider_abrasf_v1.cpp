@@ -44,10 +44,6 @@ std::vector<const TOrvoXmlNode*> ElementosDoItem(const TOrvoXmlNode* AItem) {
 
 }  // namespace
 
-[[noreturn]] void TOrvoNFSeProviderABRASFv1::NaoImplementado(const std::string& ANome, bool AOcioso) {
-  ServicoNaoImplementadoAbrasf(AOcioso ? &Owner() : nullptr, ANome);
-}
-
 // ---- Settings -------------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderABRASFv1::ConfigurarProvedor() {
@@ -581,20 +577,20 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
 // ---- Services the layout does not offer --------------------------------------------------------------
 
 void TOrvoNFSeProviderABRASFv1::MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {
-  NaoImplementado("Preparar Consulta Link NFSe");
+  ServicoSemImplementacao("Preparar Consulta Link NFSe");
 }
 void TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
 void TOrvoNFSeProviderABRASFv1::LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
 
 void TOrvoNFSeProviderABRASFv1::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
   AdicionarErroAbrasf(Response, Cod001, Desc001);
-  NaoImplementado("Preparar Substituir NFSe");
+  ServicoSemImplementacao("Preparar Substituir NFSe");
 }
 void TOrvoNFSeProviderABRASFv1::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {
-  NaoImplementado("Gerar MSG Dados Substituir NFSe", false);
+  ServicoSemImplementacao("Gerar MSG Dados Substituir NFSe", false);
 }
 void TOrvoNFSeProviderABRASFv1::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {
-  NaoImplementado("Tratar Retorno Substitui NFSe", false);
+  ServicoSemImplementacao("Tratar Retorno Substitui NFSe", false);
 }
 
 }  // namespace orvo::nfse

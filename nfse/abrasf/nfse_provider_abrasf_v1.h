@@ -145,9 +145,6 @@ class TOrvoNFSeProviderABRASFv1 : public TOrvoNFSeXProvider {
   void LerNfseSubstituicao(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response);
 
  private:
-  // Status back to stNFSeIdle when asked, then "Serviço <ANome> não implementado para este
-  // provedor.".
-  [[noreturn]] void NaoImplementado(const std::string& ANome, bool AOcioso = true);
   // The namespace and prefix block of a message of kind ADoc.
   TNFSeParamsResponse ParametrosDaMensagem(const TDocElement& ADoc);
   // The issuer group AGrupo (prefix P): "Cnpj" always, "InscricaoMunicipal" when configured.

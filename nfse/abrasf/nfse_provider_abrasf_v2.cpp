@@ -49,10 +49,6 @@ void AdicionarListaAusente(TNFSeWebserviceResponse& Response, const char* ACodig
 
 }  // namespace
 
-[[noreturn]] void TOrvoNFSeProviderABRASFv2::NaoImplementado(const std::string& ANome, bool AOcioso) {
-  ServicoNaoImplementadoAbrasf(AOcioso ? &Owner() : nullptr, ANome);
-}
-
 auto TOrvoNFSeProviderABRASFv2::NomesSemServico() const -> const TNomesSemServico& {
   static const TNomesSemServico nomes = [] {
     TNomesSemServico n;
@@ -962,17 +958,17 @@ void TOrvoNFSeProviderABRASFv2::LerListaMensagensDoLayout(const TOrvoXmlNode* AN
 // ---- Services the layout does not offer ------------------------------------------------------------
 
 void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {
-  NaoImplementado("Preparar Consulta Situacao");
+  ServicoSemImplementacao("Preparar Consulta Situacao");
 }
 void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {
-  NaoImplementado("Gerar MSG Dados Consulta Situacao", false);
+  ServicoSemImplementacao("Gerar MSG Dados Consulta Situacao", false);
 }
 void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse&) {
-  NaoImplementado("Tratar Retorno Consulta Situacao", false);
+  ServicoSemImplementacao("Tratar Retorno Consulta Situacao", false);
 }
 
 void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {
-  NaoImplementado("Preparar Consulta Link NFSe");
+  ServicoSemImplementacao("Preparar Consulta Link NFSe");
 }
 void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
 void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}

@@ -171,9 +171,6 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
 
   // The refusals of this layout, two of them in its own words.
   const TNomesSemServico& NomesSemServico() const override;
-  // Status back to stNFSeIdle when asked, then "Serviço <ANome> não implementado para este
-  // provedor.".
-  [[noreturn]] void NaoImplementado(const std::string& ANome, bool AOcioso = true);
 
   // The substitution state of a returned NFS-e ("Nota Substituida" when a replacing number came).
   void LerNfseSubstituicao(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response);

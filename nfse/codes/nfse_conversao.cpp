@@ -492,88 +492,49 @@ constexpr auto kTpOperGovNFSe = dfe::TabelaCompacta([] {
 
 }  // namespace
 
-std::string StatusNFSeParaStr(TStatusNFSe valor) { return kStatusNFSe.Codigo(valor); }
-TStatusNFSe StrParaStatusNFSe(bool& ok, std::string_view texto) { return kStatusNFSe.Valor(ok, texto); }
-std::string TipoEmissaoParaStr(TTipoEmissao valor) { return kTipoEmissao.Codigo(valor); }
-TTipoEmissao StrParaTipoEmissao(bool& ok, std::string_view texto) { return kTipoEmissao.Valor(ok, texto); }
-std::string EmpreitadaGlobalParaStr(TEmpreitadaGlobal valor) { return kEmpreitadaGlobal.Codigo(valor); }
-TEmpreitadaGlobal StrParaEmpreitadaGlobal(bool& ok, std::string_view texto) { return kEmpreitadaGlobal.Valor(ok, texto); }
-std::string VersaoNFSeParaStr(TVersaoNFSe valor) { return kVersaoNFSe.Codigo(valor); }
-TVersaoNFSe StrParaVersaoNFSe(bool& ok, std::string_view texto) { return kVersaoNFSe.Valor(ok, texto); }
-std::string FreteParaStr(TnfseFrete valor) { return kFrete.Codigo(valor); }
-TnfseFrete StrParaFrete(bool& ok, std::string_view texto) { return kFrete.Valor(ok, texto); }
-std::string CanhotoParaStr(TnfseCanhoto valor) { return kCanhoto.Codigo(valor); }
-TnfseCanhoto StrParaCanhoto(bool& ok, std::string_view texto) { return kCanhoto.Valor(ok, texto); }
-std::string RegRecParaStr(TRegRec valor) { return kRegRec.Codigo(valor); }
-TRegRec StrParaRegRec(bool& ok, std::string_view texto) { return kRegRec.Valor(ok, texto); }
-std::string FrmRecParaStr(TFrmRec valor) { return kFrmRec.Codigo(valor); }
-TFrmRec StrParaFrmRec(bool& ok, std::string_view texto) { return kFrmRec.Valor(ok, texto); }
-std::string OperacaoParaStr(TOperacao valor) { return kOperacao.Codigo(valor); }
-TOperacao StrParaOperacao(bool& ok, std::string_view texto) { return kOperacao.Valor(ok, texto); }
-std::string UnidadeParaStr(TUnidade valor) { return kUnidade.Codigo(valor); }
-TUnidade StrParaUnidade(bool& ok, std::string_view texto) { return kUnidade.Valor(ok, texto); }
-std::string tpConsultaParaStr(TtpConsulta valor) { return kTpConsulta.Codigo(valor); }
-TtpConsulta StrParatpConsulta(bool& ok, std::string_view texto) { return kTpConsulta.Valor(ok, texto); }
+// The converters of the enumerations, each a line over its table.
+ORVO_CONVERSAO_LENIENTE(kStatusNFSe, StatusNFSeParaStr, StrParaStatusNFSe)
+ORVO_CONVERSAO_LENIENTE(kTipoEmissao, TipoEmissaoParaStr, StrParaTipoEmissao)
+ORVO_CONVERSAO_LENIENTE(kEmpreitadaGlobal, EmpreitadaGlobalParaStr, StrParaEmpreitadaGlobal)
+ORVO_CONVERSAO_LENIENTE(kVersaoNFSe, VersaoNFSeParaStr, StrParaVersaoNFSe)
+ORVO_CONVERSAO_LENIENTE(kFrete, FreteParaStr, StrParaFrete)
+ORVO_CONVERSAO_LENIENTE(kCanhoto, CanhotoParaStr, StrParaCanhoto)
+ORVO_CONVERSAO_LENIENTE(kRegRec, RegRecParaStr, StrParaRegRec)
+ORVO_CONVERSAO_LENIENTE(kFrmRec, FrmRecParaStr, StrParaFrmRec)
+ORVO_CONVERSAO_LENIENTE(kOperacao, OperacaoParaStr, StrParaOperacao)
+ORVO_CONVERSAO_LENIENTE(kUnidade, UnidadeParaStr, StrParaUnidade)
+ORVO_CONVERSAO_LENIENTE(kTpConsulta, tpConsultaParaStr, StrParatpConsulta)
 TtpPeriodo StrParatpPeriodo(bool& ok, std::string_view texto) { return kTpPeriodo.Valor(ok, texto); }
 TtpRetorno StrParatpRetorno(bool& ok, std::string_view texto) { return kTpRetorno.Valor(ok, texto); }
-std::string TipoLancamentoParaStr(TTipoLancamento valor) { return kTipoLancamento.Codigo(valor); }
-TTipoLancamento StrParaTipoLancamento(bool& ok, std::string_view texto) { return kTipoLancamento.Valor(ok, texto); }
-std::string tpEmitParaStr(TtpEmit valor) { return kTpEmit.Codigo(valor); }
-TtpEmit StrParatpEmit(bool& ok, std::string_view texto) { return kTpEmit.Valor(ok, texto); }
-std::string OptanteSNParaStr(TOptanteSN valor) { return kOptanteSN.Codigo(valor); }
-TOptanteSN StrParaOptanteSN(bool& ok, std::string_view texto) { return kOptanteSN.Valor(ok, texto); }
-std::string RegimeApuracaoSNParaStr(TRegimeApuracaoSN valor) { return kRegimeApuracaoSN.Codigo(valor); }
-TRegimeApuracaoSN StrParaRegimeApuracaoSN(bool& ok, std::string_view texto) { return kRegimeApuracaoSN.Valor(ok, texto); }
-std::string cMotivoParaStr(TcMotivo valor) { return kCMotivo.Codigo(valor); }
-TcMotivo StrParacMotivo(bool& ok, std::string_view texto) { return kCMotivo.Valor(ok, texto); }
-std::string mdPrestacaoParaStr(TmdPrestacao valor) { return kMdPrestacao.Codigo(valor); }
-TmdPrestacao StrParamdPrestacao(bool& ok, std::string_view texto) { return kMdPrestacao.Valor(ok, texto); }
-std::string vincPrestParaStr(TvincPrest valor) { return kVincPrest.Codigo(valor); }
-TvincPrest StrParavincPrest(bool& ok, std::string_view texto) { return kVincPrest.Valor(ok, texto); }
-std::string mecAFComexPParaStr(TmecAFComexP valor) { return kMecAFComexP.Codigo(valor); }
-TmecAFComexP StrParamecAFComexP(bool& ok, std::string_view texto) { return kMecAFComexP.Valor(ok, texto); }
-std::string mecAFComexTParaStr(TmecAFComexT valor) { return kMecAFComexT.Codigo(valor); }
-TmecAFComexT StrParamecAFComexT(bool& ok, std::string_view texto) { return kMecAFComexT.Valor(ok, texto); }
-std::string MovTempBensParaStr(TMovTempBens valor) { return kMovTempBens.Codigo(valor); }
-TMovTempBens StrParaMovTempBens(bool& ok, std::string_view texto) { return kMovTempBens.Valor(ok, texto); }
-std::string categParaStr(Tcateg valor) { return kCateg.Codigo(valor); }
-Tcateg StrParacateg(bool& ok, std::string_view texto) { return kCateg.Valor(ok, texto); }
-std::string objetoParaStr(Tobjeto valor) { return kObjeto.Codigo(valor); }
-Tobjeto StrParaobjeto(bool& ok, std::string_view texto) { return kObjeto.Valor(ok, texto); }
-std::string categVeicParaStr(TcategVeic valor) { return kCategVeic.Codigo(valor); }
-TcategVeic StrParacategVeic(bool& ok, std::string_view texto) { return kCategVeic.Valor(ok, texto); }
-std::string rodagemParaStr(Trodagem valor) { return kRodagem.Codigo(valor); }
-Trodagem StrPararodagem(bool& ok, std::string_view texto) { return kRodagem.Valor(ok, texto); }
-std::string tribISSQNParaStr(TtribISSQN valor) { return kTribISSQN.Codigo(valor); }
-TtribISSQN StrParatribISSQN(bool& ok, std::string_view texto) { return kTribISSQN.Valor(ok, texto); }
-std::string tpImunidadeParaStr(TtpImunidade valor) { return kTpImunidade.Codigo(valor); }
-TtpImunidade StrParatpImunidade(bool& ok, std::string_view texto) { return kTpImunidade.Valor(ok, texto); }
-std::string tpRetISSQNParaStr(TtpRetISSQN valor) { return kTpRetISSQN.Codigo(valor); }
-TtpRetISSQN StrParatpRetISSQN(bool& ok, std::string_view texto) { return kTpRetISSQN.Valor(ok, texto); }
-std::string tpBMParaStr(TtpBM valor) { return kTpBM.Codigo(valor); }
-TtpBM StrParatpBM(bool& ok, std::string_view texto) { return kTpBM.Valor(ok, texto); }
-std::string tpSuspParaStr(TtpSusp valor) { return kTpSusp.Codigo(valor); }
-TtpSusp StrParatpSusp(bool& ok, std::string_view texto) { return kTpSusp.Valor(ok, texto); }
-std::string CSTParaStr(TCST valor) { return kCST.Codigo(valor); }
-TCST StrParaCST(bool& ok, std::string_view texto) { return kCST.Valor(ok, texto); }
-std::string CSTPisParaStr(TCSTPis valor) { return kCSTPis.Codigo(valor); }
-TCSTPis StrParaCSTPis(bool& ok, std::string_view texto) { return kCSTPis.Valor(ok, texto); }
-std::string tpRetPisCofinsParaStr(TtpRetPisCofins valor) { return kTpRetPisCofins.Codigo(valor); }
-TtpRetPisCofins StrParatpRetPisCofins(bool& ok, std::string_view texto) { return kTpRetPisCofins.Valor(ok, texto); }
-std::string indTotTribParaStr(TindTotTrib valor) { return kIndTotTrib.Codigo(valor); }
-TindTotTrib StrParaindTotTrib(bool& ok, std::string_view texto) { return kIndTotTrib.Valor(ok, texto); }
-std::string ambGerParaStr(TambGer valor) { return kAmbGer.Codigo(valor); }
-TambGer StrParaambGer(bool& ok, std::string_view texto) { return kAmbGer.Valor(ok, texto); }
-std::string tpEmisParaStr(TtpEmis valor) { return kTpEmis.Codigo(valor); }
-TtpEmis StrParatpEmis(bool& ok, std::string_view texto) { return kTpEmis.Valor(ok, texto); }
-std::string procEmiParaStr(TprocEmi valor) { return kProcEmi.Codigo(valor); }
-TprocEmi StrParaprocEmi(bool& ok, std::string_view texto) { return kProcEmi.Valor(ok, texto); }
-std::string tpEventoParaStr(TtpEvento valor) { return kTpEvento.Codigo(valor); }
-TtpEvento StrParatpEvento(bool& ok, std::string_view texto) { return kTpEvento.Valor(ok, texto); }
-std::string NaoNIFParaStr(TNaoNIF valor) { return kNaoNIF.Codigo(valor); }
-TNaoNIF StrParaNaoNIF(bool& ok, std::string_view texto) { return kNaoNIF.Valor(ok, texto); }
-std::string LocalPrestacaoParaStr(TLocalPrestacao valor) { return kLocalPrestacao.Codigo(valor); }
-TLocalPrestacao StrParaLocalPrestacao(bool& ok, std::string_view texto) { return kLocalPrestacao.Valor(ok, texto); }
+ORVO_CONVERSAO_LENIENTE(kTipoLancamento, TipoLancamentoParaStr, StrParaTipoLancamento)
+ORVO_CONVERSAO_LENIENTE(kTpEmit, tpEmitParaStr, StrParatpEmit)
+ORVO_CONVERSAO_LENIENTE(kOptanteSN, OptanteSNParaStr, StrParaOptanteSN)
+ORVO_CONVERSAO_LENIENTE(kRegimeApuracaoSN, RegimeApuracaoSNParaStr, StrParaRegimeApuracaoSN)
+ORVO_CONVERSAO_LENIENTE(kCMotivo, cMotivoParaStr, StrParacMotivo)
+ORVO_CONVERSAO_LENIENTE(kMdPrestacao, mdPrestacaoParaStr, StrParamdPrestacao)
+ORVO_CONVERSAO_LENIENTE(kVincPrest, vincPrestParaStr, StrParavincPrest)
+ORVO_CONVERSAO_LENIENTE(kMecAFComexP, mecAFComexPParaStr, StrParamecAFComexP)
+ORVO_CONVERSAO_LENIENTE(kMecAFComexT, mecAFComexTParaStr, StrParamecAFComexT)
+ORVO_CONVERSAO_LENIENTE(kMovTempBens, MovTempBensParaStr, StrParaMovTempBens)
+ORVO_CONVERSAO_LENIENTE(kCateg, categParaStr, StrParacateg)
+ORVO_CONVERSAO_LENIENTE(kObjeto, objetoParaStr, StrParaobjeto)
+ORVO_CONVERSAO_LENIENTE(kCategVeic, categVeicParaStr, StrParacategVeic)
+ORVO_CONVERSAO_LENIENTE(kRodagem, rodagemParaStr, StrPararodagem)
+ORVO_CONVERSAO_LENIENTE(kTribISSQN, tribISSQNParaStr, StrParatribISSQN)
+ORVO_CONVERSAO_LENIENTE(kTpImunidade, tpImunidadeParaStr, StrParatpImunidade)
+ORVO_CONVERSAO_LENIENTE(kTpRetISSQN, tpRetISSQNParaStr, StrParatpRetISSQN)
+ORVO_CONVERSAO_LENIENTE(kTpBM, tpBMParaStr, StrParatpBM)
+ORVO_CONVERSAO_LENIENTE(kTpSusp, tpSuspParaStr, StrParatpSusp)
+ORVO_CONVERSAO_LENIENTE(kCST, CSTParaStr, StrParaCST)
+ORVO_CONVERSAO_LENIENTE(kCSTPis, CSTPisParaStr, StrParaCSTPis)
+ORVO_CONVERSAO_LENIENTE(kTpRetPisCofins, tpRetPisCofinsParaStr, StrParatpRetPisCofins)
+ORVO_CONVERSAO_LENIENTE(kIndTotTrib, indTotTribParaStr, StrParaindTotTrib)
+ORVO_CONVERSAO_LENIENTE(kAmbGer, ambGerParaStr, StrParaambGer)
+ORVO_CONVERSAO_LENIENTE(kTpEmis, tpEmisParaStr, StrParatpEmis)
+ORVO_CONVERSAO_LENIENTE(kProcEmi, procEmiParaStr, StrParaprocEmi)
+ORVO_CONVERSAO_LENIENTE(kTpEvento, tpEventoParaStr, StrParatpEvento)
+ORVO_CONVERSAO_LENIENTE(kNaoNIF, NaoNIFParaStr, StrParaNaoNIF)
+ORVO_CONVERSAO_LENIENTE(kLocalPrestacao, LocalPrestacaoParaStr, StrParaLocalPrestacao)
 
 std::string MetodoParaDescricao(TMetodo valor) { return kMetodo.Descricao(valor); }
 std::string ModoEnvioParaDescricao(TmodoEnvio valor) { return kModoEnvio.Descricao(valor); }
@@ -597,25 +558,18 @@ std::string cStatParaDescricao(int cStat) {
   }
 }
 
-std::string NaturezaOperacaoParaStr(TnfseNaturezaOperacao valor) { return kNaturezaOperacao.Codigo(valor); }
 // noNenhum's code is the empty text, so the empty text reads as noNenhum.
-TnfseNaturezaOperacao StrParaNaturezaOperacao(std::string_view texto) { return kNaturezaOperacao.Valor(texto); }
+ORVO_CONVERSAO_ESTRITA(kNaturezaOperacao, NaturezaOperacaoParaStr, StrParaNaturezaOperacao)
 TLogradouroLocalPrestacaoServico StrParaLogradouroLocalPrestacaoServico(std::string_view texto) { return kLogradouroLocalPrestacaoServico.Valor(texto); }
-std::string cMotivoEmisTIParaStr(TcMotivoEmisTI valor) { return kCMotivoEmisTI.Codigo(valor); }
-TcMotivoEmisTI StrParacMotivoEmisTI(std::string_view texto) { return kCMotivoEmisTI.Valor(texto); }
+ORVO_CONVERSAO_ESTRITA(kCMotivoEmisTI, cMotivoEmisTIParaStr, StrParacMotivoEmisTI)
 TServicoAPIPadraoNacional StrParaServicoAPIPadraoNacional(std::string_view texto) { return kServicoAPIPadraoNacional.Valor(texto); }
-std::string IdLocalIncidenciaParaStr(TIdLocalIncidencia valor) { return kIdLocalIncidencia.Codigo(valor); }
-TIdLocalIncidencia StrParaIdLocalIncidencia(std::string_view texto) { return kIdLocalIncidencia.Valor(texto); }
-std::string finNFSeParaStr(TfinNFSe valor) { return kFinNFSe.Codigo(valor); }
-TfinNFSe StrParafinNFSe(std::string_view texto) { return kFinNFSe.Valor(texto); }
+ORVO_CONVERSAO_ESTRITA(kIdLocalIncidencia, IdLocalIncidenciaParaStr, StrParaIdLocalIncidencia)
+ORVO_CONVERSAO_ESTRITA(kFinNFSe, finNFSeParaStr, StrParafinNFSe)
 std::string finNFSeParaDescricao(TfinNFSe valor) { return kFinNFSe.Descricao(valor); }
 std::string indFinalParaStr(TindFinal valor) { return kIndFinal.Codigo(valor); }
-std::string indDestParaStr(TindDest valor) { return kIndDest.Codigo(valor); }
-TindDest StrParaindDest(std::string_view texto) { return kIndDest.Valor(texto); }
-std::string tipoChaveDFeParaStr(TtipoChaveDFe valor) { return kTipoChaveDFe.Codigo(valor); }
-TtipoChaveDFe StrParatipoChaveDFe(std::string_view texto) { return kTipoChaveDFe.Valor(texto); }
-std::string tpReeRepResParaStr(TtpReeRepRes valor) { return kTpReeRepRes.Codigo(valor); }
-TtpReeRepRes StrParatpReeRepRes(std::string_view texto) { return kTpReeRepRes.Valor(texto); }
+ORVO_CONVERSAO_ESTRITA(kIndDest, indDestParaStr, StrParaindDest)
+ORVO_CONVERSAO_ESTRITA(kTipoChaveDFe, tipoChaveDFeParaStr, StrParatipoChaveDFe)
+ORVO_CONVERSAO_ESTRITA(kTpReeRepRes, tpReeRepResParaStr, StrParatpReeRepRes)
 std::string tpOperGovNFSeParaStr(TtpOperGovNFSe valor) { return kTpOperGovNFSe.Codigo(valor); }
 
 TindFinal StrParaindFinal(std::string_view texto) {

@@ -626,6 +626,9 @@ class TServicoNacionalDeTeste {
       }
     }
     CalcularValoresDaNfse(nota);
+    // The note's own further information ("xOutInf") is the environment's, and it adds none: the
+    // shop's text stays the DPS's complementary information, in the DPS the note embeds.
+    nota.OutrasInformacoes.clear();
     // The writer numbers the NFS-e and composes its key from the note's number.
     nota.IdentificacaoRps.Numero = ANumero;
     nota.infNFSe.nNFSe = ANumero;

@@ -484,7 +484,11 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
       }
     }
     i.xInfComp = SemQuebras(Texto(info, "xInfComp"));
-    if (!i.xInfComp.empty()) NFSe->OutrasInformacoes += "\r\n" + i.xInfComp;
+    // The environment may give the declaration's complementary information again as the note's
+    // own further information: the note then holds it once.
+    const auto semCR = [](std::string t) { return foundation::SubstituirTextoRapido(t, "\r", ""); };
+    if (!i.xInfComp.empty() && semCR(NFSe->OutrasInformacoes).find(semCR(i.xInfComp)) == std::string::npos)
+      NFSe->OutrasInformacoes += (NFSe->OutrasInformacoes.empty() ? "" : "\r\n") + i.xInfComp;
   }
 }
 

@@ -26,6 +26,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/webservice/nfse_webservice_base.h"
 #include "nfse/xml/nfse_xml_reader.h"
 #include "nfse/xml/nfse_xml_writer.h"
 #include "foundation/util_datetime.h"
@@ -1037,9 +1038,9 @@ const TOrvoNFSeXProvider::TNomesSemServico& TOrvoNFSeXProvider::NomesSemServico(
   return nomes;
 }
 
-[[noreturn]] void TOrvoNFSeXProvider::ServicoSemImplementacao(std::string_view ANome) {
-  Owner().SetStatus(TStatusOrvoNFSe::stNFSeIdle);
-  throw dfe::EOrvoDFeException("Serviço " + std::string(ANome) + " não implementado para este provedor.");
+[[noreturn]] void TOrvoNFSeXProvider::ServicoSemImplementacao(std::string_view ANome, bool AOcioso) {
+  if (AOcioso) Owner().SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+  ServicoNaoImplementado(ANome);
 }
 
 void TOrvoNFSeXProvider::MontarPedidoToken(TNFSeGerarTokenResponse&) {

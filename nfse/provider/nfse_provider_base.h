@@ -388,8 +388,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
     std::string_view EnveloparDANFSE = "Gerar MSG Dados Obter Danfse";
   };
   virtual const TNomesSemServico& NomesSemServico() const;
-  // Status back to stNFSeIdle, then "Serviço <ANome> não implementado para este provedor.".
-  [[noreturn]] void ServicoSemImplementacao(std::string_view ANome);
+  // A service this provider does not offer: the status back to stNFSeIdle (unless AOcioso is
+  // false), then ServicoNaoImplementado ("Serviço <ANome> não implementado para este provedor.").
+  [[noreturn]] void ServicoSemImplementacao(std::string_view ANome, bool AOcioso = true);
 
   // A signing phase: with AFlag, ArquivoEnvio is signed at ADoc's elements; a failure adds "X801".
   void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);

@@ -1,7 +1,6 @@
 // nfse/provider/nfse_provider_proprio.cpp — the own-layout provider base.
 #include "nfse/provider/nfse_provider_proprio.h"
 
-#include "dfe/exceptions.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/model/nfse_classes.h"
@@ -22,11 +21,6 @@ void AdicionarErroProprio(TNFSeWebserviceResponse& Response, const char* ACodigo
 std::string ValorEntreAspasProprio(const std::string& valor) { return "\"" + valor + "\""; }
 
 }  // namespace
-
-[[noreturn]] void TOrvoNFSeProviderProprio::NaoImplementado(const std::string& ANome) {
-  Owner().SetStatus(TStatusOrvoNFSe::stNFSeIdle);
-  throw dfe::EOrvoDFeException("Serviço " + ANome + " não implementado para este provedor.");
-}
 
 auto TOrvoNFSeProviderProprio::NomesSemServico() const -> const TNomesSemServico& {
   static const TNomesSemServico nomes = [] {
@@ -116,31 +110,31 @@ void TOrvoNFSeProviderProprio::LerRespostaEmissao(TNFSeEmiteResponse&) {}
 // ---- Services this base leaves to the concrete provider -----------------------------------------
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {
-  NaoImplementado("Consulta Situação");
+  ServicoSemImplementacao("Consulta Situação");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse&) {}
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) {
-  NaoImplementado("Consulta Lote RPS");
+  ServicoSemImplementacao("Consulta Lote RPS");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) {}
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) {
-  NaoImplementado("ConsultaNFSe Por RPS");
+  ServicoSemImplementacao("ConsultaNFSe Por RPS");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse&) {}
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {
-  NaoImplementado("Preparar Consulta Link NFSe");
+  ServicoSemImplementacao("Preparar Consulta Link NFSe");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
 
 void TOrvoNFSeProviderProprio::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) {
-  NaoImplementado("Preparar Cancela NFSe");
+  ServicoSemImplementacao("Preparar Cancela NFSe");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
@@ -187,11 +181,11 @@ void TOrvoNFSeProviderProprio::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeRespo
 }
 
 void TOrvoNFSeProviderProprio::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {
-  NaoImplementado("Gerar MSG Dados Substitui NFSe");
+  ServicoSemImplementacao("Gerar MSG Dados Substitui NFSe");
 }
 
 void TOrvoNFSeProviderProprio::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse&, TNFSeParamsResponse&) {
-  NaoImplementado("Gerar MSG Dados Substitui NFSe");
+  ServicoSemImplementacao("Gerar MSG Dados Substitui NFSe");
 }
 
 void TOrvoNFSeProviderProprio::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {}
@@ -250,7 +244,7 @@ void TOrvoNFSeProviderProprio::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse
 }
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaNFSePorChave(TNFSeConsultaNFSeResponse&) {
-  NaoImplementado("Prepara Consulta NFSe por Chave");
+  ServicoSemImplementacao("Prepara Consulta NFSe por Chave");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaNFSePorChave(TNFSeConsultaNFSeResponse&) {}
 void TOrvoNFSeProviderProprio::AssinarPedidoConsultaNFSePorChave(TNFSeConsultaNFSeResponse& Response) {
@@ -259,25 +253,25 @@ void TOrvoNFSeProviderProprio::AssinarPedidoConsultaNFSePorChave(TNFSeConsultaNF
 void TOrvoNFSeProviderProprio::LerRespostaConsultaNFSePorChave(TNFSeConsultaNFSeResponse&) {}
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaNFSePorNumero(TNFSeConsultaNFSeResponse&) {
-  NaoImplementado("Preparar Consulta NFSe por Numero");
+  ServicoSemImplementacao("Preparar Consulta NFSe por Numero");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaNFSePorNumero(TNFSeConsultaNFSeResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeResponse&) {}
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse&) {
-  NaoImplementado("Preparar Consulta NFSe por Faixa");
+  ServicoSemImplementacao("Preparar Consulta NFSe por Faixa");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse&) {}
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse&) {
-  NaoImplementado("Preparar Consulta NFSe Servico Prestado");
+  ServicoSemImplementacao("Preparar Consulta NFSe Servico Prestado");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse&) {}
 
 void TOrvoNFSeProviderProprio::MontarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse&) {
-  NaoImplementado("Preparar Consulta NFSe Servico Tomado");
+  ServicoSemImplementacao("Preparar Consulta NFSe Servico Tomado");
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse&) {}

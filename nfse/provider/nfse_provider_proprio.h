@@ -112,8 +112,6 @@ class TOrvoNFSeProviderProprio : public TOrvoNFSeXProvider {
  protected:
   // The refusals of the own layouts, the token message's in their own words.
   const TNomesSemServico& NomesSemServico() const override;
-  // Status back to stNFSeIdle, then "Serviço <ANome> não implementado para este provedor.".
-  [[noreturn]] void NaoImplementado(const std::string& ANome);
 };
 
 }  // namespace orvo::nfse

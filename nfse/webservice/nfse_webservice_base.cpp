@@ -549,71 +549,71 @@ std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetor
 
 // ---- Operations a provider's client does not offer ------------------------------------------------
 
-void TOrvoNFSeXWebservice::NaoImplementado(const char* ARotulo) {
-  throw dfe::EOrvoDFeException(std::string("Serviço ") + ARotulo + " não implementado para este provedor.");
+void ServicoNaoImplementado(std::string_view ANome) {
+  throw dfe::EOrvoDFeException("Serviço " + std::string(ANome) + " não implementado para este provedor.");
 }
 
-std::string TOrvoNFSeXWebservice::Recepcionar(const std::string&, const std::string&) { NaoImplementado("Recepcionar"); }
+std::string TOrvoNFSeXWebservice::Recepcionar(const std::string&, const std::string&) { ServicoNaoImplementado("Recepcionar"); }
 std::string TOrvoNFSeXWebservice::ConsultarLote(const std::string&, const std::string&) {
-  NaoImplementado("Consultar Lote");
+  ServicoNaoImplementado("Consultar Lote");
 }
 std::string TOrvoNFSeXWebservice::ConsultarSituacao(const std::string&, const std::string&) {
-  NaoImplementado("Consultar Situação");
+  ServicoNaoImplementado("Consultar Situação");
 }
 std::string TOrvoNFSeXWebservice::ConsultarNFSePorRps(const std::string&, const std::string&) {
-  NaoImplementado("Consultar NFSe Por RPS");
+  ServicoNaoImplementado("Consultar NFSe Por RPS");
 }
 std::string TOrvoNFSeXWebservice::ConsultarNFSe(const std::string&, const std::string&) {
-  NaoImplementado("Consultar NFSe");
+  ServicoNaoImplementado("Consultar NFSe");
 }
 std::string TOrvoNFSeXWebservice::ConsultarNFSePorChave(const std::string&, const std::string&) {
-  NaoImplementado("Consultar NFSe Por Chave");
+  ServicoNaoImplementado("Consultar NFSe Por Chave");
 }
 std::string TOrvoNFSeXWebservice::ConsultarNFSePorFaixa(const std::string&, const std::string&) {
-  NaoImplementado("Consultar NFSe Por Faixa");
+  ServicoNaoImplementado("Consultar NFSe Por Faixa");
 }
 std::string TOrvoNFSeXWebservice::ConsultarNFSeServicoPrestado(const std::string&, const std::string&) {
-  NaoImplementado("Consultar Serviço Prestado NFSe");
+  ServicoNaoImplementado("Consultar Serviço Prestado NFSe");
 }
 std::string TOrvoNFSeXWebservice::ConsultarNFSeServicoTomado(const std::string&, const std::string&) {
-  NaoImplementado("Consultar Serviço Tomado NFSe");
+  ServicoNaoImplementado("Consultar Serviço Tomado NFSe");
 }
 std::string TOrvoNFSeXWebservice::ConsultarLinkNFSe(const std::string&, const std::string&) {
-  NaoImplementado("Consultar Link NFSe");
+  ServicoNaoImplementado("Consultar Link NFSe");
 }
-std::string TOrvoNFSeXWebservice::Cancelar(const std::string&, const std::string&) { NaoImplementado("Cancelar"); }
-std::string TOrvoNFSeXWebservice::GerarNFSe(const std::string&, const std::string&) { NaoImplementado("Gerar NFSe"); }
+std::string TOrvoNFSeXWebservice::Cancelar(const std::string&, const std::string&) { ServicoNaoImplementado("Cancelar"); }
+std::string TOrvoNFSeXWebservice::GerarNFSe(const std::string&, const std::string&) { ServicoNaoImplementado("Gerar NFSe"); }
 std::string TOrvoNFSeXWebservice::RecepcionarSincrono(const std::string&, const std::string&) {
-  NaoImplementado("Recepcionar Síncrono");
+  ServicoNaoImplementado("Recepcionar Síncrono");
 }
 std::string TOrvoNFSeXWebservice::SubstituirNFSe(const std::string&, const std::string&) {
-  NaoImplementado("Substituir NFSe");
+  ServicoNaoImplementado("Substituir NFSe");
 }
-std::string TOrvoNFSeXWebservice::GerarToken(const std::string&, const std::string&) { NaoImplementado("Gerar Token"); }
+std::string TOrvoNFSeXWebservice::GerarToken(const std::string&, const std::string&) { ServicoNaoImplementado("Gerar Token"); }
 std::string TOrvoNFSeXWebservice::AbrirSessao(const std::string&, const std::string&) {
-  NaoImplementado("Abrir Sessão");
+  ServicoNaoImplementado("Abrir Sessão");
 }
 std::string TOrvoNFSeXWebservice::FecharSessao(const std::string&, const std::string&) {
-  NaoImplementado("Fechar Sessão");
+  ServicoNaoImplementado("Fechar Sessão");
 }
-std::string TOrvoNFSeXWebservice::TesteEnvio(const std::string&, const std::string&) { NaoImplementado("Teste Envio"); }
+std::string TOrvoNFSeXWebservice::TesteEnvio(const std::string&, const std::string&) { ServicoNaoImplementado("Teste Envio"); }
 std::string TOrvoNFSeXWebservice::EnviarEvento(const std::string&, const std::string&) {
-  NaoImplementado("Enviar Evento");
+  ServicoNaoImplementado("Enviar Evento");
 }
 std::string TOrvoNFSeXWebservice::ConsultarEvento(const std::string&, const std::string&) {
-  NaoImplementado("Consultar Evento");
+  ServicoNaoImplementado("Consultar Evento");
 }
 std::string TOrvoNFSeXWebservice::ConsultarDFe(const std::string&, const std::string&) {
-  NaoImplementado("Consultar DFe");
+  ServicoNaoImplementado("Consultar DFe");
 }
 std::string TOrvoNFSeXWebservice::ConsultarParam(const std::string&, const std::string&) {
-  NaoImplementado("Consultar Parâmetro");
+  ServicoNaoImplementado("Consultar Parâmetro");
 }
 std::string TOrvoNFSeXWebservice::ConsultarSeqRps(const std::string&, const std::string&) {
-  NaoImplementado("Consultar Sequencial RPS");
+  ServicoNaoImplementado("Consultar Sequencial RPS");
 }
 std::string TOrvoNFSeXWebservice::ObterDANFSE(const std::string&, const std::string&) {
-  NaoImplementado("Obter DANFSE");
+  ServicoNaoImplementado("Obter DANFSE");
 }
 
 }  // namespace orvo::nfse

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,10 @@ class TOrvoXmlDocument;
 }  // namespace orvo::dfe
 
 namespace orvo::nfse {
+
+// What every operation a provider does not offer raises, the web-service client's and the
+// provider's alike: EOrvoDFeException "Serviço <ANome> não implementado para este provedor.".
+[[noreturn]] void ServicoNaoImplementado(std::string_view ANome);
 
 class TOrvoNFSeX;
 class TConfiguracoesNFSe;
@@ -232,7 +237,6 @@ class TOrvoNFSeXWebservice {
  private:
   // Writes an XML file through the owner (UTF-8, declared) or, with `texto`, the bytes as given.
   void GravarArquivo(const std::string& ANome, const std::string& AConteudo, bool ATexto);
-  [[noreturn]] void NaoImplementado(const char* ARotulo);
 
   TOrvoNFSeX* FOwner;
   TConfiguracoesNFSe* FConfiguracoes;

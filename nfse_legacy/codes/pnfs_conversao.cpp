@@ -10,38 +10,23 @@ static_assert(kRegimeEspecialNFSe.Linhas().size() == retOutros + 1 && kRegimeEsp
 static_assert(kExigibilidadeISSNFSe.Linhas().size() == exiISSFixo + 1 && kExigibilidadeISSNFSe.EmOrdem());
 static_assert(kSituacaoTributariaNFSe.EmOrdem());
 
-std::string StatusRPSNFSeParaTexto(TnfseStatusRPS t) { return kStatusRPSNFSe.Codigo(t); }
-TnfseStatusRPS TextoParaStatusRPSNFSe(bool& ok, std::string_view s) { return kStatusRPSNFSe.Valor(ok, s); }
+// The converters of the enumerations, each a line over its table: the code, the lenient reading.
+ORVO_CONVERSAO_LENIENTE(kStatusRPSNFSe, StatusRPSNFSeParaTexto, TextoParaStatusRPSNFSe)
 
-std::string NaturezaOperacaoNFSeParaTexto(TnfseNaturezaOperacao t) { return kNaturezaOperacaoNFSe.Codigo(t); }
-TnfseNaturezaOperacao TextoParaNaturezaOperacaoNFSe(bool& ok, std::string_view s) {
-  return kNaturezaOperacaoNFSe.Valor(ok, s);
-}
+ORVO_CONVERSAO_LENIENTE(kNaturezaOperacaoNFSe, NaturezaOperacaoNFSeParaTexto, TextoParaNaturezaOperacaoNFSe)
 
-std::string ExigibilidadeISSNFSeParaTexto(TnfseExigibilidadeISS t) { return kExigibilidadeISSNFSe.Codigo(t); }
-TnfseExigibilidadeISS TextoParaExigibilidadeISSNFSe(bool& ok, std::string_view s) {
-  return kExigibilidadeISSNFSe.Valor(ok, s);
-}
+ORVO_CONVERSAO_LENIENTE(kExigibilidadeISSNFSe, ExigibilidadeISSNFSeParaTexto, TextoParaExigibilidadeISSNFSe)
 
-std::string RegimeEspecialNFSeParaTexto(TnfseRegimeEspecialTributacao t) { return kRegimeEspecialNFSe.Codigo(t); }
-TnfseRegimeEspecialTributacao TextoParaRegimeEspecialNFSe(bool& ok, std::string_view s) {
-  return kRegimeEspecialNFSe.Valor(ok, s);
-}
+ORVO_CONVERSAO_LENIENTE(kRegimeEspecialNFSe, RegimeEspecialNFSeParaTexto, TextoParaRegimeEspecialNFSe)
 
-std::string SimNaoNFSeParaTexto(TnfseSimNao t) { return kSimNaoNFSe.Codigo(t); }
-TnfseSimNao TextoParaSimNaoNFSe(bool& ok, std::string_view s) { return kSimNaoNFSe.Valor(ok, s); }
-std::string SimNaoNFSeParaLetra(TnfseSimNao t) { return kSimNaoLetraNFSe.Codigo(t); }
-TnfseSimNao LetraParaSimNaoNFSe(bool& ok, std::string_view s) { return kSimNaoLetraNFSe.Valor(ok, s); }
+ORVO_CONVERSAO_LENIENTE(kSimNaoNFSe, SimNaoNFSeParaTexto, TextoParaSimNaoNFSe)
+ORVO_CONVERSAO_LENIENTE(kSimNaoLetraNFSe, SimNaoNFSeParaLetra, LetraParaSimNaoNFSe)
 
-std::string TipoRPSNFSeParaTexto(TnfseTipoRPS t) { return kTipoRPSNFSe.Codigo(t); }
-TnfseTipoRPS TextoParaTipoRPSNFSe(bool& ok, std::string_view s) { return kTipoRPSNFSe.Valor(ok, s); }
+ORVO_CONVERSAO_LENIENTE(kTipoRPSNFSe, TipoRPSNFSeParaTexto, TextoParaTipoRPSNFSe)
 
 TnfseSituacaoLote TextoParaSituacaoLoteNFSe(bool& ok, std::string_view s) { return kSituacaoLoteNFSe.Valor(ok, s); }
 
-std::string CondicaoPagamentoNFSeParaTexto(TnfseCondicaoPagamento t) { return kCondicaoPagamentoNFSe.Codigo(t); }
-TnfseCondicaoPagamento TextoParaCondicaoPagamentoNFSe(bool& ok, std::string_view s) {
-  return kCondicaoPagamentoNFSe.Valor(ok, s);
-}
+ORVO_CONVERSAO_LENIENTE(kCondicaoPagamentoNFSe, CondicaoPagamentoNFSeParaTexto, TextoParaCondicaoPagamentoNFSe)
 std::string CondicaoPagamentoNFSeParaCodigo(TnfseCondicaoPagamento t) {
   return kCondicaoPagamentoNumeroNFSe.Codigo(t);
 }
@@ -73,19 +58,13 @@ std::string CanhotoNFSeParaTexto(TnfseCanhoto t) { return kCanhotoNFSe.Codigo(t)
 std::string RegRecNFSeParaCodigo(TnfseRegRec t) { return kRegRecNFSe.Codigo(t); }
 std::string FrmRecNFSeParaCodigo(TnfseFrmRec t) { return kFrmRecNFSe.Codigo(t); }
 
-std::string TributacaoRPSNFSeParaLetra(TnfseTTributacaoRPS t) { return kTributacaoRPSNFSe.Codigo(t); }
-TnfseTTributacaoRPS LetraParaTributacaoRPSNFSe(bool& ok, std::string_view s) {
-  return kTributacaoRPSNFSe.Valor(ok, s);
-}
+ORVO_CONVERSAO_LENIENTE(kTributacaoRPSNFSe, TributacaoRPSNFSeParaLetra, LetraParaTributacaoRPSNFSe)
 
-std::string OperacaoNFSeParaLetra(TOperacao t) { return kOperacaoNFSe.Codigo(t); }
-TOperacao LetraParaOperacaoNFSe(bool& ok, std::string_view s) { return kOperacaoNFSe.Valor(ok, s); }
+ORVO_CONVERSAO_LENIENTE(kOperacaoNFSe, OperacaoNFSeParaLetra, LetraParaOperacaoNFSe)
 
-std::string TributacaoNFSeParaLetra(TTributacao t) { return kTributacaoNFSe.Codigo(t); }
-TTributacao LetraParaTributacaoNFSe(bool& ok, std::string_view s) { return kTributacaoNFSe.Valor(ok, s); }
+ORVO_CONVERSAO_LENIENTE(kTributacaoNFSe, TributacaoNFSeParaLetra, LetraParaTributacaoNFSe)
 
-std::string UnidadeNFSeParaTexto(TUnidade t) { return kUnidadeNFSe.Codigo(t); }
-TUnidade TextoParaUnidadeNFSe(bool& ok, std::string_view s) { return kUnidadeNFSe.Valor(ok, s); }
+ORVO_CONVERSAO_LENIENTE(kUnidadeNFSe, UnidadeNFSeParaTexto, TextoParaUnidadeNFSe)
 
 std::string NaturezaOperacaoNFSeParaDescricao(TnfseNaturezaOperacao t, TnfseProvedor provedor) {
   for (const TNaturezaDescricaoProvedor& linha : kNaturezaDescricaoPorProvedor)

@@ -161,6 +161,10 @@ TEST_F(DANFSeLegado, ANoteSavedBesideAnotherOfItsNumberHasItsOwnPdf) {
   EXPECT_TRUE(fs::exists(pasta / "88K-nfse.pdf"));
   EXPECT_TRUE(fs::exists(pasta / "88K-rps7K-nfse.pdf"));
   EXPECT_EQ(danfse.ArquivoPDF(), foundation::PastaComBarra(pasta.path().string()) + "88K-rps7K-nfse.pdf");
+  // Read back from its file, saved by the number alone where the city's reply named no series.
+  nfse.NotasFiscais().Items(1).NomeArq = (pasta / "88-rps7K-nfse.xml").string();
+  danfse.ImprimirDANFSePDF(&nfse.NotasFiscais().Items(1).NFSe());
+  EXPECT_EQ(danfse.ArquivoPDF(), foundation::PastaComBarra(pasta.path().string()) + "88-rps7K-nfse.pdf");
 }
 
 // A number from outside that names a path stays a plain name inside the PDF folder.

@@ -53,7 +53,9 @@ bool TNFSeW_EL::GerarXml() {
 
   Gerador.wCampo(tcStr, "#01", Identificador, 1, 15, 1, nota.InfID.ID, "");
   Gerador.wCampo(tcStr, "#02", "LocalPrestacao", 1, 1, 1, nota.NaturezaOperacao == no2 ? "1" : "2", "");
-  Gerador.wCampo(tcStr, "#03", "IssRetido", 1, 1, 1, nota.Servico.Valores.IssRetido == stRetencao ? "2" : "1", "");
+  // The ISS withheld by the taker: "1" yes, "2" no, as EL's yes/no codes (its ABRASF-derived "1|2")
+  // and other systems' EL documents write a note without withholding.
+  Gerador.wCampo(tcStr, "#03", "IssRetido", 1, 1, 1, nota.Servico.Valores.IssRetido == stNormal ? "2" : "1", "");
   Gerador.wCampo(tcDatHor, "#04", "DataEmissao", 19, 19, 1, rtl::Variant::FromDateTime(nota.DataEmissao),
                  "Data de emissão");
   GerarIdentificacaoRps();

@@ -104,9 +104,9 @@ TEST(TNFSeW_EL, PlaceOfServiceWithheldIssAndDocumentIndicators) {
     const char* documento;
   };
   for (const Caso& c :
-       {Caso{no1, stNormal, "123.456.789-09", "<LocalPrestacao>2</LocalPrestacao><IssRetido>1</IssRetido>",
+       {Caso{no1, stNormal, "123.456.789-09", "<LocalPrestacao>2</LocalPrestacao><IssRetido>2</IssRetido>",
              "<CpfCnpj>12345678909</CpfCnpj><IndicacaoCpfCnpj>1</IndicacaoCpfCnpj>"},
-        Caso{no2, stRetencao, "11.444.777/0001-61", "<LocalPrestacao>1</LocalPrestacao><IssRetido>2</IssRetido>",
+        Caso{no2, stRetencao, "11.444.777/0001-61", "<LocalPrestacao>1</LocalPrestacao><IssRetido>1</IssRetido>",
              "<CpfCnpj>11444777000161</CpfCnpj><IndicacaoCpfCnpj>2</IndicacaoCpfCnpj>"},
         Caso{no3, stSubstituicao, "11444777000161", "<LocalPrestacao>2</LocalPrestacao><IssRetido>1</IssRetido>",
              "<CpfCnpj>11444777000161</CpfCnpj><IndicacaoCpfCnpj>2</IndicacaoCpfCnpj>"}}) {

@@ -18,6 +18,19 @@ constexpr int16_t kEquiplanoTamanhoAliquota = 2;
 
 rtl::Variant EquiplanoValor(Currency valor) { return rtl::Variant(valor.ToDouble()); }
 
+// Equiplano's taxation (tsTpTributacao): 1 taxed in the municipality, 2 in another one, 3 exempt
+// or immune, 4 suspended; the ABRASF natures 1 to 6 as those. Another nature has none (empty,
+// which the required element reports).
+std::string EquiplanoTributacao(TnfseNaturezaOperacao natureza) {
+  switch (natureza) {
+    case no1: return "1";
+    case no2: return "2";
+    case no3: case no4: return "3";
+    case no5: case no6: return "4";
+    default: return "";
+  }
+}
+
 // The item and sub-item numbers of a service-list code, as the layout writes them.
 struct TEquiplanoItemServico {
   std::string Item;
@@ -65,9 +78,13 @@ bool TNFSeW_Equiplano::GerarXml() {
   const rtl::TDateTime emissao = nota.DataEmissaoRps != 0 ? nota.DataEmissaoRps : nota.DataEmissao;
   Gerador.wCampo(tcDatHor, "", "dtEmissaoRps", 19, 19, 1, rtl::Variant::FromDateTime(emissao), "Data de emissão");
   Gerador.wCampo(tcStr, "", "stRps", 1, 1, 1, "1", "");
-  Gerador.wCampo(tcStr, "", "tpTributacao", 1, 1, 1, NaturezaOperacaoNFSeParaTexto(nota.NaturezaOperacao), "");
-  Gerador.wCampo(tcStr, "", "isIssRetido", 1, 1, 1, SituacaoTributariaNFSeParaTexto(nota.Servico.Valores.IssRetido),
-                 "");
+  Gerador.wCampo(tcStr, "", "tpTributacao", 1, 1, 1, EquiplanoTributacao(nota.NaturezaOperacao), "");
+  // The place of the service (the schema's optional IBGE code), where the RPS names one.
+  if (const std::string local = rtl::Trim(nota.Servico.CodigoMunicipio);
+      local.size() == 7 && foundation::FiltrarDigitos(local) == local)
+    Gerador.wCampo(tcStr, "", "nrCidadeIbgeServico", 7, 7, 0, local, "");
+  // Equiplano's yes/no: "1" the ISS withheld (also by tax substitution), "2" not.
+  Gerador.wCampo(tcStr, "", "isIssRetido", 1, 1, 1, nota.Servico.Valores.IssRetido == stNormal ? "2" : "1", "");
   GerarTomador();
   GerarListaServicos();
   GerarValoresRetencoes();
@@ -80,7 +97,9 @@ bool TNFSeW_Equiplano::GerarXml() {
 void TNFSeW_Equiplano::GerarTomador() {
   const TDadosTomador& tomador = NFSe->Tomador;
   const TIdentificacaoTomador& id = tomador.IdentificacaoTomador;
-  const bool estrangeiro = !rtl::Trim(id.DocTomadorEstrangeiro).empty();
+  // A foreign taker: one with a foreign document, or one of Equiplano's kind 3 (foreign) without
+  // any document, as other systems' documents have it.
+  const bool estrangeiro = !rtl::Trim(id.DocTomadorEstrangeiro).empty() || rtl::Trim(id.Tipo) == "3";
   // A foreign taker goes with the name of its document, its number also when it has none.
   if ((id.CpfCnpj.empty() && !estrangeiro) || tomador.RazaoSocial.empty()) return;
   // A foreign document's number as written (letters too, up to the layout's 20 characters).

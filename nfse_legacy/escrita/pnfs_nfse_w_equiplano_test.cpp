@@ -178,13 +178,27 @@ TEST(TNFSeW_Equiplano, TakerDocumentKindAndPresence) {
   EXPECT_TRUE(EquiplanoContem(semDocumento.Gerar(), "<isIssRetido>2</isIssRetido><listaServicos>"));
 }
 
+// Equiplano's yes/no (tsSimNao: 1 yes, 2 no): a substitution is the taker's withholding too, never
+// a code the schema lacks.
 TEST(TNFSeW_Equiplano, WithheldIssCode) {
   for (const auto& [retido, texto] : {std::pair{stRetencao, "1"}, std::pair{stNormal, "2"},
-                                      std::pair{stSubstituicao, "3"}}) {
+                                      std::pair{stSubstituicao, "1"}}) {
     SCOPED_TRACE(texto);
     TEscritaEquiplano e;
     e.nota.Servico.Valores.IssRetido = retido;
     EXPECT_TRUE(EquiplanoContem(e.Gerar(), std::string("<isIssRetido>") + texto + "</isIssRetido>"));
+  }
+}
+
+// Equiplano's taxation (tsTpTributacao: 1 in the municipality, 2 in another one, 3 exempt or
+// immune, 4 suspended) of each ABRASF nature.
+TEST(TNFSeW_Equiplano, TaxationCodeOfEachNature) {
+  for (const auto& [natureza, texto] : {std::pair{no1, "1"}, std::pair{no2, "2"}, std::pair{no3, "3"},
+                                        std::pair{no4, "3"}, std::pair{no5, "4"}, std::pair{no6, "4"}}) {
+    SCOPED_TRACE(texto);
+    TEscritaEquiplano e;
+    e.nota.NaturezaOperacao = natureza;
+    EXPECT_TRUE(EquiplanoContem(e.Gerar(), std::string("<tpTributacao>") + texto + "</tpTributacao>"));
   }
 }
 

@@ -106,6 +106,8 @@ void TNFSeW_Giap::GerarDadosTomador() {
   Gerador.wCampo(tcStr, "", "email", 1, 60, 1, tomador.Contato.Email, "");
   // Only a taker with a state registration has it: Giap's service refuses an empty one.
   Gerador.wCampo(tcStr, "", "ie", 1, 14, 0, GiapDigitos(tomador.IdentificacaoTomador.InscricaoEstadual), "");
+  // Its municipal registration, only where the taker has one (the form's [tom] IM).
+  Gerador.wCampo(tcStr, "", "im", 1, 20, 0, rtl::Trim(tomador.IdentificacaoTomador.InscricaoMunicipal), "");
   Gerador.wCampo(tcStr, "", "logradouro", 1, 50, 1, e.Endereco, "");
   Gerador.wCampo(tcStr, "", "nomeTomador", 1, 120, 1, tomador.RazaoSocial, "");
   Gerador.wCampo(tcStr, "", "numero", 1, 50, 1, e.Numero, "");

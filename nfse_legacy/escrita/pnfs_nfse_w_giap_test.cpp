@@ -79,6 +79,9 @@ TEST(TNFSeW_Giap, IssWithheldIsTheLayoutsCode) {
 TEST(TNFSeW_Giap, ATakerWithoutStateRegistrationWritesNone) {
   TEscritaGiap e;
   e.nota.Tomador.IdentificacaoTomador.InscricaoEstadual = "";
+  EXPECT_TRUE(GiapContem(e.Gerar(), "<email>maria@example.com</email><im>5566</im><logradouro>"));
+  // Nor one without a municipal registration.
+  e.nota.Tomador.IdentificacaoTomador.InscricaoMunicipal = "";
   EXPECT_TRUE(GiapContem(e.Gerar(), "<email>maria@example.com</email><logradouro>"));
   EXPECT_EQ(e.Alertas(), "");
 }

@@ -25,6 +25,10 @@ inline constexpr auto kIpmCondicaoPagamento = dfe::TabelaCompacta([] { return df
                                {cpCartaoDebito, "4"},
                                {cpCartaoCredito, "5"}}); });
 
+// IPM's tax situation of a service by its withholding.
+inline constexpr auto kIpmSituacaoTributaria = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
+    "TnfseSituacaoTributaria", {{stNormal, "0"}, {stRetencao, "1"}, {stSubstituicao, "2"}}); });
+
 rtl::Variant IpmValor(Currency valor) { return rtl::Variant(valor.ToDouble()); }
 
 std::string IpmDigitos(std::string_view texto) { return foundation::FiltrarDigitos(texto); }
@@ -161,11 +165,20 @@ void TNFSeW_IPM::GerarItens() {
   const TNFSe& nota = *NFSe;
   const TDadosServico& servico = nota.Servico;
   const TValores& v = servico.Valores;
-  std::string tributa = servico.CodigoTributacaoMunicipio;
+  // Whether the tax is due to the provider's municipality, as IPM's own documents write it ("S" or
+  // "N"): the flag given (IPM's older "1"/"0" as those), else "N" for a note taxed in another
+  // municipality (nature 2) or a service rendered in another one, "S" otherwise.
+  std::string tributa = rtl::Trim(servico.CodigoTributacaoMunicipio);
+  if (tributa == "1") tributa = "S";
+  if (tributa == "0") tributa = "N";
   if (tributa.empty()) {
-    tributa = nota.PrestadorServico.Endereco.CodigoMunicipio == std::to_string(servico.MunicipioIncidencia) ? "1" : "0";
+    const bool outro_local = servico.MunicipioIncidencia > 0 &&
+                             nota.PrestadorServico.Endereco.CodigoMunicipio != std::to_string(servico.MunicipioIncidencia);
+    tributa = nota.NaturezaOperacao == no2 || outro_local ? "N" : "S";
   }
-  const std::string situacao = NaturezaOperacaoNFSeParaTexto(nota.NaturezaOperacao);
+  // IPM's tax situation of the item: "0" taxed in full, "1" taxed with the ISS withheld by the
+  // taker, "2" under tax substitution.
+  const std::string situacao = kIpmSituacaoTributaria.Codigo(v.IssRetido);
   const bool comIssRetido = v.ValorIssRetido > Currency();
 
   Gerador.wGrupo("itens");

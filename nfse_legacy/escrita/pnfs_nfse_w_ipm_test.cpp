@@ -204,19 +204,38 @@ TEST(TNFSeW_IPM, WithheldIssOnlyWhenTheNoteWithholds) {
                                    "<valor_issrf>1,1250</valor_issrf></lista>"));
 }
 
+// "S" where the tax is due to the provider's municipality, "N" where it is due to another one (nature
+// 2) or the service was rendered in another one, as IPM's own documents write the flag; a flag
+// given in IPM's older "1"/"0" goes as those.
 TEST(TNFSeW_IPM, TaxedAtTheProvidersMunicipality) {
   struct Caso {
     const char* codigoTributacao;
     const char* municipio;
+    TnfseNaturezaOperacao natureza;
     const char* tributa;
   };
-  for (const Caso& c : {Caso{"", "8327", "1"}, Caso{"", "4205", "0"}, Caso{"0", "8327", "0"}}) {
+  for (const Caso& c : {Caso{"", "8327", no1, "S"}, Caso{"", "4205", no1, "N"}, Caso{"", "8327", no2, "N"},
+                        Caso{"0", "8327", no1, "N"}, Caso{"1", "4205", no1, "S"}}) {
     SCOPED_TRACE(std::string(c.codigoTributacao) + "/" + c.municipio);
     TEscritaIpm e;
     e.nota.Servico.CodigoTributacaoMunicipio = c.codigoTributacao;
     e.nota.PrestadorServico.Endereco.CodigoMunicipio = c.municipio;
+    e.nota.NaturezaOperacao = c.natureza;
     EXPECT_TRUE(IpmContem(e.Gerar(), std::string("<lista><tributa_municipio_prestador>") + c.tributa +
                                          "</tributa_municipio_prestador>"));
+  }
+}
+
+// IPM's tax situation of each item comes from the withholding, never from the nature of the
+// operation: "0" taxed in full, "1" with the ISS withheld, "2" under tax substitution.
+TEST(TNFSeW_IPM, TaxSituationOfTheWithholding) {
+  for (const auto& [retido, codigo] : {std::pair{stNormal, "0"}, std::pair{stRetencao, "1"},
+                                       std::pair{stSubstituicao, "2"}}) {
+    SCOPED_TRACE(codigo);
+    TEscritaIpm e;
+    e.nota.NaturezaOperacao = no2;
+    e.nota.Servico.Valores.IssRetido = retido;
+    EXPECT_TRUE(IpmContem(e.Gerar(), std::string("<situacao_tributaria>") + codigo + "</situacao_tributaria>"));
   }
 }
 

@@ -100,10 +100,15 @@ void TNFSeW_Lencois::GerarValores() {
   Gerador.wCampo(tcDe2, "", "RetencaoCSLL", 1, 15, 1, LencoisValor(v.ValorCsll), "");
   Gerador.wCampo(tcInt, "", "EnviarEmail", 1, 1, 1, "1", "");
   Gerador.wCampo(tcInt, "", "TributacaoISS", 1, 2, 1, "0", "");
-  if (nota.Servico.MunicipioIncidencia > 0) {
+  // The ISS collected in another municipality: only for a service rendered in another one than
+  // the provider's (a place of the service alone, the provider's own, is no collection elsewhere);
+  // the taker obliged to withhold it only when the ISS is withheld.
+  const std::string& municipio = nota.PrestadorServico.Endereco.CodigoMunicipio;
+  if (nota.Servico.MunicipioIncidencia > 0 && !municipio.empty() &&
+      municipio != std::to_string(nota.Servico.MunicipioIncidencia)) {
     Gerador.wGrupo("RecolhimentoFora");
     Gerador.wCampo(tcDe6, "", "Aliquota", 1, 8, 1, rtl::Variant(v.Aliquota), "");
-    Gerador.wCampo(tcInt, "", "Obrigacao", 1, 1, 1, nota.Servico.ResponsavelRetencao == ptTomador ? "1" : "0", "");
+    Gerador.wCampo(tcInt, "", "Obrigacao", 1, 1, 1, v.IssRetido == stNormal ? "0" : "1", "");
     Gerador.wGrupo("/RecolhimentoFora");
   }
 }

@@ -19,8 +19,8 @@ namespace {
 }
 
 // A note, its facade and the Lencois writer as the note list sets them up; every value the layout
-// writes is filled and fits, for a provider that does not opt for Simples Nacional and a tax due
-// elsewhere.
+// writes is filled and fits, for a provider that does not opt for Simples Nacional and a service
+// rendered in another municipality than the provider's, its ISS withheld by the taker.
 struct TEscritaLencois {
   TNFSe nota;
   TNFSeW facade{&nota};
@@ -30,7 +30,9 @@ struct TEscritaLencois {
     nota.Numero = "42";
     nota.Servico.Descricao = "Manutencao de sistemas";
     nota.Servico.MunicipioIncidencia = 3526902;
+    nota.PrestadorServico.Endereco.CodigoMunicipio = "3550308";
     nota.Servico.ResponsavelRetencao = ptTomador;
+    nota.Servico.Valores.IssRetido = stRetencao;
     facade.SetLayOutXML(loLencois);
     Escritor().URL = "http://x.test/ns/";
     Escritor().ServicoEnviar = "lote.xsd";
@@ -128,8 +130,15 @@ TEST(TNFSeW_Lencois, FederalValuesForNonOptantsAndTaxDueElsewhere) {
   e.nota.Servico.MunicipioIncidencia = -1;
   EXPECT_EQ(e.Gerar().find("RecolhimentoFora"), std::string::npos);
   e.nota.Servico.MunicipioIncidencia = 3526902;
-  e.nota.Servico.ResponsavelRetencao = rtPrestador;
+  e.nota.Servico.Valores.IssRetido = stNormal;
   EXPECT_TRUE(LencoisContem(e.Gerar(), "<RecolhimentoFora><Aliquota>5.000000</Aliquota><Obrigacao>0</Obrigacao>"));
+  // A service of the provider's own municipality, or one whose provider names none, collects
+  // nothing elsewhere.
+  e.nota.Servico.MunicipioIncidencia = 3550308;
+  EXPECT_EQ(e.Gerar().find("RecolhimentoFora"), std::string::npos);
+  e.nota.Servico.MunicipioIncidencia = 3526902;
+  e.nota.PrestadorServico.Endereco.CodigoMunicipio.clear();
+  EXPECT_EQ(e.Gerar().find("RecolhimentoFora"), std::string::npos);
 }
 
 TEST(TNFSeW_Lencois, CallerTextsAreEscapedAndDataProblemsAreAlerts) {

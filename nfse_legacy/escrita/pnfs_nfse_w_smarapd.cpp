@@ -84,7 +84,9 @@ void TNFSeW_SMARAPD::GerarRegistro() {
   Gerador.wCampo(tcStr, "", "descdeducoesconstrucao", 1, 500, 1, v.JustificativaDeducao, "");
   Gerador.wCampo(tcDe2, "", "totaldeducoesconstrucao", 1, kSmarapdTamanhoImposto, 1, SmarapdValor(v.ValorDeducoes),
                  "");
-  const bool noMunicipio = nota.Tomador.Endereco.CodigoMunicipio == nota.PrestadorServico.Endereco.CodigoMunicipio;
+  // Taxed in the municipality unless the note says the tax is due to another one (nature 2): the
+  // taker's city has nothing to do with it.
+  const bool noMunicipio = nota.NaturezaOperacao != no2;
   Gerador.wCampo(tcStr, "", "tributadonomunicipio", 1, 5, 1, noMunicipio ? "true" : "false", "");
   Gerador.wCampo(tcStr, "", "numerort", 1, 2, 1, nota.IdentificacaoRps.Numero, "");
   Gerador.wCampo(tcStr, "", "codigoseriert", 1, 2, 1, "17", "");

@@ -139,18 +139,21 @@ TEST(TNFSeW_SMARAPD, PersonTypeAndCityOfTheTaker) {
             "Código do município do tomador inválido: 'abc' não é um código do IBGE");
 }
 
-TEST(TNFSeW_SMARAPD, TaxedInTheMunicipalityWhenBothCodesAreTheSameText) {
+// Taxed in the municipality unless the note says the tax is due to another one (nature 2); the
+// taker's city, in the provider's or another one, says nothing of it.
+TEST(TNFSeW_SMARAPD, TaxedInTheMunicipalityUnlessTheNatureSaysElsewhere) {
   struct Caso {
+    TnfseNaturezaOperacao natureza;
     const char* tomador;
-    const char* prestador;
     const char* tributado;
   };
-  for (const Caso& c : {Caso{"4106902", "4106902", "true"}, Caso{"4106902", "3550308", "false"},
-                        Caso{"04106902", "4106902", "false"}, Caso{"", "", "true"}}) {
-    SCOPED_TRACE(std::string(c.tomador) + " / " + c.prestador);
+  for (const Caso& c : {Caso{no1, "4106902", "true"}, Caso{no1, "3550308", "true"}, Caso{no2, "4106902", "false"},
+                        Caso{no3, "", "true"}}) {
+    SCOPED_TRACE(std::string(c.tomador) + " / " + c.tributado);
     TEscritaSmarapd e;
+    e.nota.NaturezaOperacao = c.natureza;
     e.nota.Tomador.Endereco.CodigoMunicipio = c.tomador;
-    e.nota.PrestadorServico.Endereco.CodigoMunicipio = c.prestador;
+    e.nota.PrestadorServico.Endereco.CodigoMunicipio = "4106902";
     EXPECT_TRUE(SmarapdContem(e.Gerar(), std::string("<tributadonomunicipio>") + c.tributado +
                                              "</tributadonomunicipio>"));
   }

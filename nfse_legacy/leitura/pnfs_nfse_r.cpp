@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dfe/dfe_util.h"
+#include "dfe/qzd_auxiliar.h"
 #include "foundation/base.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -64,7 +65,38 @@ TDateTime DataHoraCancelamentoSigCorp(dfe::TLeitor& l) {
                                      [&] { return foundation::TextoParaDataHora(texto, "DD/MM/YYYY hh:nn:ss"); });
 }
 
+// The DSF family's providers, whose notes are one document.
+bool ProvedorDSF(TnfseProvedor p) { return p == proIssDSF || p == proCTA || p == proSiat; }
+
 }  // namespace
+
+TnfseProvedor ProvedorPelaFormaNFSe(std::string_view texto) {
+  const auto tem = [texto](std::string_view marca) { return texto.find(marca) != std::string_view::npos; };
+  // By the namespace of the layout's own schema.
+  if (tem("http://www.equiplano.com.br/esnfs")) return proEquiplano;
+  if (tem("http://www.el.com.br/nfse/xsd/el-nfse.xsd")) return proEL;
+  if (tem("http://nfse.blumenau.sc.gov.br")) return proNotaBlu;
+  if (tem("http://www.prefeitura.sp.gov.br/nfe")) return proSP;
+  // By the root and the elements only that layout has.
+  if (tem("<nfdok")) return proSMARAPD;
+  if (tem("<Reg20Item>")) return proCONAM;
+  if (tem("<DadosNota>") && tem("<autenticidade>")) return proSigIss;
+  if (tem("<NumNot>") && tem("<RzSocialPr")) return proGoverna;
+  if (tem("<nfenumero>") || tem("<EnvNfe")) return proWebFisco;
+  if (tem("<numero_nfse>") && tem("<serie_nfse>") && !tem("<Nfse")) return proIPM;
+  if (tem("<notaFiscal>") && tem("<dadosPrestador>")) return proGiap;
+  if (tem("<NFS-e>") && tem("<infNFSe versao=\"1.1\"")) return proInfiscv11;
+  if (tem("<NFS-e>") && tem("<infNFSe")) return proInfisc;
+  if (tem("<Nota>") && tem("<CodigoValidacao>")) return proLencois;
+  if ((tem("<Nota>") || tem("<Notas>") || tem("<ConsultaNFSe>")) && tem("<NumeroNota>") &&
+      (tem("<InscricaoMunicipalPrestador>") || tem("<Tributacao>")))
+    return proIssDSF;
+  if (NotaDaCidadeAssessorPublico(texto)) return proAssessorPublico;
+  if (tem("<Nfse>") && tem("<Autenticador>") && tem("<NotaFiscal>")) return proEgoverneISS;
+  if (tem("<Nfse>") && tem("<CodigoAutenticidade>")) return tem("<CodigoMunicipioIBGE>") ? proAgili : proAgiliv2;
+  if (tem("<Nfse>") && tem("<DataLancamento>") && tem("<IdentificacaoNfse>")) return proGeisWeb;
+  return proNenhum;
+}
 
 const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[12] = {
     {loABRASFv1, &TNFSeR::LerRpsLayoutABRASFv1},
@@ -165,17 +197,31 @@ bool TNFSeR::LerDocumentoRps() {
 
 bool TNFSeR::LerDocumentoNfse() {
   if (Provedor == proNenhum) {
+    const std::string_view texto = Leitor.Arquivo;
+    // The layout the note is written in, where it is a provider's own: the municipality then only
+    // chooses among the providers of that layout (a DSF city's own file), never another layout.
+    const TnfseProvedor pela_forma = ProvedorPelaFormaNFSe(texto);
     ProvedorPeloGrupo("OrgaoGerador", "CodigoMunicipio");
     ProvedorPeloPrestador();
-    const std::string_view texto = Leitor.Arquivo;
-    if (Provedor == proNenhum && texto.find("<numero_nfse>") != std::string_view::npos &&
-        texto.find("<serie_nfse>") != std::string_view::npos) {
-      Provedor = proIPM;
-    }
-    if (Provedor == proNenhum && texto.find("<nfs") != std::string_view::npos) Provedor = proEquiplano;
+    if (Provedor == proNenhum && pela_forma == proNenhum && texto.find("<nfs") != std::string_view::npos)
+      Provedor = proEquiplano;
     ProvedorPeloGrupo("Servico", "CodigoMunicipio");
     ProvedorPeloGrupo("emit", "cMun");
+    // A DSF note names its municipality only as the place of the service (a TOM code).
+    if (Provedor == proNenhum && ProvedorDSF(pela_forma)) {
+      const std::string tom = rtl::Trim(Leitor.rExtrai(1, "MunicipioPrestacao"));
+      if (!tom.empty() && tom.size() <= 4 && foundation::FiltrarDigitos(tom) == tom) {
+        const TnfseProvedor p = ProvedorPelaCidade(CodigoTOMParaIBGENFSe(tom));
+        if (ProvedorDSF(p)) Provedor = p;
+      }
+    }
+    if (pela_forma != proNenhum && (Provedor == proNenhum || (ProvedorParaLayOutXMLNFSe(Provedor) !=
+                                                                   ProvedorParaLayOutXMLNFSe(pela_forma) &&
+                                                               !(ProvedorDSF(Provedor) && ProvedorDSF(pela_forma)))))
+      Provedor = pela_forma;
     if (Provedor == proNenhum) Provedor = ProvedorConf;
+    // A DSF note naming no DSF city is the configured DSF-family provider's, where it is one.
+    if (Provedor == pela_forma && ProvedorDSF(pela_forma) && ProvedorDSF(ProvedorConf)) Provedor = ProvedorConf;
   }
   VersaoNFSe = ProvedorParaVersaoNFSe(Provedor);
   LayoutXML = ProvedorParaLayOutXMLNFSe(Provedor);
@@ -207,7 +253,79 @@ bool TNFSeR::LerDocumentoNfse() {
     NFSe.Cancelada = NFSe.Status == srCancelado ? snSim : snNao;
   }
   LerCancelamentoESubstituicao();
+  if (resultado) CompletarMunicipios();
   return resultado;
+}
+
+namespace {
+
+// An address's municipality as the table gives it: the name ("Name/UF") and state of its IBGE
+// code, or the code of the name it carries (a "0" or "-1" code is none). A code the table does not
+// know (a foreign one) is left as it stands.
+void CompletarMunicipioNFSe(TEndereco& e) {
+  std::string codigo = rtl::Trim(e.CodigoMunicipio);
+  if (codigo == "0" || codigo == "-1") codigo.clear();
+  int32_t numero = 0;
+  if (codigo.empty() && !rtl::Trim(e.xMunicipio).empty()) {
+    numero = CidadeNFSeParaCodigoIBGE(e.xMunicipio, e.UF);
+    if (numero == 0) {
+      e.CodigoMunicipio = codigo;
+      return;
+    }
+    codigo = std::to_string(numero);
+  } else if (codigo.size() != 7 || foundation::FiltrarDigitos(codigo) != codigo) {
+    e.CodigoMunicipio = codigo;
+    return;
+  } else {
+    numero = std::stoi(codigo);
+  }
+  const std::string cidade = CodigoIBGEParaCidadeNFSe(numero);
+  e.CodigoMunicipio = codigo;
+  if (cidade.empty()) return;
+  // The name the note gives stays; a note without one takes the table's.
+  if (rtl::Trim(e.xMunicipio).empty()) e.xMunicipio = cidade;
+  if (rtl::Trim(e.UF).empty()) e.UF = dfe::SiglaUFDoCodigoIBGE(numero / 100000);
+}
+
+bool CodigoIBGENFSe(const std::string& codigo) { return codigo.size() == 7 && foundation::FiltrarDigitos(codigo) == codigo; }
+
+}  // namespace
+
+void TNFSeR::CompletarMunicipios() {
+  CompletarMunicipioNFSe(NFSe.Tomador.Endereco);
+  TEndereco& prestador = NFSe.PrestadorServico.Endereco;
+  CompletarMunicipioNFSe(prestador);
+  if (CodigoIBGENFSe(rtl::Trim(prestador.CodigoMunicipio))) return;
+  // The issuing body the note names is its provider's municipality (the one it is registered in).
+  if (!Leitor.rExtrai(1, "OrgaoGerador").empty()) {
+    if (const std::string orgao = rtl::Trim(rtl::VarToStr(Leitor.rCampo(tcStr, "CodigoMunicipio"))); CodigoIBGENFSe(orgao)) {
+      prestador.CodigoMunicipio = orgao;
+      prestador.xMunicipio.clear();
+      CompletarMunicipioNFSe(prestador);
+      return;
+    }
+  }
+  // A note names its issuing municipality (its provider's, where it holds its registration) in
+  // the layouts that have none only by what the component knows: the configured municipality for
+  // a note of the configured layout, else the place of the service where the city list puts a
+  // provider of the note's layout there.
+  const TLayOutXML layout = ProvedorParaLayOutXMLNFSe(Provedor);
+  std::string emissor;
+  if (MunicipioConf > 0 && ProvedorConf != proNenhum && ProvedorParaLayOutXMLNFSe(ProvedorConf) == layout) {
+    emissor = std::to_string(MunicipioConf);
+  } else if (const std::string local = rtl::Trim(NFSe.Servico.CodigoMunicipio); CodigoIBGENFSe(local)) {
+    try {
+      const TnfseProvedor p = ProvedorPelaCidade(local);
+      if (p != proNenhum && (ProvedorParaLayOutXMLNFSe(p) == layout || (ProvedorDSF(p) && ProvedorDSF(Provedor))))
+        emissor = local;
+    } catch (const std::exception&) {
+      // no city list: the place tells nothing
+    }
+  }
+  if (emissor.empty()) return;
+  prestador.CodigoMunicipio = emissor;
+  prestador.xMunicipio.clear();
+  CompletarMunicipioNFSe(prestador);
 }
 
 void TNFSeR::LerCabecalhoNfse() {
@@ -313,6 +431,11 @@ void TNFSeR::LerCabecalhoNfse() {
   const bool simNaoProprio = leitura::Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2NfseSimNaoPorTexto);
   const auto simNaoPresente = [&](TnfseSimNao& campo, const char* tag) {
     if (texto(tag).empty()) return;
+    // Thema's service answers a "no" as "0" (its schema says 2), as its own replies show.
+    if (Provedor == proThema && texto(tag) == "0") {
+      campo = snNao;
+      return;
+    }
     bool ok = false;
     campo = simNaoProprio ? TextoParaSimNaoNFSe(ok, texto(tag)) : codigo(tag, TextoParaSimNaoNFSe);
   };

@@ -48,6 +48,9 @@ class TNFSeR {
   TVersaoNFSe VersaoNFSe = ve100;          // recomputed from Provedor at every call
   TLayOutXML LayoutXML = loNone;           // recomputed from Provedor at every call
   TnfseSimNao Producao = snSim;            // copied into every NFS-e read
+  // The configured municipality (IBGE code; 0 none): the one a note of the configured provider's
+  // layout that names no municipality of its provider was issued in.
+  int32_t MunicipioConf = 0;
 
  protected:
   TNFSe& NFSe;
@@ -64,6 +67,11 @@ class TNFSeR {
   bool LerDocumentoNfse();
   void LerCabecalhoNfse();
   void LerCancelamentoESubstituicao();
+  // The municipalities of the note's provider and taker completed from the municipality table:
+  // the name of a code, the code of a name; the provider's, where the note names none, the
+  // municipality the note was issued in (the configured one for a note of its layout, else the
+  // place of the service where the city list gives it the note's layout).
+  void CompletarMunicipios();
   // The provider of the municipality from "Cidades.ini" (read anew at every call).
   TnfseProvedor ProvedorPelaCidade(const std::string& codigo) const;
   // One step of the provider search: the group at level 1 and its municipality code looked up.
@@ -115,6 +123,13 @@ class TNFSeR {
   static const TEntradaLayout kLeitoresRps[12];
   static const TEntradaLayout kLeitoresNfse[20];
 };
+
+// The provider whose own layout an NFS-e text is written in, told by its namespace and root (and
+// the elements only that layout has): a note of another municipality's layout, or of one naming no
+// municipality, is read with the layout it is written in, never taken for the configured one's.
+// proNenhum for a text of a layout many providers share (ABRASF's) or none of these: its
+// municipality tells its provider. The DSF family's notes (DSF, CTA, Siat) answer proIssDSF.
+TnfseProvedor ProvedorPelaFormaNFSe(std::string_view texto);
 
 // Whether the text holds an Assessor Público NFS-e: a "NOTA" carrying the note's number ("COD"),
 // where the RPS sent has none.

@@ -151,6 +151,9 @@ void ELValores(const TCamposEL& c, TValores& v) {
   v.OutrasRetencoes = c.De(tcDe2, "ValorOutrasRetencoes");
   if (v.OutrasRetencoes == Currency()) v.OutrasRetencoes = c.De(tcDe2, "OutrasRetencoes");
   v.ValorIssRetido = c.De(tcDe2, "ValorIssRetido");
+  // Withheld where the note withholds an amount: EL's own "IssRetido" flag was written with its
+  // codes swapped by earlier versions of this component, so the amount tells it for either.
+  v.IssRetido = v.ValorIssRetido > Currency() ? stRetencao : stNormal;
   v.OutrosDescontos = c.De(tcDe2, "OutrosDescontos");
   v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
 }
@@ -218,9 +221,14 @@ bool TNFSeR::LerNfseLayoutEL() {
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
     // The note the component keeps of a query names the NFS-e in "Numero" and its RPS in
-    // "NumeroRps": the RPS is that one.
-    if (const std::string rps = c.Str("NumeroRps"); !rps.empty()) NFSe.IdentificacaoRps.Numero = rps;
-    NFSe.IdentificacaoRps.Serie = c.Str("Serie");
+    // "NumeroRps": the RPS is that one, and "Serie" is then the note's own ("NFS-e"), never the
+    // RPS's series.
+    if (const std::string rps = c.Str("NumeroRps"); !rps.empty()) {
+      NFSe.IdentificacaoRps.Numero = rps;
+      NFSe.SeriePrestacao = c.Str("Serie");
+    } else {
+      NFSe.IdentificacaoRps.Serie = c.Str("Serie");
+    }
     NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   }
   ELPartes(c, NFSe);

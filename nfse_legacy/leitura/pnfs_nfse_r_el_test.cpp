@@ -171,7 +171,8 @@ TEST(LeitorEL, RpsReadsPartiesServicesAndValues) {
   EXPECT_EQ(v.ValorLiquidoNfse, Currency(642.80));
   EXPECT_EQ(v.OutrosDescontos, Currency(1.50));
   EXPECT_EQ(v.ValorIssRetido, Currency(20.00));
-  EXPECT_EQ(v.IssRetido, stNormal);  // the withheld value does not set the flag
+  // An amount withheld is the ISS withheld: the DANFSe's "ISS a reter" says so.
+  EXPECT_EQ(v.IssRetido, stRetencao);
 }
 
 TEST(LeitorEL, RpsItemTotalAtWholeCentsHalvesToEven) {

@@ -63,6 +63,8 @@ void LerGruposDoRpsEquiplano(const TCamposEquiplano& c, TNFSe& NFSe, bool TabSer
     TDadosTomador& t = NFSe.Tomador;
     t.IdentificacaoTomador.CpfCnpj = c.Str("nrDocumento");
     t.IdentificacaoTomador.DocTomadorEstrangeiro = c.Str("dsDocumentoEstrangeiro");
+    // The kind of document (1 CPF, 2 CNPJ, 3 foreign): a foreign taker may carry none at all.
+    t.IdentificacaoTomador.Tipo = c.Str("tpDocumento");
     t.IdentificacaoTomador.InscricaoEstadual = c.Str("nrInscricaoEstadual");
     t.RazaoSocial = c.Str("nmTomador");
     t.Endereco.Endereco = c.Str("dsEndereco");
@@ -114,6 +116,20 @@ TnfseSituacaoTributaria EquiplanoIssRetido(const TCamposEquiplano& c) {
       c.l, "isIssRetido", [](bool& ok, std::string_view s) { return TextoParaSituacaoTributariaNFSe(ok, s, proNenhum); });
 }
 
+// Equiplano's taxation (tsTpTributacao) as the ABRASF nature: 1 taxed in the municipality, 2 in
+// another one, 3 exempt or immune (read as exempt), 4 suspended; any other code raises.
+TnfseNaturezaOperacao EquiplanoNatureza(const TCamposEquiplano& c) {
+  return leitura::CodigoDaLeitura(c.l, "tpTributacao", [](bool& ok, std::string_view s) {
+    ok = s == "1" || s == "2" || s == "3" || s == "4";
+    return s == "2" ? no2 : s == "3" ? no3 : s == "4" ? no5 : no1;
+  });
+}
+
+// The place of the service, where the RPS names it (its IBGE code).
+void EquiplanoLocalDoServico(const TCamposEquiplano& c, TNFSe& nota) {
+  if (const std::string local = c.Str("nrCidadeIbgeServico"); !local.empty()) nota.Servico.CodigoMunicipio = local;
+}
+
 }  // namespace
 
 bool TNFSeR::LerRpsLayoutEquiplano() {
@@ -127,7 +143,8 @@ bool TNFSeR::LerRpsLayoutEquiplano() {
   // The RPS's date and time as the layout writes it; an RPS without the note's date is dated by it.
   NFSe.DataEmissaoRps = c.Data(tcDatHor, "dtEmissaoRps");
   if (NFSe.DataEmissao == 0) NFSe.DataEmissao = NFSe.DataEmissaoRps;
-  NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "tpTributacao", TextoParaNaturezaOperacaoNFSe);
+  NFSe.NaturezaOperacao = EquiplanoNatureza(c);
+  EquiplanoLocalDoServico(c, NFSe);
   v.IssRetido = EquiplanoIssRetido(c);
   v.ValorLiquidoNfse = c.De("vlLiquidoRps");
 
@@ -162,7 +179,8 @@ bool TNFSeR::LerNfseLayoutEquiplano() {
       l.Grupo = l.Arquivo;
       NFSe.IdentificacaoRps.Serie = c.Str("nrEmissorRps");
       NFSe.DataEmissaoRps = c.Data(tcDatHor, "dtEmissaoRps");
-      NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "tpTributacao", TextoParaNaturezaOperacaoNFSe);
+      NFSe.NaturezaOperacao = EquiplanoNatureza(c);
+      EquiplanoLocalDoServico(c, NFSe);
       NFSe.Servico.Valores.IssRetido = EquiplanoIssRetido(c);
       NFSe.Servico.Valores.ValorLiquidoNfse = c.De("vlLiquidoRps");
       LerGruposDoRpsEquiplano(c, NFSe, TabServicosExt);

@@ -78,7 +78,8 @@ bool TNFSeR::LerNfseLayoutGiap() {
 
   if (c.Grupo("dadosTomador", 2)) {
     TDadosTomador& t = NFSe.Tomador;
-    t.IdentificacaoTomador.InscricaoMunicipal.clear();
+    // The taker's registrations where the note gives them (other systems' Giap documents do).
+    t.IdentificacaoTomador.InscricaoMunicipal = c.Str("im");
     t.IdentificacaoTomador.CpfCnpj = c.Str("documento");
     t.IdentificacaoTomador.InscricaoEstadual = c.Str("ie");
     t.RazaoSocial = c.Str("nomeTomador");

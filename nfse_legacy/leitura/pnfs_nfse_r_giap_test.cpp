@@ -52,7 +52,8 @@ TEST(LeitorGiap, ReadsTheNoteAndWorksOutTheValues) {
   EXPECT_EQ(nota.PrestadorServico.Endereco.xPais, "Brasil");
   EXPECT_TRUE(nota.PrestadorServico.Contato.Telefone.empty());
   EXPECT_EQ(nota.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
-  EXPECT_EQ(nota.Tomador.Endereco.CodigoMunicipio, "0");
+  // The taker's city named by its name ("Bauru", in SP) has its code from the municipality table.
+  EXPECT_EQ(nota.Tomador.Endereco.CodigoMunicipio, "3506003");
   EXPECT_EQ(nota.Tomador.Contato.Email, "ana@ex.com");
   EXPECT_EQ(nota.Servico.CodigoCnae, "8599");
   EXPECT_EQ(nota.Servico.ItemListaServico, "0801");

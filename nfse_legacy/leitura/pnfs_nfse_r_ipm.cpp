@@ -19,10 +19,19 @@ namespace {
 
 using enum dfe::TOrvoTipoCampo;
 
-// "tributa_municipio_prestador": "1" taxed in the provider's municipality, "0" outside.
-inline constexpr std::array<std::string_view, 2> kIpmTributaMunicipio = {"1", "0"};
-// "situacao_tributaria": "1" withheld, "0" normal, "2" substitution; other texts withheld.
-inline constexpr std::array<std::string_view, 3> kIpmSituacaoTributaria = {"1", "0", "2"};
+// "tributa_municipio_prestador": "S" (or "1") taxed in the provider's municipality, "N" (or "0")
+// in another one, as IPM's own documents and this component's earlier ones write it.
+inline constexpr std::array<std::string_view, 4> kIpmTributaMunicipio = {"S", "N", "1", "0"};
+// "situacao_tributaria", IPM's tax situation of an item: "1" taxed with the ISS withheld by the
+// taker, "2" under tax substitution; "0" (taxed in full) and IPM's other situations (reduced base,
+// exempt, immune...) withhold nothing. A text that is no number is no situation.
+TnfseSituacaoTributaria IpmRetencao(const dfe::TLeitor& l, const std::string& situacao) {
+  if (situacao.empty()) return stNormal;
+  if (foundation::FiltrarDigitos(situacao) != situacao || situacao.size() > 4)
+    leitura::CampoInvalidoDaLeitura(l, "situacao_tributaria", situacao);
+  const int codigo = std::stoi(situacao);
+  return codigo == 1 ? stRetencao : codigo == 2 ? stSubstituicao : stNormal;
+}
 
 // IPM names municipalities by their TOM code: a TOM code of a municipality is read as its IBGE
 // code, any other text as it stands.
@@ -60,7 +69,6 @@ TDateTime IpmDataHora(const std::string& data, const std::string& hora) {
 bool TNFSeR::LerNfseLayoutIPM() {
   dfe::TLeitor& l = Leitor;
   const TCamposIpm c{l};
-  bool ok = false;
   TValores& v = NFSe.Servico.Valores;
   l.Grupo = l.Arquivo;
   VersaoXML = "1";
@@ -130,16 +138,20 @@ bool TNFSeR::LerNfseLayoutIPM() {
       const std::string tributa = c.Str("tributa_municipio_prestador");
       if (!tributa.empty() && IpmCodigo(kIpmTributaMunicipio, tributa) == "0")
         leitura::CampoInvalidoDaLeitura(l, "tributa_municipio_prestador", tributa);
-      NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, IpmCodigo(kIpmTributaMunicipio, tributa));
+      // Taxed in the provider's municipality is nature 1, in another one nature 2; without the flag
+      // the note says neither.
+      const std::string codigo = IpmCodigo(kIpmTributaMunicipio, tributa);
+      NFSe.NaturezaOperacao = tributa.empty() ? no0 : codigo == "2" || codigo == "4" ? no2 : no1;
       NFSe.Servico.CodigoMunicipio = IpmMunicipio(c.Str("codigo_local_prestacao_servico"));
       const std::string situacao = c.Str("situacao_tributaria");
-      NFSe.Servico.CodigoTributacaoMunicipio = situacao;
       item.ItemListaServico = foundation::CompletarAEsquerda(c.Str("codigo_item_lista_servico"), 4, U'0');
       item.TipoUnidade = leitura::CodigoDaLeitura(l, "unidade_codigo", TextoParaUnidadeNFSe);
       item.Quantidade = c.De(tcDe3, "unidade_quantidade");
       item.ValorUnitario = c.De(tcDe2, "unidade_valor_unitario");
       item.Descricao = c.Str("descritivo");
       item.Aliquota = leitura::DecimalDaLeitura(l, tcDe2, "aliquota_item_lista_servico");
+      // The note's rate is its items' (the first one's where they differ): the DANFSe prints it.
+      if (v.Aliquota == 0) v.Aliquota = item.Aliquota;
       item.ValorServicos = c.De(tcDe2, "valor_tributavel");
       item.ValorDeducoes = c.De(tcDe2, "valor_deducao");
       item.BaseCalculo = c.De(tcDe2, "valor_tributavel");
@@ -147,7 +159,7 @@ bool TNFSeR::LerNfseLayoutIPM() {
       v.ValorIssRetido += c.De(tcDe2, "valor_issrf");
       v.BaseCalculo += item.BaseCalculo;
       v.ValorIss += item.ValorIss;
-      v.IssRetido = TextoParaSituacaoTributariaNFSe(ok, IpmCodigo(kIpmSituacaoTributaria, situacao));
+      v.IssRetido = IpmRetencao(l, situacao);
     }
     // The layout describes the service in its items only: the note's description is theirs, one
     // line each, so the DANFSe shows what was provided.

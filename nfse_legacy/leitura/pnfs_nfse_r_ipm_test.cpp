@@ -78,7 +78,8 @@ TEST(LeitorIpm, ReadsTheNoteAndSumsTheItems) {
   EXPECT_EQ(v.ValorIssRetido, Currency(4.00));
   // The last item decides the withholding.
   EXPECT_EQ(v.IssRetido, stNormal);
-  EXPECT_EQ(nota.Servico.CodigoTributacaoMunicipio, "0");
+  // The note's rate is its items' (the first one's): the DANFSe prints it.
+  EXPECT_EQ(v.Aliquota, 3.0);
   // Net: total less PIS and COFINS, whatever the items withheld.
   EXPECT_EQ(v.ValorLiquidoNfse, Currency(289.00));
 }
@@ -87,8 +88,10 @@ TEST(LeitorIpm, ReadsTheNoteAndSumsTheItems) {
 // the first code or 0.
 TEST(LeitorIpm, AnItemFieldThatDoesNotReadIsRefusedNamingIt) {
   for (const auto& [de, para, erro] : std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"<tributa_municipio_prestador>1", "<tributa_municipio_prestador>S",
-            "Campo <lista/tributa_municipio_prestador> com conteúdo inválido: \"S\""},
+           {"<tributa_municipio_prestador>1", "<tributa_municipio_prestador>X",
+            "Campo <lista/tributa_municipio_prestador> com conteúdo inválido: \"X\""},
+           {"<descritivo>", "<situacao_tributaria>A</situacao_tributaria><descritivo>",
+            "Campo <lista/situacao_tributaria> com conteúdo inválido: \"A\""},
            {"<unidade_codigo>2", "<unidade_codigo>UN", "Campo <lista/unidade_codigo> com conteúdo inválido: \"UN\""},
            {"<valor_tributavel>200.00", "<valor_tributavel>2OO.00",
             "Campo <lista/valor_tributavel> com conteúdo inválido: \"2OO.00\""}}) {
@@ -109,19 +112,31 @@ TEST(LeitorIpm, NumberDocumentsAndWithholdingCodes) {
   EXPECT_EQ(nota.DataEmissao, EncodeDateTime(2022, 11, 3, 10, 0, 0, 0));
   EXPECT_EQ(nota.Tomador.IdentificacaoTomador.CpfCnpj, "00000987654321");
 
+  // IPM's situation: 1 the ISS withheld, 2 tax substitution; 0 (taxed in full), its other
+  // situations (exempt, immune...) and none withhold nothing.
   struct Caso {
     const char* situacao;
     TnfseSituacaoTributaria retido;
-    const char* codigo;
   };
-  for (const Caso& caso : {Caso{"<situacao_tributaria>2</situacao_tributaria>", stSubstituicao, "2"},
-                           Caso{"<situacao_tributaria>9</situacao_tributaria>", stRetencao, "9"},
-                           Caso{"<situacao_tributaria>1</situacao_tributaria>", stRetencao, "1"},
-                           Caso{"", stRetencao, ""}}) {
+  for (const Caso& caso : {Caso{"<situacao_tributaria>2</situacao_tributaria>", stSubstituicao},
+                           Caso{"<situacao_tributaria>9</situacao_tributaria>", stNormal},
+                           Caso{"<situacao_tributaria>0</situacao_tributaria>", stNormal},
+                           Caso{"<situacao_tributaria>1</situacao_tributaria>", stRetencao}, Caso{"", stNormal}}) {
     TNFSe n;
     ASSERT_TRUE(IpmLer(n, IpmNota("<numero>1</numero>", "", IpmLista("0702", "10.00", "2.00", "0", caso.situacao))));
     EXPECT_EQ(n.Servico.Valores.IssRetido, caso.retido) << caso.situacao;
-    EXPECT_EQ(n.Servico.CodigoTributacaoMunicipio, caso.codigo) << caso.situacao;
+  }
+
+  // The "taxed in the provider's municipality" flag as IPM's own documents write it ("S"/"N") and
+  // as this component wrote it before ("1"/"0"): nature 1 or 2.
+  for (const auto& [flag, natureza] : {std::pair{"S", no1}, std::pair{"N", no2}, std::pair{"1", no1},
+                                       std::pair{"0", no2}}) {
+    std::string lista = IpmLista("0702", "10.00", "2.00", "0", "");
+    const std::string de = "<tributa_municipio_prestador>1<";
+    lista.replace(lista.find(de), de.size(), std::string("<tributa_municipio_prestador>") + flag + "<");
+    TNFSe n;
+    ASSERT_TRUE(IpmLer(n, IpmNota("<numero>1</numero>", "", lista)));
+    EXPECT_EQ(n.NaturezaOperacao, natureza) << flag;
   }
 
   // Joins that do not read give the zero date; no "nfse" reads nothing.

@@ -56,24 +56,23 @@ void MunicipioDSF(const std::string& tom, std::string& destino) {
 }
 
 // The operation, taxation and collection step shared by both readers.
-void OperacaoTributacaoDSF(const TCamposDSF& c, TNFSe& nota, bool nfse) {
+void OperacaoTributacaoDSF(const TCamposDSF& c, TNFSe& nota) {
   const std::string op = rtl::Utf8UpperCase(c.Str("Operacao"));
   const std::string trib = rtl::Utf8UpperCase(c.Str("Tributacao"));
   nota.TipoRecolhimento = rtl::Utf8UpperCase(c.Str("TipoRecolhimento"));
-  if (op == "A" || op == "B") {
-    if (!nfse) {
-      if (op == "A" && trib == "N") nota.NaturezaOperacao = no7;
-      else if (trib == "G") nota.NaturezaOperacao = no2;
-      else if (trib == "T") nota.NaturezaOperacao = no1;
-    } else if (op == "A" && trib == "N") {
-      nota.NaturezaOperacao = no7;
-    } else {
-      nota.NaturezaOperacao =
-          nota.Servico.CodigoMunicipio == nota.PrestadorServico.Endereco.CodigoMunicipio ? no1 : no2;
-    }
-  } else if (op == "C" && trib == "C") {
+  // The nature the note declares is its taxation letter's (DSF's tpTributacao): T, H (Simples
+  // Nacional), G (fixed) and M (MEI) taxable in the municipality, E not incident in it, C exempt, F
+  // immune, K in court, N not taxable; never worked out from the place of the service, which says
+  // nothing of where the tax is due.
+  if (op == "A" && trib == "N") {
+    nota.NaturezaOperacao = no7;
+  } else if (trib == "T" || trib == "H" || trib == "G" || trib == "M") {
+    nota.NaturezaOperacao = no1;
+  } else if (trib == "E") {
+    nota.NaturezaOperacao = no2;
+  } else if (trib == "C") {
     nota.NaturezaOperacao = no3;
-  } else if (op == "C" && trib == "F") {
+  } else if (trib == "F") {
     nota.NaturezaOperacao = no4;
   }
   nota.Servico.Operacao = leitura::CodigoDaLeitura(c.l, "Operacao", LetraParaOperacaoNFSe);
@@ -175,7 +174,7 @@ bool LerRpsDSF(dfe::TLeitor& leitor, TNFSe& nota) {
   nota.Servico.Valores.Aliquota = c.Dbl(tcDe3, "AliquotaAtividade");
   nota.Servico.Valores.IssRetido = RecolhimentoDSF(c);
   MunicipioDSF(c.Str("MunicipioPrestacao"), nota.Servico.CodigoMunicipio);
-  OperacaoTributacaoDSF(c, nota, false);
+  OperacaoTributacaoDSF(c, nota);
   TributosFederaisDSF(c, nota.Servico.Valores);
   nota.OutrasInformacoes = c.Str("DescricaoRPS");
   nota.MotivoCancelamento = c.Str("MotCancelamento");
@@ -220,6 +219,12 @@ bool LerNfseDSF(dfe::TLeitor& leitor, TNFSe& nota, TVersaoNFSe& versao) {
   nota.Status = StatusDSF(c, "SituacaoRPS");
   IdentificacaoRpsDSF(c, nota, false);
   nota.SeriePrestacao = c.Str("SeriePrestacao");
+  // The provider the note names: its name and its registration in the city that issued it.
+  if (const std::string razao = c.Str("RazaoSocialPrestador"); !razao.empty()) nota.PrestadorServico.RazaoSocial = razao;
+  if (const std::string im = c.Str("InscricaoMunicipalPrestador"); !im.empty()) {
+    nota.Prestador.InscricaoMunicipal = im;
+    nota.PrestadorServico.IdentificacaoPrestador.InscricaoMunicipal = im;
+  }
   nota.Tomador.IdentificacaoTomador.InscricaoMunicipal = c.Str("InscricaoMunicipalTomador");
   nota.Tomador.IdentificacaoTomador.CpfCnpj = c.Str("CPFCNPJTomador");
   nota.Tomador.RazaoSocial = c.Str("RazaoSocialTomador");
@@ -243,7 +248,7 @@ bool LerNfseDSF(dfe::TLeitor& leitor, TNFSe& nota, TVersaoNFSe& versao) {
   nota.Servico.Valores.Aliquota = c.Dbl(tcDe3, "AliquotaAtividade");
   nota.Servico.Valores.IssRetido = RecolhimentoDSF(c);
   MunicipioDSF(c.Str("MunicipioPrestacao"), nota.Servico.CodigoMunicipio);
-  OperacaoTributacaoDSF(c, nota, true);
+  OperacaoTributacaoDSF(c, nota);
   TributosFederaisDSF(c, nota.Servico.Valores);
   nota.OutrasInformacoes.clear();
   nota.Servico.Discriminacao = c.Str("DescricaoRPS");

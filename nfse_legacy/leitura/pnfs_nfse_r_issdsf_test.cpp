@@ -124,7 +124,9 @@ TEST(TNFSeRDSF, LetterCodes) {
     TnfseNaturezaOperacao natureza;
   } casos[] = {
       {"A", "N", "A", no7}, {"B", "T", "A", no1}, {"C", "F", "A", no4}, {"C", "C", "A", no3},
-      {"A", "K", "A", no5}, {"D", "K", "A", no5}, {"D", "T", "A", no1}, {"A", "G", "A", no2},
+      {"A", "K", "A", no5}, {"D", "K", "A", no5}, {"D", "T", "A", no1},
+      // G is taxable at a fixed amount (DSF's "Tributável Fixo"), E not incident in the municipality.
+      {"A", "G", "A", no1}, {"A", "E", "A", no2}, {"A", "H", "A", no1},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(std::string(caso.op) + caso.trib);
@@ -208,8 +210,9 @@ TEST(TNFSeRDSF, NfseFieldsAndTotals) {
   EXPECT_EQ(dsf.Servico.Valores.ValorIssRetido, 15.0);
   EXPECT_EQ(dsf.Servico.Valores.ValorLiquidoNfse, 485.0);
   EXPECT_EQ(dsf.Servico.Valores.BaseCalculo, 500.0);
-  // Op "A" with the service municipality different from the provider's (empty here): no2.
-  EXPECT_EQ(dsf.NaturezaOperacao, no2);
+  // Taxable ("T") is taxed in the municipality, wherever the service was rendered (the place says
+  // nothing of where the tax is due).
+  EXPECT_EQ(dsf.NaturezaOperacao, no1);
 
   // Siat's note has DSF's totals: the ISS from the rate, the ISS withheld out of the net value.
   TNFSe siat;
@@ -234,7 +237,8 @@ TEST(TNFSeRDSF, NfseFieldsAndTotals) {
   ASSERT_TRUE(LerDSF(mesmoMunicipio, proIssDSF, ConsultaDSF(NotaDSF("9999", "A", "", "B"))));
   EXPECT_EQ(mesmoMunicipio.NaturezaOperacao, no1);
   EXPECT_EQ(mesmoMunicipio.InfID.ID, "ja");
-  EXPECT_EQ(mesmoMunicipio.Tomador.Endereco.CodigoMunicipio, "-1");
+  // A TOM code without a municipality is none, never printed as "-1".
+  EXPECT_EQ(mesmoMunicipio.Tomador.Endereco.CodigoMunicipio, "");
   EXPECT_EQ(mesmoMunicipio.Tomador.Endereco.xMunicipio, "");
   EXPECT_EQ(mesmoMunicipio.Tomador.Endereco.UF, "");
 }

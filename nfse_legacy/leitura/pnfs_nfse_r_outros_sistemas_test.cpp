@@ -16,6 +16,8 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
+#include "platform/rtl/string_list.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse_legacy {
@@ -170,6 +172,64 @@ INSTANTIATE_TEST_SUITE_P(Documentos, OutrosSistemasIdaEVolta, ::testing::ValuesI
                              if (std::isalnum(static_cast<unsigned char>(ch))) nome += ch;
                            return nome;
                          });
+
+// IPM's RPS as two other systems write it (sped-nfse-ipm's signed example, in ISO-8859-1, and
+// Uninfe's 1.2 batch): every value reads, the yes/no fields as IPM writes them ("S"/"N"), the item's
+// situation 0 as a service taxed in full, not withheld; written again, the IPM writer gives back the
+// same flag and situation.
+TEST(OutrosSistemasIpm, TheTwoIpmDocumentsOfOtherSystemsReadWhole) {
+  struct Caso {
+    const char* arquivo;
+    const char* prestador;  // CNPJ
+    const char* tom_prestador, *tom_tomador;
+    const char* tomador;    // name
+    const char* documento;  // the taker's CPF as read (padded to 11)
+    const char* descritivo;
+    const char* item;
+    Currency valor;
+    TnfseNaturezaOperacao natureza;  // tributa_municipio_prestador S: 1, N: 2
+    const char* tributa;
+  };
+  const fs::path pasta = orvo::testing::SharedDataDir() / "samples" / "nfse-older";
+  for (const Caso& c : {Caso{"ipm-sped-nfse-ipm-exemplo-assinado.xml", "22222222000191", "8291", "8291",
+                             "Nome do Tomador de servi\xC3\xA7o", "00062279342", "descritivo do servi\xC3\xA7o realizado",
+                             "0702", Currency(100), no1, "S"},
+                        Caso{"ipm-uninfe-recepcionar-lote-rps.xml", "09117473333250", "7749", "7829", "EMPRESA TESTE",
+                             "77988006037", "SERVICO DESENVOLVIMENTO DE SISTEMAS", "0101", Currency(0.10), no2, "N"}}) {
+    SCOPED_TRACE(c.arquivo);
+    rtl::TTextEncoding codificacao;
+    const std::string texto = rtl::DecodeTextFile(orvo::testing::ReadFileBytes(pasta / c.arquivo), codificacao);
+    TNFSe n;
+    ASSERT_TRUE(OutrosLer(texto, proIPM, n));
+    EXPECT_EQ(n.Prestador.Cnpj, c.prestador);
+    EXPECT_EQ(n.PrestadorServico.Endereco.CodigoMunicipio, CodigoTOMParaIBGENFSe(c.tom_prestador));
+    EXPECT_EQ(n.Tomador.Endereco.CodigoMunicipio, CodigoTOMParaIBGENFSe(c.tom_tomador));
+    EXPECT_EQ(n.Tomador.RazaoSocial, c.tomador);
+    EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, c.documento);
+    EXPECT_FALSE(n.Tomador.Endereco.Endereco.empty());
+    EXPECT_FALSE(n.Tomador.Endereco.Bairro.empty());
+    EXPECT_FALSE(n.Tomador.Endereco.CEP.empty());
+    EXPECT_EQ(n.Servico.Valores.ValorServicos, c.valor);
+    EXPECT_EQ(n.Servico.Valores.Aliquota, 2.0);
+    EXPECT_EQ(n.Servico.Valores.IssRetido, stNormal);
+    EXPECT_EQ(n.Servico.Valores.ValorIssRetido, Currency(0));
+    EXPECT_EQ(n.NaturezaOperacao, c.natureza);
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 1);
+    EXPECT_EQ(n.Servico.ItemServico[0]->ItemListaServico, c.item);
+    EXPECT_EQ(n.Servico.ItemServico[0]->Descricao, c.descritivo);
+    EXPECT_EQ(n.Servico.ItemServico[0]->ValorServicos, c.valor);
+
+    TNFSeW facade{&n};
+    facade.SetLayOutXML(loIPM);
+    facade.NFSeWClass().Identificador = "id";
+    facade.GerarXml();
+    const std::string escrito = facade.NFSeWClass().Gerador.ArquivoFormatoXML;
+    EXPECT_NE(escrito.find(std::string("<tributa_municipio_prestador>") + c.tributa + "</tributa_municipio_prestador>"),
+              std::string::npos)
+        << escrito;
+    EXPECT_NE(escrito.find("<situacao_tributaria>0</situacao_tributaria>"), std::string::npos) << escrito;
+  }
+}
 
 }  // namespace
 }  // namespace orvo::nfse_legacy

@@ -198,7 +198,8 @@ TEST(LeitorSmarapd, NfseLetterheadItemsAndTotals) {
   EXPECT_TRUE(p.Contato.Telefone.empty());
 
   EXPECT_EQ(nota.Tomador.Contato.Telefone, "5177");
-  EXPECT_EQ(nota.Tomador.Endereco.CodigoMunicipio, "0");
+  // The taker's city named by its name has its code from the municipality table.
+  EXPECT_EQ(nota.Tomador.Endereco.CodigoMunicipio, "4304606");
   EXPECT_EQ(nota.Servico.CodigoTributacaoMunicipio, "0802");
   ASSERT_EQ(nota.Servico.ItemServico.Count(), 1);
   EXPECT_EQ(nota.Servico.ItemServico[0]->ValorTotal, Currency(1000.00));  // as read

@@ -102,7 +102,9 @@ bool TNFSeR::LerRpsLayoutSP() {
     TEndereco& e = NFSe.Tomador.Endereco;
     e.Endereco = c.Str("Logradouro");
     e.Numero = c.Str("NumeroEndereco");
-    e.Complemento = c.Str("Complemento");
+    // The schema's name (tpEndereco's ComplementoEndereco), the shorter one where that is absent.
+    e.Complemento = c.Str("ComplementoEndereco");
+    if (e.Complemento.empty()) e.Complemento = c.Str("Complemento");
     e.Bairro = c.Str("Bairro");
     e.UF = c.Str("UF");
     e.CodigoMunicipio = leitura::NumeroDaLeitura(c.l, "Cidade");  // the schema's whole number

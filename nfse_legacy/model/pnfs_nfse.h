@@ -238,7 +238,8 @@ struct TDadosServico {
   std::string Descricao;
   TDeducaoCollection Deducao;
   TOperacao Operacao = toSemDeducao;
-  TTributacao Tributacao = ttIsentaISS;
+  // Taxable unless the RPS says otherwise: a default of exemption would declare one nobody gave.
+  TTributacao Tributacao = ttTributavel;
   std::string UFPrestacao;
   Currency ValorCargaTributaria;
   Currency PercentualCargaTributaria;

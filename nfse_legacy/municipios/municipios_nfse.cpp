@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "dfe/municipios_tom.h"
+#include "dfe/qzd_conversao.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/utf8_text.h"
 #include "platform/rtl/integer_text.h"
 #include "resources/resources.h"
 
@@ -241,6 +244,44 @@ std::string CodigoTOMParaIBGENFSe(std::string_view ACodigo) {
   if (tom < 1 || tom > dfe::kMaiorNumeroTOM) return "-1";
   const int32_t ibge = TabelasMunicipios().IBGEPorTOM[static_cast<size_t>(tom)];
   return ibge == 0 ? "-1" : std::to_string(ibge);
+}
+
+namespace {
+
+// A municipality's name as compared: without accents, in upper case, its blanks single.
+std::string NomeComparavelMunicipio(std::string_view nome) {
+  const std::string sem = rtl::Utf8UpperCase(foundation::RemoverAcentuacao(rtl::Trim(std::string(nome))));
+  std::string texto;
+  for (const char c : sem) {
+    if (c == ' ' && (texto.empty() || texto.back() == ' ')) continue;
+    texto += c;
+  }
+  while (!texto.empty() && texto.back() == ' ') texto.pop_back();
+  return texto;
+}
+
+}  // namespace
+
+int32_t CidadeNFSeParaCodigoIBGE(std::string_view ANome, std::string_view AUF) {
+  std::string nome(ANome), uf(AUF);
+  if (const size_t barra = nome.rfind('/'); barra != std::string::npos && nome.size() - barra == 3) {
+    uf = nome.substr(barra + 1);
+    nome.resize(barra);
+  }
+  const std::string procurado = NomeComparavelMunicipio(nome);
+  if (procurado.empty()) return 0;
+  const std::string sigla = rtl::Utf8UpperCase(rtl::Trim(uf));
+  const int codigo_uf = sigla.empty() ? 0 : dfe::CodigoUFPorSigla(sigla);
+  if (!sigla.empty() && codigo_uf <= 0) return 0;
+  int32_t achado = 0;
+  for (const auto& [codigo, linha] : TabelasMunicipios().Nomes) {
+    if (codigo_uf > 0 && UFDaLinhaMunicipio(codigo) != codigo_uf) continue;
+    const size_t barra = linha.rfind('/');
+    if (NomeComparavelMunicipio(std::string_view(linha).substr(0, barra)) != procurado) continue;
+    if (achado != 0) return 0;  // two municipalities of that name: none is told
+    achado = codigo;
+  }
+  return achado;
 }
 
 }  // namespace orvo::nfse_legacy

@@ -38,4 +38,10 @@ std::string CodigoIBGEParaTOMNFSe(int32_t ACodigo);
 // readers let it reach their caller, which turns it into its error answer.
 std::string CodigoTOMParaIBGENFSe(std::string_view ACodigo);
 
+// The IBGE code of a municipality named by its name and state ("BEBEDOURO" and "SP", "Carapicuíba/SP"
+// with the state after a slash, the state given apart then ignored), compared without accents,
+// case and repeated blanks; without a state, only a name no other state's municipality has. 0 when
+// no row (or more than one, without a state) has that name. Raises nothing.
+int32_t CidadeNFSeParaCodigoIBGE(std::string_view ANome, std::string_view AUF);
+
 }  // namespace orvo::nfse_legacy

@@ -363,6 +363,7 @@ bool NotaFiscal::LerXML(const std::string& AXML) {
   r.Provedor = proNenhum;
   r.ProvedorConf = geral.Provedor();
   r.PathIniCidades = geral.PathIniCidades;
+  r.MunicipioConf = geral.CodigoMunicipio();
   r.TabServicosExt = conf.Arquivos().TabServicosExt;
   r.VersaoXML = geral.ConfigXML.VersaoXML;
   r.Producao = conf.WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taProducao ? snSim : snNao;

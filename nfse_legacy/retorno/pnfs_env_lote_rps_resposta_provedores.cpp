@@ -361,12 +361,11 @@ bool TretEnvLote::LerXML_proSmarapd() {
 bool TretEnvLote::LerXML_proIPM() {
   try {
     if (!ExtrairGrupoRespostaNFSe(Leitor, 1, "retorno")) {
-      TMsgRetornoEnvCollectionItem* item = InfRec.MsgRetorno.New();
-      item->Codigo = "00002";
-      item->Mensagem = Leitor.Arquivo.find("Nao foi encontrado na tb.dcarq.unico a cidade(codmun) do Usuario:") !=
-                               std::string::npos
-                           ? "Usuário e/ou senha informados são inválidos"
-                           : Leitor.Arquivo;
+      // IPM's answer to a login it does not know is that text alone, with no code: the failure says
+      // so. Any other reply without "retorno" holds nothing the component can take, and is told as
+      // such (with the start of what came back), never as a code no city gave.
+      if (Leitor.Arquivo.find("Nao foi encontrado na tb.dcarq.unico a cidade(codmun) do Usuario:") != std::string::npos)
+        InfRec.MsgRetorno.New()->Mensagem = "Usuário e/ou senha informados são inválidos";
       return false;
     }
     if (!ExtrairGrupoRespostaNFSe(Leitor, 2, "mensagem")) return false;

@@ -357,7 +357,13 @@ TEST_F(EnvLoteProvedores, IpmGeisWebSigIss) {
   LeituraEnvLoteProv semRaiz("Nao foi encontrado na tb.dcarq.unico a cidade(codmun) do Usuario: 123", proIPM);
   EXPECT_FALSE(semRaiz.resultado);
   ASSERT_EQ(semRaiz.mensagens(), 1);
-  EXPECT_EQ(semRaiz.msg(0).Codigo, "00002");
+  // No city gave a code: none is made up.
+  EXPECT_EQ(semRaiz.msg(0).Codigo, "");
+  // Any other reply without IPM's "retorno" holds nothing the reader can take: no message of its
+  // own, so the reply is told as unrecognised.
+  LeituraEnvLoteProv html("<html><body>502 Bad Gateway</body></html>", proIPM);
+  EXPECT_FALSE(html.resultado);
+  EXPECT_EQ(html.mensagens(), 0);
   EXPECT_EQ(semRaiz.msg(0).Mensagem, "Usu\xC3\xA1rio e/ou senha informados s\xC3\xA3o inv\xC3\xA1lidos");
 
   LeituraEnvLoteProv geis("<EnviaLoteRpsResposta><Msg><Erro>1</Erro><Status>Rejeitado</Status></Msg>"

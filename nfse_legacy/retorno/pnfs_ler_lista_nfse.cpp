@@ -566,7 +566,7 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
       nota.Link = campo("Link");
       nota.Numero = campo("Numero");
     } else {
-      NovaMensagem("Erro", campo("MensagemErro"));
+      NovaMensagem({}, campo("MensagemErro"));  // e-Governe gives no code
     }
   }
 
@@ -672,13 +672,11 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
           ListaNFSe.ChaveNFeRPS.SerieRPS = item.NFSe.IdentificacaoRps.Serie;
         }
       }
-      if (!grupo(1, "retorno") && ListaNFSe.MsgRetorno.Count() == 0) {
-        if (Leitor.Arquivo.find("Nao foi encontrado na tb.dcarq.unico a cidade(codmun) do Usuario:") !=
-            std::string::npos)
-          NovaMensagem("00002", "Usuário e/ou senha informados são inválidos");
-        else
-          NovaMensagem("00002", Leitor.Arquivo);
-      }
+      // IPM's answer to a login it does not know is that text alone, with no code; any other reply
+      // without "retorno" holds nothing the reader can take, which the service tells as such.
+      if (!grupo(1, "retorno") && ListaNFSe.MsgRetorno.Count() == 0 &&
+          Leitor.Arquivo.find("Nao foi encontrado na tb.dcarq.unico a cidade(codmun) do Usuario:") != std::string::npos)
+        NovaMensagem({}, "Usuário e/ou senha informados são inválidos");
     } catch (...) {
       Falha = TextoDaFalhaAtualNFSe();
       Resultado = false;
@@ -722,12 +720,12 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
 
   // WebFisco answers with items ("<item xsi:type=...>", their types taken off by the clean-up),
   // each with its status in "okk": "OK" with the note's number is the note the city issued, named
-  // by its RPS; any other status is the refusal's text (WebFisco gives no code).
+  // by its RPS; any other status is the refusal's text, with no code (WebFisco gives none).
   if (Provedor == proWebFisco) {
     for (int n = 1; grupo(1, "item", n); ++n) {
       const std::string situacao = rtl::Trim(campo("okk"));
       if (situacao != "OK") {
-        NovaMensagem("Erro", situacao.empty() ? std::string("Resposta do WebFisco sem a situação (okk)") : situacao);
+        NovaMensagem({}, situacao.empty() ? std::string("Resposta do WebFisco sem a situação (okk)") : situacao);
         continue;
       }
       if (rtl::Trim(campo("nfenumero")).empty()) continue;
@@ -741,7 +739,7 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
       nota.XML = Leitor.Grupo;
       // A note whose issue date cannot be read is no note the program can keep.
       if (!LerDataHoraWebFisco(campo("nfedata"), campo("nfehora"), nota.DataEmissao))
-        NovaMensagem("Erro", "A NFS-e " + nota.Numero + " do WebFisco traz a data '" + rtl::Trim(campo("nfedata")) +
+        NovaMensagem({}, "A NFS-e " + nota.Numero + " do WebFisco traz a data '" + rtl::Trim(campo("nfedata")) +
                                  " " + rtl::Trim(campo("nfehora")) + "', que não é uma data (nfedata, nfehora)");
     }
   }
@@ -757,11 +755,11 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
       for (; grupo(2, "Erro", n); ++n) {
         std::string codigo = rtl::Trim(campo("Codigo")), texto = rtl::Trim(campo("Descricao"));
         if (codigo.empty() && texto.empty()) texto = "O Lencois recusou a nota sem dizer por quê (Erro vazio)";
-        NovaMensagem(codigo.empty() ? std::string("Erro") : std::move(codigo), std::move(texto));
+        NovaMensagem(std::move(codigo), std::move(texto));
       }
       // An "Erro" written empty ("<Erro/>") is a refusal too.
       if (n == 1 && erros.find("<Erro") != std::string::npos)
-        NovaMensagem("Erro", "O Lencois recusou a nota sem dizer por quê (Erro vazio)");
+        NovaMensagem({}, "O Lencois recusou a nota sem dizer por quê (Erro vazio)");
     }
     Leitor.Grupo = Leitor.Arquivo;
     if (ListaNFSe.MsgRetorno.Count() == 0 && grupo(1, "Retorno")) {
@@ -770,7 +768,7 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
         TNFSe lida;
         const std::string xml = Leitor.Grupo;
         if (const std::string falha = LerNfseLencois(xml, lida); !falha.empty()) {
-          NovaMensagem("Erro", "A NFS-e devolvida pelo Lencois não pode ser lida: " + falha);
+          NovaMensagem({}, "A NFS-e devolvida pelo Lencois não pode ser lida: " + falha);
         } else {
           lida.Link = link;
           lida.XML = xml;

@@ -357,11 +357,15 @@ TEST(TRetornoNFSe, ProviderReplies) {
   EXPECT_EQ(protecnos.nota(0).Protocolo, "P1");
   EXPECT_EQ(protecnos.nota(0).NumeroLote, "0");
 
-  const std::string ipmTexto = "<html>servico fora do ar</html>";
-  LeituraListaNFSe ipm(ipmTexto, proIPM);
-  ASSERT_EQ(ipm.mensagens(), 1);
-  EXPECT_EQ(ipm.msg(0).Codigo, "00002");
-  EXPECT_EQ(ipm.msg(0).Mensagem, ipmTexto);
+  // A page that is no IPM reply holds nothing to read: no message, no code no city gave (the
+  // service tells it as unrecognised, with its start); IPM's text for a login it does not know is
+  // that failure, with no code either.
+  LeituraListaNFSe ipm("<html>servico fora do ar</html>", proIPM);
+  EXPECT_EQ(ipm.mensagens(), 0);
+  LeituraListaNFSe login("Nao foi encontrado na tb.dcarq.unico a cidade(codmun) do Usuario: 1", proIPM);
+  ASSERT_EQ(login.mensagens(), 1);
+  EXPECT_EQ(login.msg(0).Codigo, "");
+  EXPECT_EQ(login.msg(0).Mensagem, "Usu\xC3\xA1rio e/ou senha informados s\xC3\xA3o inv\xC3\xA1lidos");
 
 
   LeituraListaNFSe sp("<RetornoConsulta><Cabecalho><Sucesso>false</Sucesso></Cabecalho><Erro><Codigo>1305</Codigo>"
@@ -528,7 +532,8 @@ TEST(TRetornoNFSe, WebFiscoItemsAreRead) {
   EXPECT_EQ(l.nota(0).Link, "https://x.test/n?a=1&b=2");
   EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", l.nota(0).DataEmissao), "14/12/2026 10:31:05");
   ASSERT_EQ(l.mensagens(), 2) << l.msg(0).Mensagem;
-  EXPECT_EQ(l.msg(0).Codigo, "Erro");
+  // WebFisco's refusal gives no code: none is made up.
+  EXPECT_EQ(l.msg(0).Codigo, "");
   EXPECT_EQ(l.msg(0).Mensagem, "CNPJ invalido");
   EXPECT_EQ(l.msg(1).Mensagem, "A NFS-e 1202 do WebFisco traz a data '31/02/2026 ', que não é uma data (nfedata, nfehora)");
 }

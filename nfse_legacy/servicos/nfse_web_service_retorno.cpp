@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/qzd_auxiliar.h"
 #include "foundation/net/http_client.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -190,6 +191,30 @@ std::string RetornoDataHora(rtl::TDateTime data) {
 
 std::string RetornoElemento(const std::string& xml, const char* nome) {
   return foundation::ConteudoDaTagXml(xml, nome, true, false);
+}
+
+// Equiplano's note kept with the provider the RPS was sent by, as Equiplano's own note documents
+// name it ("prestadorServico"), before the note's end: its RPS names no provider (the batch does),
+// and the DANFSe of the note kept would print none. The note as it stands without a sent provider.
+std::string RetornoComPrestadorEquiplano(const std::string& ADocumento, const TDadosPrestador* APrestador,
+                                         const std::string& ACnpj) {
+  const size_t fim = ADocumento.rfind("</nfse>");
+  if (APrestador == nullptr || fim == std::string::npos) return ADocumento;
+  std::string campos;
+  const auto campo = [&](const char* nome, const std::string& valor) {
+    if (!rtl::Trim(valor).empty()) campos += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(valor) + "</" + nome + ">";
+  };
+  campo("nmPrestador", APrestador->RazaoSocial);
+  campo("nrDocumento", foundation::FiltrarDigitos(ACnpj));
+  campo("nrInscricaoMunicipal", APrestador->IdentificacaoPrestador.InscricaoMunicipal);
+  campo("dsEndereco", APrestador->Endereco.Endereco);
+  campo("nrEndereco", APrestador->Endereco.Numero);
+  campo("nmCidade", APrestador->Endereco.xMunicipio);
+  campo("nmBairro", APrestador->Endereco.Bairro);
+  campo("nmUf", APrestador->Endereco.UF);
+  campo("nrCep", foundation::FiltrarDigitos(APrestador->Endereco.CEP));
+  if (campos.empty()) return ADocumento;
+  return ADocumento.substr(0, fim) + "<prestadorServico>" + campos + "</prestadorServico>" + ADocumento.substr(fim);
 }
 
 // The fields a returned NFS-e gives the note of its RPS (the layout-dependent ones aside).
@@ -599,7 +624,14 @@ std::string TNFSeWebService::MontarXmlNFSeWebFisco(const std::string& ARPS, cons
   rps = fim == std::string::npos ? std::string() : rps.substr(inicio, fim + std::string_view("</EnvNfe>").size() - inicio);
   // The issuer's login never goes into the file kept.
   rps = std::regex_replace(std::regex_replace(rps, tipo, ""), acesso, "");
-  return "<Nfse>" + cidade + rps + "</Nfse>";
+  // Neither the answer nor the RPS names the municipality that issued the note: the note kept
+  // names it as its issuing body, the municipality the send went to, so that it prints with its
+  // own city hall wherever it is printed.
+  std::string orgao;
+  if (const int municipio = FPConfiguracoesNFSe->Geral().CodigoMunicipio(); municipio > 0)
+    orgao = "<OrgaoGerador><CodigoMunicipio>" + std::to_string(municipio) + "</CodigoMunicipio><Uf>" +
+            dfe::SiglaUFDoCodigoIBGE(municipio / 100000) + "</Uf></OrgaoGerador>";
+  return "<Nfse>" + cidade + orgao + rps + "</Nfse>";
 }
 
 namespace {
@@ -932,11 +964,17 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       FLoteNaoProc = volta.Situacao == "2";
     }
     if (FProvedor == proInfiscv11) nota.ChaveNFSe = volta.ChaveNFSe;
+    // The provider as the RPS was sent: Equiplano's RPS carries none of it (its batch does).
+    const TDadosPrestador prestador_enviado = nota.PrestadorServico;
+    const std::string cnpj_enviado = !nota.Prestador.Cnpj.empty() ? nota.Prestador.Cnpj
+                                                                   : nota.PrestadorServico.IdentificacaoPrestador.Cnpj;
     RetornoCopiarNFSe(nota, volta);
 
     std::string documento;
     if (FProvedor == proEquiplano)
-      documento = MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML);
+      documento = RetornoComPrestadorEquiplano(MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML),
+                                               nota_fiscal.XMLAssinado().empty() ? nullptr : &prestador_enviado,
+                                               cnpj_enviado);
     else if (FProvedor == proEL)
       documento = MontarXmlNFSeEL(nota_fiscal.XMLAssinado(), volta.XML);
     else if (FProvedor == proIssDSF || FProvedor == proSiat || FProvedor == proCTA)
@@ -1009,12 +1047,18 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       FProtocolo = primeira.Protocolo;
   }
 
-  // A failure the reply itself does not state, added to its messages (nothing for an empty text).
+  // A failure the reply itself does not state, added to its messages (nothing for an empty text),
+  // with no code: no city gave one.
   const auto relatar_falha = [&retorno](const std::string& falha) {
     if (falha.empty()) return;
     TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
-    m.Codigo = "Erro";
     m.Mensagem = falha;
+  };
+  // A reply holding neither a note nor a message of the city's: nothing the component can take,
+  // said as such with the start of what came back.
+  const auto sem_retorno = [&](const std::string& falha_de_leitura) {
+    if (!falha_de_leitura.empty()) FFalhaLeitura = falha_de_leitura;
+    return MsgSemRetorno();
   };
   // The notes of RPS not sent: reported, never taken.
   relatar_falha(outros_rps);
@@ -1025,28 +1069,18 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     for (int j = 0; j < notas.Count(); ++j)
       if (notas.Items(j).NFSe().Protocolo == "0") notas.Items(j).NFSe().Protocolo.clear();
     // A reply without a note and without a message (the notes of other RPS were reported above).
-    if (guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
-      relatar_falha(!retorno.Falha.empty() ? retorno.Falha
-                                           : std::string("A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota "
-                                                         "foi emitida"));
+    if (guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) relatar_falha(sem_retorno(retorno.Falha));
   }
 
   if (FProvedor == proLencois) {
-    std::string falha;
-    if (compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
-      falha = retorno.Falha.empty() ? "A prefeitura respondeu sem a NFS-e do PAS enviado: nenhuma nota foi emitida"
-                                    : "A resposta do Lencois não pode ser lida (" + retorno.Falha +
-                                          "): nenhuma nota foi emitida";
-    relatar_falha(falha);
+    if (compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) relatar_falha(sem_retorno(retorno.Falha));
   }
 
-  if (FProvedor == proWebFisco) {
-    std::string falha;
-    if (compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
-      falha = "A prefeitura respondeu sem a NFS-e do RPS " +
-              (notas.Count() > 0 ? notas.Items(0).NFSe().IdentificacaoRps.Numero : std::string()) +
-              ": nenhuma nota foi emitida";
-    relatar_falha(falha);
+  if (FProvedor == proWebFisco && compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) {
+    // An answer naming the RPS without the note's number issued none; any other holds nothing.
+    const std::string rps = rtl::Trim(foundation::ConteudoDaTagXml(FPRetWS, "nfenumerorps", false, true));
+    relatar_falha(!rps.empty() ? "A prefeitura respondeu sem a NFS-e do RPS " + rps + ": nenhuma nota foi emitida"
+                               : sem_retorno(retorno.Falha));
   }
 
   FPMsg.clear();

@@ -889,7 +889,8 @@ TEST_F(RetornoServicoNFSe, AWebFiscoNoteIsKeptOnlyWhenItNamesTheRpsSent) {
       {"another RPS's note", ok + std::regex_replace(nota_77, std::regex(">77<"), ">78<"),
        "A prefeitura devolveu a NFS-e 1201 do RPS '78', não o RPS '77' série '1' enviado: essa nota não foi guardada"},
       {"a refusal", "<okk>RPS 77 ja enviado</okk>", "RPS 77 ja enviado"},
-      {"an OK alone", ok, "A prefeitura respondeu sem a NFS-e do RPS 77: nenhuma nota foi emitida"},
+      // An answer holding nothing of a note is said as such, with its start, and no code.
+      {"an OK alone", ok, "Nenhum retorno reconhecido na resposta do webservice (nenhum recibo, situação ou nota na resposta)"},
   };
   nfse.Configuracoes().Arquivos().Salvar = true;
   for (const auto& c : casos) {
@@ -910,7 +911,10 @@ TEST_F(RetornoServicoNFSe, AWebFiscoNoteIsKeptOnlyWhenItNamesTheRpsSent) {
     }
     EXPECT_EQ(enviada.NFSe().Numero, "1201");
     EXPECT_EQ(ArquivosNFSe().size(), 1u);
+    // The note names the municipality the send went to as its issuing body: neither the answer nor
+    // the RPS does.
     EXPECT_EQ(enviada.XMLNFSe, "<Nfse>" + nota_77 +
+                                   "<OrgaoGerador><CodigoMunicipio>3505302</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador>"
                                    "<EnvNfe><prf>00.000.000/0000-00</prf><ctr>77</ctr><val>100.00</val></EnvNfe></Nfse>");
   }
 
@@ -1033,7 +1037,7 @@ TEST_F(RetornoServicoNFSe, AGeisWebNoteIsKeptOnlyWhenItNamesAnRpsSent) {
       {"its note", nota("61"), ""},
       {"another RPS's note", nota("62"), "A prefeitura devolveu a NFS-e 501 do RPS '62', não o RPS '61' série '1' enviado"},
       {"a refusal", "<Msg><Erro>E05</Erro><Status>RPS 61 ja informado</Status></Msg>", "RPS 61 ja informado"},
-      {"nothing", "", "A prefeitura respondeu sem a NFS-e do RPS enviado"},
+      {"nothing", "", "Nenhum retorno reconhecido na resposta do webservice"},
   };
   nfse.Configuracoes().Arquivos().Salvar = true;
   for (const auto& c : casos) {
@@ -1085,10 +1089,13 @@ TEST_F(RetornoServicoNFSe, ALencoisNoteIsKeptOnlyWhenItNamesThePasSent) {
        "PAS 31 ja convertido"},
       {"an empty refusal", resposta("<Retorno><Erros><Erro/></Erros>" + nota("31", "4455", "2026-12-14").substr(9)),
        "Erro vazio"},
+      // A reply the component can take nothing of is said as such, with the start of what came back.
       {"a Retorno without a note", resposta("<Retorno><url>x</url></Retorno>"),
-       "A prefeitura respondeu sem a NFS-e do PAS enviado"},
-      {"an HTML page", "<html><body>Servico indisponivel</body></html>", "A prefeitura respondeu sem a NFS-e"},
-      {"a cut reply", resposta(nota("31", "4455", "2026-12-14")).substr(0, 260), "nenhuma nota"},
+       "Nenhum retorno reconhecido na resposta do webservice"},
+      {"an HTML page", "<html><body>Servico indisponivel</body></html>",
+       "Nenhum retorno reconhecido na resposta do webservice:\r\n<html><body>Servico indisponivel"},
+      {"a cut reply", resposta(nota("31", "4455", "2026-12-14")).substr(0, 260),
+       "Nenhum retorno reconhecido na resposta do webservice"},
   };
   nfse.Configuracoes().Arquivos().Salvar = true;
   for (const auto& c : casos) {

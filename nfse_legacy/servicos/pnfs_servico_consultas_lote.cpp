@@ -2,6 +2,9 @@
 // waiting rule.
 #include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
 
+#include <regex>
+#include <string>
+
 #include "dfe/dfe_web_service.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
@@ -51,6 +54,19 @@ std::string SitLoteProtocoloAposAssinatura(const std::string& mensagem, const st
   const std::string antes = SitLoteTrocar(mensagem.substr(0, fim_assinatura), protocolo, "");
   return antes + "</Signature>" + protocolo + "</" + raiz + ">";
 }
+
+// Whether a query's body asks by a protocol that is empty: the element the layout names the
+// batch's protocol by, written with nothing in it. Such a query asks for no batch at all, and a
+// city refuses it (or answers some other): it is never sent.
+bool SitLoteProtocoloVazio(const std::string& corpo, const std::string& protocolo) {
+  if (!rtl::Trim(protocolo).empty()) return false;
+  static const std::regex vazio(
+      "<(?:[A-Za-z0-9_]+:)?(Protocolo|numeroProtocolo|cLote|codrecibo)(?:\\s[^>]*)?(?:/>|>\\s*</(?:[A-Za-z0-9_]+:)?\\1>)");
+  return std::regex_search(corpo, vazio);
+}
+
+constexpr const char* kSitLoteSemProtocolo =
+    "O protocolo do lote não foi informado (o 2º parâmetro de NFSE.Consultar): a consulta não foi enviada";
 
 }  // namespace
 
@@ -145,6 +161,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
   InicializarDadosMsg(p.IncluiEncodingCab);
 
   FGerarDadosMsg = std::make_unique<TNFSeG>();
+  bool semProtocolo = false;
   {
     rtl::ScopeExit liberar([this]() noexcept { FGerarDadosMsg.reset(); });
     if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
@@ -156,6 +173,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
     g.NumeroLote = FNumeroLote;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsSitLote();
+    semProtocolo = SitLoteProtocoloVazio(corpo, FProtocolo);
     // A provider without this query gets no request: the group tags around an empty body would
     // reach the city as a query it refuses, so the service refuses it as not offered.
     FPDadosMsg = mensagens::kSemConsSitLote.Contem(FProvedor) ? std::string() : FTagI + corpo + FTagF;
@@ -184,6 +202,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
   if (FPDadosMsg.empty() || FDadosEnvelope.empty())
     DispararExcecao("A funcionalidade [Consultar Situação do Lote] não foi disponibilizada pelo provedor: " +
                     geral.xProvedor());
+  if (semProtocolo) DispararExcecao(kSitLoteSemProtocolo);
 }
 
 bool TNFSeConsultarSituacaoLoteRPS::TratarResposta() {
@@ -339,6 +358,7 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
   InicializarDadosMsg(p.IncluiEncodingCab);
 
   FGerarDadosMsg = std::make_unique<TNFSeG>();
+  bool semProtocolo = false;
   {
     rtl::ScopeExit liberar([this]() noexcept { FGerarDadosMsg.reset(); });
     if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
@@ -351,6 +371,7 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
     g.Transacao = FNotasFiscais->Transacao;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsLote();
+    semProtocolo = SitLoteProtocoloVazio(corpo, FProtocolo);
     FPDadosMsg = FTagI + corpo + (kConsLoteSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;
     // No batch query for this provider: nothing to send (the group tags alone are no query).
     if (mensagens::kSemConsLote.Contem(FProvedor)) FPDadosMsg.clear();
@@ -372,8 +393,12 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
   if (FProvedor == proVersaTecnologia && homologacao)
     FPDadosMsg = SitLoteTrocar(FPDadosMsg, kConsLoteVersaProducao, kConsLoteVersaTeste);
 
-  if ((FPDadosMsg.empty() || FDadosEnvelope.empty()) && !kConsLoteSemRecusa.Contem(FProvedor))
+  const bool semConsulta = FPDadosMsg.empty() || FDadosEnvelope.empty();
+  if (semConsulta && !kConsLoteSemRecusa.Contem(FProvedor))
     DispararExcecao("A funcionalidade [Consultar Lote] não foi disponibilizada pelo provedor: " + geral.xProvedor());
+  // A query the provider offers is never sent asking for no batch; one it does not offer goes on
+  // to be answered as such.
+  if (semProtocolo && !semConsulta) DispararExcecao(kSitLoteSemProtocolo);
 }
 
 bool TNFSeConsultarLoteRPS::TratarResposta() {

@@ -391,10 +391,25 @@ TEST_F(SituacaoLoteNFSe, ThePrefixGoesOnTheGroupAndTheDocumentElement) {
   provedor.Prefixo3 = "nfse:";
   Abrasf2();
   SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+  s.SetProtocolo("PROTO9");
   const std::string msg = s.Mensagem();
   EXPECT_EQ(s.TagGrupo(), "nfse:ConsultarSituacaoLoteRpsEnvio");
   EXPECT_EQ(s.DocElemento(), "nfse:ConsultarSituacaoLoteRpsEnvio");
   EXPECT_EQ(msg.rfind("<nfse:ConsultarSituacaoLoteRpsEnvio", 0), 0u) << msg;
+}
+
+// A query that asks for the batch by its protocol is never sent without one: it would ask for no
+// batch at all (Agili's city answers such a query with a schema error). A layout asking by the
+// batch's number (Equiplano without a protocol) writes none and goes.
+TEST_F(SituacaoLoteNFSe, AQueryByAProtocolWithoutOneIsNeverSent) {
+  Abrasf2();
+  SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+  EXPECT_EQ(testing::ExceptionMessage([&] { s.Mensagem(); }),
+            "O protocolo do lote não foi informado (o 2º parâmetro de NFSE.Consultar): a consulta não foi enviada");
+  s.SetProtocolo("  ");
+  EXPECT_NE(testing::ExceptionMessage([&] { s.Mensagem(); }), "");
+  s.SetProtocolo("PROTO9");
+  EXPECT_NE(s.Mensagem().find("PROTO9"), std::string::npos);
 }
 
 // A situation is of the batch asked for (number 7, protocol PROTO9) only when the reply names it,

@@ -188,7 +188,23 @@ bool TNFSeEnviarSincrono::TratarResposta() {
 
   // GeisWeb's send answers each RPS's note, or its refusals, and nothing else.
   FNotaRetornada = FPRetWS.find("CompNfse") != std::string::npos || FProvedor == proGeisWeb;
-  if (FNotaRetornada) return ExtrairNotasRetorno();
+  if (FNotaRetornada) {
+    // The reply names the batch it answers where the layout's receipt gives back the number sent
+    // (ABRASF's synchronous reply, with its notes): a reply of another batch is none of this send,
+    // and none of its notes is taken.
+    TretEnvLote recibo;
+    recibo.Leitor.Arquivo = FPRetWS;
+    recibo.Provedor = FProvedor;
+    if (FProvedor != proGeisWeb && recibo.LerXml()) {
+      if (const std::string outro = ReciboDeOutroLoteNFSe(recibo.InfRec, FProvedor, FNumeroLote); !outro.empty()) {
+        FDataRecebimento = 0;
+        FProtocolo.clear();
+        AcrescentarMsg("", outro, "");
+        return false;
+      }
+    }
+    return ExtrairNotasRetorno();
+  }
 
   FRetEnvLote = std::make_unique<TretEnvLote>();
   FRetEnvLote->Leitor.Arquivo = FPRetWS;

@@ -2,8 +2,12 @@
 #include "platform/print/raw_job.h"
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/net/name_resolution.h"
@@ -14,12 +18,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace orvo::print {
@@ -33,6 +40,98 @@ std::atomic<long long> g_tempo_limite_ms{std::chrono::milliseconds(kTempoLimiteD
 constexpr double kPassoDaEsperaSegundos = 0.1;
 // The cancelling of a job the service could not complete gets this long of its own.
 constexpr std::chrono::seconds kTempoDoCancelamento{3};
+// The most the service may send on one connection: its answers to a print are a few hundred bytes,
+// a list of its queues a few kilobytes.
+constexpr uint64_t kTamanhoMaximoDasRespostas = 1024 * 1024;
+
+// Why the watch ended a connection's socket.
+enum class Corte { Nenhum, Prazo, Parada, Tamanho };
+
+// Watches the socket of one connection to the service from a thread of its own, and shuts it down
+// the moment the deadline passes, the program is asked to stop or the service has sent more than
+// kTamanhoMaximoDasRespostas: every wait of the print library on it then ends, whatever the library
+// does meanwhile (a TLS handshake it drives itself, an answer that trickles in and so never lets
+// its own time-out run). The socket is watched through a duplicate descriptor of the watch's own,
+// so the shutdown can never reach another connection that took a number the library closed.
+class Vigia {
+ public:
+  explicit Vigia(Relogio::time_point prazo) : prazo_(prazo) {
+    thread_ = std::thread([this] { Vigiar(); });
+  }
+  ~Vigia() {
+    {
+      std::lock_guard trava(mutex_);
+      fim_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Vigia(const Vigia&) = delete;
+  Vigia& operator=(const Vigia&) = delete;
+
+  // The socket the library works on now (it may connect again between two requests).
+  void Socket(int fd) {
+    std::lock_guard trava(mutex_);
+    struct stat novo {}, atual {};
+    if (fd < 0 || ::fstat(fd, &novo) != 0) return;
+    if (fd_ >= 0 && ::fstat(fd_, &atual) == 0 && atual.st_ino == novo.st_ino && atual.st_dev == novo.st_dev) return;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    recebidos_antes_ = Recebidos(fd_);
+    if (corte_ != Corte::Nenhum && fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+  }
+  // A new deadline (the cancelling of a job after a failure): the watch is armed again.
+  void Prorrogar(Relogio::time_point prazo) {
+    {
+      std::lock_guard trava(mutex_);
+      prazo_ = prazo;
+      if (corte_ == Corte::Prazo) corte_ = Corte::Nenhum;
+    }
+    cv_.notify_all();
+  }
+  Corte Cortado() const {
+    std::lock_guard trava(mutex_);
+    return corte_;
+  }
+
+ private:
+  // The bytes the socket has received so far (0 where the system does not say: the local socket).
+  // The kernel's TCP_INFO goes on past the C library's struct with these counters (Linux 4.1 on);
+  // the length it fills says whether they are there.
+  static uint64_t Recebidos(int fd) {
+    struct {
+      tcp_info base;
+      uint64_t pacing_rate, max_pacing_rate, bytes_acked, bytes_received;
+    } info{};
+    socklen_t tamanho = sizeof info;
+    if (fd < 0 || ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &tamanho) != 0 || tamanho < sizeof info) return 0;
+    return info.bytes_received;
+  }
+  void Vigiar() {
+    std::unique_lock trava(mutex_);
+    while (!fim_) {
+      cv_.wait_for(trava, std::chrono::milliseconds(static_cast<int>(kPassoDaEsperaSegundos * 1000)));
+      if (fim_ || corte_ != Corte::Nenhum) continue;
+      if (net::WaitsInterrupted())
+        corte_ = Corte::Parada;
+      else if (Relogio::now() >= prazo_)
+        corte_ = Corte::Prazo;
+      else if (fd_ >= 0 && Recebidos(fd_) - recebidos_antes_ > kTamanhoMaximoDasRespostas)
+        corte_ = Corte::Tamanho;
+      if (corte_ != Corte::Nenhum && fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    }
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  Relogio::time_point prazo_;
+  int fd_ = -1;
+  uint64_t recebidos_antes_ = 0;
+  Corte corte_ = Corte::Nenhum;
+  bool fim_ = false;
+  std::thread thread_;
+};
 
 struct ListaDeEnderecosDeleter {
   void operator()(http_addrlist_t* a) const { httpAddrFreeList(a); }
@@ -124,7 +223,7 @@ class Conexao {
  public:
   explicit Conexao(Relogio::time_point prazo) : prazo_(prazo) {
     RecusarPedidosDeSenha();
-    if (Interrompida()) {
+    if (PedidaParada()) {
       interrompida_ = true;
       return;
     }
@@ -151,24 +250,36 @@ class Conexao {
       erro_conexao_ = CausaDaFalhaDeConexao(enderecos.get());
       return;
     }
+    conectado_ = true;
+    vigia_ = std::make_unique<Vigia>(prazo_);
+    vigia_->Socket(httpGetFd(http_));
     httpSetTimeout(http_, kPassoDaEsperaSegundos, &Conexao::AindaEspera, this);
     const http_encryption_t cifra = cupsEncryption();
+    // The upgrade's handshake is driven by the library with waits of its own: the watch ends it at
+    // the deadline or the stop.
     if (cifra != HTTP_ENCRYPTION_IF_REQUESTED && httpEncryption(http_, cifra) != 0) {
       // No request goes in the clear where encryption is required: the connection is given up.
       const int erro = httpError(http_);
       httpClose(http_);
       http_ = nullptr;
-      if (!interrompida_ && !expirou_) erro_conexao_ = erro != 0 ? erro : EPROTO;
+      if (!Interrompida() && !Expirou()) erro_conexao_ = erro != 0 ? erro : EPROTO;
     }
   }
   ~Conexao() {
     if (http_) httpClose(http_);
   }
+  // Whether a stop ended the exchange, or its deadline did (a wait of the library's, or the watch).
+  bool Interrompida() const { return interrompida_ || (vigia_ && vigia_->Cortado() == Corte::Parada); }
+  bool Expirou() const { return expirou_ || (vigia_ && vigia_->Cortado() == Corte::Prazo); }
   Conexao(const Conexao&) = delete;
   Conexao& operator=(const Conexao&) = delete;
 
   http_t* http() const { return http_; }
-  void Prorrogar(Relogio::time_point prazo) { prazo_ = prazo; }
+  void Prorrogar(Relogio::time_point prazo) {
+    prazo_ = prazo;
+    expirou_ = false;
+    if (vigia_) vigia_->Prorrogar(prazo);
+  }
 
   // Sends the request (freed) and returns the answer (the caller frees it), or nullptr with
   // the failure kept for Motivo.
@@ -177,6 +288,7 @@ class Conexao {
       ippDelete(pedido);
       return nullptr;
     }
+    vigia_->Socket(httpGetFd(http_));
     return Aceita(cupsDoRequest(http_, pedido, recurso));
   }
   // The answer to the request whose document was just sent (the caller frees it), or nullptr
@@ -191,8 +303,10 @@ class Conexao {
     status_ipp_ = cupsLastError();
     status_http_ = http_ ? httpGetStatus(http_) : HTTP_STATUS_ERROR;
     erro_do_sistema_ = http_ && httpError(http_) ? httpError(http_) : erro_do_sistema;
-    // The library's own mark of a body that did not read, never an errno left by another call.
-    corpo_ilegivel_ = http_ && httpError(http_) == EINVAL;
+    // The library's own mark of a body that did not read, never an errno left by another call. A
+    // body that ended before the length its head announced was cut by the connection's end: the
+    // service closed it without its whole answer, whatever the bytes that came.
+    corpo_ilegivel_ = http_ && httpError(http_) == EINVAL && httpGetRemaining(http_) == 0;
     // (the kind of body the service answered, empty when no answer came)
     if (const char* tipo = http_ ? httpGetField(http_, HTTP_FIELD_CONTENT_TYPE) : nullptr) tipo_da_resposta_ = tipo;
     if (sem_resposta && status_http_ < HTTP_STATUS_BAD_REQUEST) {
@@ -202,15 +316,20 @@ class Conexao {
   }
   // Whether the service answered, and with this status.
   bool Respondeu(ipp_status_t status) const {
-    return http_ && !interrompida_ && !expirou_ && guardada_ && status_http_ != HTTP_STATUS_ERROR && status_ipp_ == status;
+    return http_ && !Interrompida() && !Expirou() && guardada_ && status_http_ != HTTP_STATUS_ERROR && status_ipp_ == status;
   }
 
-  bool SemServico() const { return !http_ && !interrompida_; }
+  // No service at the address: nothing took the connection (one that did and then did not answer,
+  // in the clear or in its encryption's handshake, is a service that did not answer).
+  bool SemServico() const { return !conectado_ && !Interrompida(); }
 
   // The reason of the failure, in Portuguese: the service's own answer, never a guess.
   std::string Motivo() const {
-    if (interrompida_) return "a impressão foi interrompida: o monitor está sendo encerrado";
-    if (expirou_) return "o serviço de impressão em " + EnderecoDoServicoDeImpressao() + " não respondeu em " + SegundosDoPrazo();
+    if (Interrompida()) return "a impressão foi interrompida: o monitor está sendo encerrado";
+    if (vigia_ && vigia_->Cortado() == Corte::Tamanho)
+      return "o serviço de impressão em " + EnderecoDoServicoDeImpressao() + " enviou mais de " +
+             std::to_string(kTamanhoMaximoDasRespostas) + " bytes sem terminar a resposta";
+    if (Expirou()) return "o serviço de impressão em " + EnderecoDoServicoDeImpressao() + " não respondeu em " + SegundosDoPrazo();
     if (!http_) {
       const std::string causa = rtl::DescricaoErroDoSistema(erro_conexao_);
       return "o serviço de impressão não respondeu em " + EnderecoDoServicoDeImpressao() +
@@ -250,7 +369,7 @@ class Conexao {
   }
 
  private:
-  static bool Interrompida() { return net::WaitsInterrupted(); }
+  static bool PedidaParada() { return net::WaitsInterrupted(); }
   // The answer when the service gave one and accepted the request; else nullptr (the answer
   // freed) with the failure kept. No answer is a failure whatever the library's last status
   // says: a wait ended at the deadline or by a stop, or a connection closed, leaves it as the
@@ -264,7 +383,8 @@ class Conexao {
   // Whether a wait with nothing come yet goes on.
   static int AindaEspera(http_t*, void* dados) {
     auto* c = static_cast<Conexao*>(dados);
-    if (Interrompida()) {
+    if (c->vigia_) c->vigia_->Socket(httpGetFd(c->http_));
+    if (PedidaParada()) {
       c->interrompida_ = true;
       return 0;
     }
@@ -279,6 +399,8 @@ class Conexao {
   http_t* http_ = nullptr;
   int erro_conexao_ = 0;
   bool interrompida_ = false, expirou_ = false;
+  bool conectado_ = false;
+  std::unique_ptr<Vigia> vigia_;
   bool guardada_ = false;
   ipp_status_t status_ipp_ = IPP_STATUS_OK;
   http_status_t status_http_ = HTTP_STATUS_OK;

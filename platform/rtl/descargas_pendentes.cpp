@@ -155,6 +155,19 @@ class TDescarregadores {
   size_t FAuxiliares = 0;
 };
 
+// The old contents a unit of work replaced are held open until they are let go; a unit holds
+// fewer than this many at once before it hands them over to be let go.
+constexpr size_t kSubstituidosRetidos = 8;
+// At most this many old contents wait, across the process, for the kept thread to let them go:
+// past that a unit closes its own at once, so what the units hold never depends on the thread's
+// pace (on a busy machine it may not run for a long while).
+constexpr size_t kSubstituidosASoltar = 16;
+std::atomic<size_t> substituidos_a_soltar{0};
+
+// Who lets the old contents go: the kept thread, unless a test holds it still.
+std::mutex soltura_mutex;
+std::function<void(std::function<void()>)> soltura;
+
 std::string PastaDoArquivo(const std::string& caminho) {
   const std::string pasta = std::filesystem::path(caminho).parent_path().string();
   return pasta.empty() ? "." : pasta;
@@ -179,10 +192,35 @@ TDescargasPendentes::~TDescargasPendentes() {
 
 void TDescargasPendentes::SoltarSubstituidos() {
   if (FSubstituidos.empty()) return;
-  TDescarregadores::Instancia().Soltar([fds = std::move(FSubstituidos)] {
-    for (int fd : fds) ::close(fd);
-  });
+  std::vector<int> fds = std::move(FSubstituidos);
   FSubstituidos.clear();
+  const size_t n = fds.size();
+  size_t esperando = substituidos_a_soltar.load();
+  do {
+    if (esperando + n > kSubstituidosASoltar) {
+      // The kept thread is behind: let go here, now.
+      for (int fd : fds) ::close(fd);
+      return;
+    }
+  } while (!substituidos_a_soltar.compare_exchange_weak(esperando, esperando + n));
+  std::function<void()> tarefa = [fds = std::move(fds)] {
+    for (int fd : fds) ::close(fd);
+    substituidos_a_soltar -= fds.size();
+  };
+  std::function<void(std::function<void()>)> quem;
+  {
+    std::lock_guard<std::mutex> trava(soltura_mutex);
+    quem = soltura;
+  }
+  if (quem)
+    quem(std::move(tarefa));
+  else
+    TDescarregadores::Instancia().Soltar(std::move(tarefa));
+}
+
+void SoltarSubstituidosCom(std::function<void(std::function<void()>)> executor) {
+  std::lock_guard<std::mutex> trava(soltura_mutex);
+  soltura = std::move(executor);
 }
 
 bool TDescargasPendentes::Adiar(int fd, const std::string& caminho, const std::string& temporario) {
@@ -312,6 +350,8 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
         else
           ::close(antigo);
       }
+      // A unit of work that replaces many files holds only so many old contents at a time.
+      if (FSubstituidos.size() >= kSubstituidosRetidos) SoltarSubstituidos();
       if (erros[i] != 0) {
         ::unlink(a.temporario.c_str());
         continue;
@@ -324,9 +364,6 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
     descarregadores.TodosAoMesmoTempo(renomeadas.size(),
                                       [&](size_t i) { erros_depois[i] = SincronizarPastaPorNome(renomeadas[i]); });
   }
-  // A unit of work that replaces many files holds only so many old contents at a time.
-  constexpr size_t kSubstituidosRetidos = 64;
-  if (FSubstituidos.size() >= kSubstituidosRetidos) SoltarSubstituidos();
   std::string falha;
   auto falhou = [&falha](const std::string& caminho, int erro) {
     if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")";

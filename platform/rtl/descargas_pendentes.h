@@ -7,6 +7,7 @@
 // Without an active collector (library use, start-up, other threads) every saver flushes at
 // once.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ class TDescargasPendentes {
   // already; they go into place at a later flush). The old content a replacement takes the
   // place of is held open until the unit of work ends, then let go on a kept thread: giving its
   // space back (and, on a disk mounted with discard, telling the disk) is no part of the rename
-  // the unit waits for.
+  // the unit waits for. A unit holds a few of them at a time, and only a few wait for the thread
+  // across the process: past that the unit lets its own go itself, so the descriptors it holds
+  // have a fixed bound whatever the thread's pace.
   std::string Descarregar(bool substituicoes = true);
 
  private:
@@ -98,6 +101,11 @@ class TSubstituicoesNoFim {
  private:
   TDescargasPendentes* FDescargas;
 };
+
+// For tests: from now on the old contents to let go are handed to `executor` (which runs the task
+// when it chooses, or never) instead of the kept thread; an empty one gives the kept thread back.
+// What it holds and has not run still counts towards the bound of those waiting.
+void SoltarSubstituidosCom(std::function<void(std::function<void()>)> executor);
 
 // The thread's active collector; null when none is.
 TDescargasPendentes* DescargasAtivas();

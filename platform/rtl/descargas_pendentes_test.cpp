@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -127,27 +130,66 @@ int AntigosAbertos(const fs::path& pasta) {
   return antigos;
 }
 
+// The thread that lets old contents go, held still while the object lives (a machine that gives
+// it no processor): what it was handed waits until Soltar runs it.
+class SolturaParada {
+ public:
+  SolturaParada() {
+    SoltarSubstituidosCom([this](std::function<void()> tarefa) {
+      std::lock_guard<std::mutex> trava(mutex_);
+      tarefas_.push_back(std::move(tarefa));
+    });
+  }
+  ~SolturaParada() {
+    SoltarSubstituidosCom(nullptr);
+    Soltar();
+  }
+  SolturaParada(const SolturaParada&) = delete;
+  SolturaParada& operator=(const SolturaParada&) = delete;
+  // Runs what it was handed so far.
+  void Soltar() {
+    std::vector<std::function<void()>> tarefas;
+    {
+      std::lock_guard<std::mutex> trava(mutex_);
+      tarefas.swap(tarefas_);
+    }
+    for (auto& t : tarefas) t();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::function<void()>> tarefas_;
+};
+
 // A command that writes many files (a distribution answer, a batch) or replaces many (the
 // requests and replies kept of many exchanges, each flushed before the next request) does not
 // hold a descriptor for each until its end: under a low limit of open files, after hundreds of
-// saves the command can still open the files and connections it needs. The old contents it
-// replaced are let go once it ends.
+// saves the command can still open the files and connections it needs, whatever the pace of the
+// thread that lets the old contents go (held still, the command lets them go itself past a few).
+// The old contents it replaced are let go once it ends.
 TEST(DescargasPendentes, ManyFilesDoNotExhaustTheDescriptors) {
   struct Caso {
     const char* nome;
     bool substituicoes;
+    bool parada;  // the thread that lets old contents go held still
+    int folga;    // descriptors above those open allowed to the command
   };
-  for (const Caso& caso : {Caso{"new files", false}, Caso{"replacements flushed one by one", true}}) {
+  // A command defers the flush of up to 64 new files, each on a descriptor of its own.
+  for (const Caso& caso : {Caso{"new files", false, false, 64 + 40},
+                           Caso{"replacements flushed one by one", true, false, 64},
+                           Caso{"replacements, the thread that lets old contents go held still", true, true, 64}}) {
     SCOPED_TRACE(caso.nome);
     orvo::testing::TempDir dir;
     if (caso.substituicoes)
       for (int i = 0; i < 300; ++i) SaveFileBytesAtomically((dir / ("doc" + std::to_string(i) + ".xml")).string(), "antes");
+    std::optional<SolturaParada> parada;
+    if (caso.parada) parada.emplace();
     rlimit antes {};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &antes), 0);
     int abertos = 0;
     for (const auto& e : fs::directory_iterator("/proc/self/fd")) abertos += e.path().empty() ? 0 : 1;
     rlimit baixo = antes;
-    baixo.rlim_cur = static_cast<rlim_t>(abertos + 64 + 40);
+    baixo.rlim_cur = static_cast<rlim_t>(abertos + caso.folga);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &baixo), 0);
     std::string falha;
     int abertos_depois = 0;
@@ -183,10 +225,18 @@ TEST(DescargasPendentes, ManyFilesDoNotExhaustTheDescriptors) {
     EXPECT_EQ(abertos_depois, 30) << "files the command could still open";
     EXPECT_EQ(LoadFileBytes((dir / "doc0.xml").string()), "x");
     EXPECT_EQ(LoadFileBytes((dir / "doc299.xml").string()), "x");
-    // Let go on a kept thread once the command ended; not a matter of speed: the wait is long.
-    for (int espera = 0; espera < 1000 && AntigosAbertos(dir.path()) > 0; ++espera)
+    if (parada) {
+      // What the held thread was handed is let go once it runs; the command let go the rest.
+      parada->Soltar();
+      EXPECT_EQ(AntigosAbertos(dir.path()), 0) << "old contents neither let go by the command nor handed over";
+      continue;
+    }
+    // Let go on a kept thread once the command ended, whenever the machine gives it a processor:
+    // the wait is long, and names what it waited for.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (AntigosAbertos(dir.path()) > 0 && std::chrono::steady_clock::now() < limite)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(AntigosAbertos(dir.path()), 0) << "old contents still held after the command";
+    EXPECT_EQ(AntigosAbertos(dir.path()), 0) << "old contents still held two minutes after the command ended";
   }
 }
 

@@ -6,11 +6,15 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,7 +30,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -39,9 +46,16 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kMensagemCorpoGrande = "Requisição maior que o limite de 1 MiB";
 // The most threads that hear requests whose heads have arrived (started as requests come).
 constexpr int kWorkers = 8;
-// The least time between two answers held back for a pause (failed sign-ins): at most eight
-// a second are given, however many clients guess at once.
+// The least time between two answers held back for a pause (failed sign-ins) of one account:
+// at most eight a second are given to it, however many of its clients guess at once.
 constexpr std::chrono::milliseconds kHeldSpacing{125};
+// How long a refusal, or an answer given after its pause, is read away before its connection
+// closes (what the client still sends is read, so that the answer is not lost to a reset).
+constexpr std::chrono::seconds kReadAwayTime{1};
+// The most bytes read away from a connection whose answer is held or given.
+constexpr size_t kMaxReadAway = 8 * kMaxBody;
+// How often a held answer's client that ended its side of the connection is asked after.
+constexpr std::chrono::milliseconds kAskAfterClient{100};
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -332,27 +346,114 @@ struct Pending {
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;  // the bytes after the head, then the whole body
   std::string peer;
+  sockaddr_in peer_addr{};
+  int64_t account = -1;  // whose share of the requests it holds
 };
 
 // A connection the reading thread holds, before any worker hears it or after one is done with
 // it: its head arriving, its body arriving, its answer held back for a pause, or a refused
-// request's last bytes read away so that the refusal is not lost to a reset.
+// request's last bytes read away so that the refusal is not lost to a reset. A held answer whose
+// client has closed its connection has no descriptor (fd -1) and stays until its pause is over.
 struct Connection {
   enum class Phase { Head, Body, Held, Closing };
   int fd = -1;
   Phase phase = Phase::Head;
   std::string peer;
+  sockaddr_in peer_addr{};
   std::string data;  // the head as it arrives; the answer of a held one
   Clock::time_point deadline;  // of the head, the body, the pause or the closing
   Pending request;  // once its head is in
   BodyAssembler body;
   size_t discarded = 0;
+  // The account whose share of the requests it holds, from its answer held back until it is
+  // closed and its pause over; none while its request arrives or once it was refused.
+  std::optional<int64_t> share;
+  // Whether what its client sends is still read: not once a held answer's client has ended its
+  // side of the connection, or sent more than is read away.
+  bool listening = true;
+  // When a held answer's client that ended its side is next asked after (whether its program
+  // closed the socket since); none when it is not.
+  std::optional<Clock::time_point> ask_after;
 };
 
 std::string PeerAddress(const sockaddr_in& a) {
   char text[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
   return text;
+}
+
+// The accounts requests are counted by: the system's user id of the client, or one of these.
+constexpr int64_t kAccountUnknown = -1;  // the system could not tell (every such client is one)
+constexpr int64_t kClientGone = -2;      // the client's program had already closed its socket
+
+// What the system tells of a loopback client's own socket, the other end of a connection:
+// whether its program still has it open (a client that only ended its side of the connection
+// still has), and the account that opened it.
+struct PeerSocket {
+  enum class State { Unknown, Open, Gone };
+  State state = State::Unknown;
+  int64_t account = kAccountUnknown;
+};
+
+// A socket to the system's table of connections (sock_diag); -1 when the system has none.
+int OpenConnectionTable() { return socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_SOCK_DIAG); }
+
+// The client's socket of a connection to this server's `port`, looked up by its addresses in
+// the system's table; the question carries `seq` so that a late reply to an earlier one is
+// passed over.
+PeerSocket LookUpPeer(int table, const sockaddr_in& peer, int port, uint32_t seq) {
+  PeerSocket out;
+  if (table < 0) return out;
+  struct {
+    nlmsghdr header;
+    inet_diag_req_v2 request;
+  } ask{};
+  ask.header.nlmsg_len = sizeof ask;
+  ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  ask.header.nlmsg_flags = NLM_F_REQUEST;
+  ask.header.nlmsg_seq = seq;
+  ask.request.sdiag_family = AF_INET;
+  ask.request.sdiag_protocol = IPPROTO_TCP;
+  ask.request.idiag_states = ~0u;
+  // The client's own end is the peer's address, its far end this server's.
+  ask.request.id.idiag_sport = peer.sin_port;
+  ask.request.id.idiag_dport = htons(static_cast<uint16_t>(port));
+  ask.request.id.idiag_src[0] = peer.sin_addr.s_addr;
+  inet_pton(AF_INET, kLoopback, &ask.request.id.idiag_dst[0]);
+  ask.request.id.idiag_cookie[0] = ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  if (sendto(table, &ask, sizeof ask, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel) !=
+      static_cast<ssize_t>(sizeof ask))
+    return out;
+  // The system answers within the question's own call: the reply is there to be read.
+  alignas(nlmsghdr) char buf[8192];
+  for (;;) {
+    ssize_t left = recv(table, buf, sizeof buf, MSG_DONTWAIT);
+    if (left <= 0) return out;
+    for (auto* h = reinterpret_cast<nlmsghdr*>(buf); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+      if (h->nlmsg_seq != seq) continue;
+      if (h->nlmsg_type == NLMSG_ERROR) {
+        // Not in the table: the connection is over.
+        if (static_cast<const nlmsgerr*>(NLMSG_DATA(h))->error == -ENOENT) {
+          out.state = PeerSocket::State::Gone;
+          out.account = kClientGone;
+        }
+        return out;
+      }
+      if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY) continue;
+      const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+      // A socket no file holds any more (its program closed it, or ended) has no inode.
+      if (found->idiag_inode == 0) {
+        out.state = PeerSocket::State::Gone;
+        out.account = kClientGone;
+      } else {
+        out.state = PeerSocket::State::Open;
+        out.account = found->idiag_uid;
+      }
+      return out;
+    }
+  }
 }
 
 // The status a request's head is refused with; 0 when it is whole and well formed.
@@ -423,19 +524,30 @@ struct WebServer::Impl {
     int fd = -1;
     std::string bytes;
     Clock::time_point due;
+    int64_t account = kAccountUnknown;
+    sockaddr_in peer_addr{};
+  };
+  // An account's share of the requests: how many of its requests are being heard, held or read
+  // away, and when the latest of its paused answers goes out.
+  struct Share {
+    size_t requests = 0;
+    Clock::time_point last_due{};
   };
   std::vector<Route> routes;
   int listener = -1;
   int wake[2] = {-1, -1};
+  int table = -1;          // the system's table of connections, asked by the reading thread
+  uint32_t questions = 0;  // asked of it
   int port = 0;
   std::thread reader;
   std::vector<std::thread> workers;
   std::mutex mutex;
   std::condition_variable ready;
   std::deque<Pending> queue;
-  std::vector<HeldAnswer> handed;  // answers handed back, not yet taken by the reading thread
-  Clock::time_point last_held_due{};  // when the latest paused answer goes out
-  size_t busy = 0;  // requests queued or being heard
+  std::vector<HeldAnswer> handed;   // answers handed back, not yet taken by the reading thread
+  std::map<int64_t, Share> shares;  // of the accounts with requests
+  size_t requests = 0;              // of every account together
+  size_t busy = 0;                  // requests queued or being heard
   bool stopping = false;
   std::atomic<bool> reader_stopping{false};
 
@@ -451,11 +563,43 @@ struct WebServer::Impl {
 
   void WakeReader() { (void)!write(wake[1], "w", 1); }
 
-  // Refuses a request with its status: the answer is sent as far as the socket takes it at
-  // once, and what the client still sends is read away for a moment before the connection
-  // closes (a head over its limit is closed at once: its sender is not heard any further).
-  static void Refuse(Connection& c, int status, const std::string& message, bool read_away) {
-    const std::string answer = Serialize(WebResponse::Text(status, message));
+  // A share of the requests for the account: false when it, or every account together, has its
+  // most. The mutex is held.
+  bool TakeShare(int64_t account) {
+    Share& s = shares[account];
+    if (s.requests >= kMaxRequestsPerAccount || requests >= kMaxRequests) {
+      if (s.requests == 0) shares.erase(account);
+      return false;
+    }
+    ++s.requests;
+    ++requests;
+    return true;
+  }
+  // The mutex is held.
+  void GiveBackShare(int64_t account) {
+    const auto it = shares.find(account);
+    if (it == shares.end()) return;
+    --requests;
+    if (--it->second.requests == 0) shares.erase(it);
+  }
+  void GiveBackShare(Connection& c) {
+    if (!c.share) return;
+    std::lock_guard lock(mutex);
+    GiveBackShare(*c.share);
+    c.share.reset();
+  }
+  // Closes a connection of the reading thread's whose answer is given: its share goes back.
+  void Drop(Connection& c) {
+    close(c.fd);
+    c.fd = -1;
+    GiveBackShare(c);
+  }
+
+  // Refuses a request with its answer: sent as far as the socket takes it at once, and what the
+  // client still sends is read away for a moment before the connection closes (a head over its
+  // limit is closed at once: its sender is not heard any further).
+  static void Refuse(Connection& c, const WebResponse& response, bool read_away) {
+    const std::string answer = Serialize(response);
     (void)send(c.fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     shutdown(c.fd, SHUT_WR);
     if (!read_away) {
@@ -464,7 +608,10 @@ struct WebServer::Impl {
       return;
     }
     c.phase = Connection::Phase::Closing;
-    c.deadline = Clock::now() + std::chrono::seconds(1);
+    c.deadline = Clock::now() + kReadAwayTime;
+  }
+  static void Refuse(Connection& c, int status, const std::string& message, bool read_away) {
+    Refuse(c, WebResponse::Text(status, message), read_away);
   }
   static void RefuseHead(Connection& c, int status) {
     Refuse(c, status, "Requisição recusada (" + std::to_string(status) + ")", false);
@@ -517,15 +664,29 @@ struct WebServer::Impl {
     Dispatch(c);
   }
 
-  // The whole request to the workers; the connection leaves the reading thread's hands.
+  // The whole request to the workers, on its account's share; the connection leaves the reading
+  // thread's hands. Past the account's share it is answered 429 at once and no handler hears it:
+  // a flood of one account's requests (of guessed access codes, whose answers are held back) never
+  // takes the descriptors of the program or another account's turn, and none of its guesses is
+  // judged before an earlier one's pause is over.
   void Dispatch(Connection& c) {
+    // A client already gone is counted apart from every account (the system may not tell whose
+    // it was).
+    const int64_t account = LookUpPeer(table, c.peer_addr, port, ++questions).account;
     std::lock_guard lock(mutex);
     // Requests whose handlers wait (the owner's, for the main loop) are bounded too: past the
     // cap a whole request is told to come back rather than queued without end.
     if (busy >= kMaxConnections) return Refuse(c, 503, "Servidor ocupado; tente novamente", true);
+    if (!TakeShare(account)) {
+      WebResponse refusal = WebResponse::Text(429, "Requisições demais; tente novamente em instantes");
+      refusal.headers.emplace_back("Retry-After", "1");
+      return Refuse(c, refusal, true);
+    }
     ++busy;
     c.request.fd = c.fd;
     c.request.peer = c.peer;
+    c.request.peer_addr = c.peer_addr;
+    c.request.account = account;
     c.fd = -1;
     queue.push_back(std::move(c.request));
     // The workers are started as requests come, one more whenever every one is busy: a
@@ -538,19 +699,60 @@ struct WebServer::Impl {
     ready.notify_one();
   }
 
-  // Which connection makes room for a new one: one whose answer is already given (a refused
-  // request read away), else the oldest still sending its head, else the oldest still sending its
-  // body; none (npos) when every connection holds an answer back. A held answer is never closed
-  // before its pause is over: a guess cut short would tell a wrong code from a right one without
-  // the pause.
+  // Which connection makes room for a new one: one whose refusal is already given (read away),
+  // else the oldest still sending its head, else the oldest still sending its body; none (npos)
+  // when none is there. A held answer is never closed before its pause is over (a guess cut
+  // short would tell a wrong code from a right one without the pause), nor one given after it
+  // while it is read away: they are bounded by their accounts' shares instead.
   // Only the first `heard` connections are looked at: one accepted in the same burst has not been
   // read yet, and closing it would let a flood of new connections push out a client (the owner
   // among them) before its head could be read.
   static size_t Evictable(const std::vector<Connection>& conns, size_t heard) {
     for (const auto phase : {Connection::Phase::Closing, Connection::Phase::Head, Connection::Phase::Body})
       for (size_t i = 0; i < std::min(heard, conns.size()); ++i)
-        if (conns[i].phase == phase) return i;
+        if (conns[i].phase == phase && !conns[i].share) return i;
     return std::string::npos;
+  }
+
+  // What a held answer's client sends is read away. A client that closed its connection (its
+  // program closed the socket, or ended) lets the descriptor go at once, the pause running on
+  // without it; one that only ended its side still waits for the answer, and gets it. The end of
+  // its side comes before its program lets the socket go, so the system is asked after it again
+  // while the pause runs.
+  void Listen(Connection& c, short events) {
+    bool gone = (events & (POLLERR | POLLHUP)) != 0;  // reset
+    if (!gone && events != 0) {
+      char buf[16384];
+      const ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+      if (n > 0) {
+        c.discarded += static_cast<size_t>(n);
+        c.listening = c.discarded <= kMaxReadAway;
+      } else if (n == 0) {
+        c.listening = false;
+        c.ask_after = Clock::now();
+      } else {
+        gone = errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+      }
+    }
+    if (!gone && c.ask_after && Clock::now() >= *c.ask_after) {
+      const PeerSocket::State state = LookUpPeer(table, c.peer_addr, port, ++questions).state;
+      gone = state == PeerSocket::State::Gone;
+      // A system that cannot tell is not asked again.
+      c.ask_after.reset();
+      if (state == PeerSocket::State::Open) c.ask_after = Clock::now() + kAskAfterClient;
+    }
+    if (gone) {
+      close(c.fd);
+      c.fd = -1;
+    }
+  }
+
+  // The first descriptor number the server leaves to the rest of the program: the last quarter
+  // of the process's limit is never taken by a client of the page.
+  static long long FirstReserved() {
+    rlimit r{};
+    if (getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return std::numeric_limits<int>::max();
+    return static_cast<long long>(r.rlim_cur - r.rlim_cur / 4);
   }
 
   // Accepts connections, reads their heads and bodies, holds back paused answers and reads
@@ -559,16 +761,19 @@ struct WebServer::Impl {
   void Read() {
     std::vector<Connection> conns;  // oldest first
     Clock::time_point accept_paused_until{};
+    std::vector<pollfd> fds;
     while (!reader_stopping) {
-      std::vector<pollfd> fds;
+      fds.clear();
       const bool accepting = Clock::now() >= accept_paused_until;
       fds.push_back({wake[0], POLLIN, 0});
       fds.push_back({accepting ? listener : -1, POLLIN, 0});
-      for (const auto& c : conns) fds.push_back({c.phase == Connection::Phase::Held ? -1 : c.fd, POLLIN, 0});
+      // A held answer's connection is watched too, so that one its client closed is let go.
+      for (const auto& c : conns) fds.push_back({c.fd, static_cast<short>(c.listening ? POLLIN : 0), 0});
       long long timeout = 1000;
       const auto now = Clock::now();
       for (const auto& c : conns)
-        timeout = std::min<long long>(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now).count() + 1);
+        for (const auto when : {c.deadline, c.ask_after.value_or(c.deadline)})
+          timeout = std::min<long long>(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(when - now).count() + 1);
       if (poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(timeout, 0))) < 0 && errno != EINTR) break;
       if (fds[0].revents != 0) {
         char buf[256];
@@ -585,13 +790,16 @@ struct WebServer::Impl {
           c.phase = Connection::Phase::Held;
           c.data = std::move(h.bytes);
           c.deadline = h.due;
+          c.share = h.account;
+          c.peer_addr = h.peer_addr;
           conns.push_back(std::move(c));
         }
         handed.clear();
       }
       for (size_t i = 0; i < conns.size(); ++i) {
         Connection& c = conns[i];
-        const bool readable = i < polled && fds[i + 2].revents != 0;
+        const short events = i < polled ? fds[i + 2].revents : 0;
+        const bool readable = events != 0;
         switch (c.phase) {
           case Connection::Phase::Head:
             if (readable) ReadHead(c);
@@ -609,12 +817,18 @@ struct WebServer::Impl {
             }
             break;
           case Connection::Phase::Held:
+            if (c.fd >= 0) Listen(c, events);
             if (Clock::now() >= c.deadline) {
-              (void)send(c.fd, c.data.data(), c.data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-              shutdown(c.fd, SHUT_WR);
-              c.data.clear();
               c.phase = Connection::Phase::Closing;
-              c.deadline = Clock::now() + std::chrono::seconds(1);
+              if (c.fd >= 0) {
+                (void)send(c.fd, c.data.data(), c.data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                shutdown(c.fd, SHUT_WR);
+                c.data.clear();
+                c.listening = true;
+                c.deadline = Clock::now() + kReadAwayTime;
+              } else {
+                GiveBackShare(c);  // its client gone, its pause is over
+              }
             }
             break;
           case Connection::Phase::Closing:
@@ -622,10 +836,7 @@ struct WebServer::Impl {
               char buf[16384];
               const ssize_t n = recv(c.fd, buf, sizeof buf, 0);
               if (n > 0) c.discarded += static_cast<size_t>(n);
-              if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR) || c.discarded > 8 * kMaxBody) {
-                close(c.fd);
-                c.fd = -1;
-              }
+              if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR) || c.discarded > kMaxReadAway) Drop(c);
             }
             break;
         }
@@ -635,15 +846,21 @@ struct WebServer::Impl {
           } else if (c.phase == Connection::Phase::Body) {
             RefuseBody(c, 400);
           } else {
-            close(c.fd);
-            c.fd = -1;
+            Drop(c);
           }
         }
       }
-      std::erase_if(conns, [](const Connection& c) { return c.fd < 0; });
+      std::erase_if(conns, [](const Connection& c) { return c.fd < 0 && c.phase != Connection::Phase::Held; });
       if (!accepting || fds[1].revents == 0) continue;
       size_t heard = conns.size();  // the connections this pass has read from
+      // Those that count against the cap: every one but the requests on their accounts' shares.
+      auto open = static_cast<size_t>(std::count_if(conns.begin(), conns.end(), [](const Connection& k) { return !k.share; }));
+      const long long reserved = FirstReserved();
       for (int i = 0; i < 16; ++i) {
+        // A new connection is always heard: past the cap another makes room for it. When none can
+        // yet, the new ones wait in the system's queue for the next pass.
+        const size_t out = open >= kMaxConnections ? Evictable(conns, heard) : std::string::npos;
+        if (open >= kMaxConnections && out == std::string::npos) break;
         sockaddr_in addr{};
         socklen_t len = sizeof addr;
         const int fd = accept4(listener, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -653,29 +870,31 @@ struct WebServer::Impl {
             accept_paused_until = Clock::now() + std::chrono::milliseconds(100);
           break;
         }
+        if (fd >= reserved) {
+          // The program is short of descriptors: the ones left are its own, not the page's.
+          close(fd);
+          accept_paused_until = Clock::now() + std::chrono::milliseconds(100);
+          break;
+        }
+        if (out != std::string::npos) {
+          close(conns[out].fd);
+          conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(out));
+          --heard;
+          --open;
+        }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        // A new connection is always heard: past the cap another makes room for it. Held answers
-        // do not count against the cap (their number grows no faster than paused answers are
-        // given, kHeldSpacing apart).
-        const auto held = static_cast<size_t>(std::count_if(
-            conns.begin(), conns.end(), [](const Connection& k) { return k.phase == Connection::Phase::Held; }));
-        if (conns.size() - held >= kMaxConnections) {
-          const size_t out = Evictable(conns, heard);
-          if (out != std::string::npos) {
-            close(conns[out].fd);
-            conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(out));
-            --heard;
-          }
-        }
         Connection c;
         c.fd = fd;
         c.peer = PeerAddress(addr);
+        c.peer_addr = addr;
         c.deadline = Clock::now() + kHeaderTime;
         conns.push_back(std::move(c));
+        ++open;
       }
     }
-    for (auto& c : conns) close(c.fd);
+    for (auto& c : conns)
+      if (c.fd >= 0) close(c.fd);
   }
 
   void ReadHead(Connection& c) {
@@ -708,11 +927,14 @@ struct WebServer::Impl {
       }
       const WebResponse response = Serve(p);
       if (response.pause > std::chrono::milliseconds::zero()) {
-        // Held back by the reading thread's clock: this worker is free at once. However many
-        // clients ask at once, paused answers go out kHeldSpacing apart at the least.
+        // Held back by the reading thread's clock: this worker is free at once. However many of
+        // an account's clients ask at once, its paused answers go out kHeldSpacing apart at the
+        // least; another account's are never queued behind them. The request keeps its share
+        // until its answer is given and read away.
         std::lock_guard lock(mutex);
-        last_held_due = std::max(Clock::now() + response.pause, last_held_due + kHeldSpacing);
-        handed.push_back({p.fd, Serialize(response), last_held_due});
+        Share& s = shares[p.account];
+        s.last_due = std::max(Clock::now() + response.pause, s.last_due + kHeldSpacing);
+        handed.push_back({p.fd, Serialize(response), s.last_due, p.account, p.peer_addr});
         --busy;
         WakeReader();
         continue;
@@ -722,6 +944,7 @@ struct WebServer::Impl {
       close(p.fd);
       std::lock_guard lock(mutex);
       --busy;
+      GiveBackShare(p.account);
     }
   }
 
@@ -811,6 +1034,8 @@ int WebServer::Bind(int port) {
                              orvo::rtl::DescricaoErroDoSistema(errno));
   }
   impl.listener = fd;
+  // Without the system's table of connections every client counts as one account.
+  impl.table = OpenConnectionTable();
   impl.port = FPort = ntohs(addr.sin_port);
   impl.stopping = false;
   impl.reader_stopping = false;
@@ -834,11 +1059,14 @@ void WebServer::Stop() {
   impl.queue.clear();
   for (auto& h : impl.handed) close(h.fd);
   impl.handed.clear();
+  impl.shares.clear();
+  impl.requests = 0;
   impl.busy = 0;
   close(impl.listener);
   close(impl.wake[0]);
   close(impl.wake[1]);
-  impl.listener = impl.wake[0] = impl.wake[1] = -1;
+  if (impl.table >= 0) close(impl.table);
+  impl.listener = impl.wake[0] = impl.wake[1] = impl.table = -1;
 }
 
 std::string PortHolder(int port) {

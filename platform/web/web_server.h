@@ -6,14 +6,25 @@
 //
 // Every account of the machine can reach the port, so what a client may cost before any
 // handler hears it is bounded: the request line, the number and bytes of its header lines,
-// the time it takes to send them, its body and the time it takes, and the connections held at
-// once. Heads and bodies are read by one thread of the server's own; a worker is given a
-// request only once it is whole, so clients that trickle their requests hold no worker. Past
-// the cap a new connection is still heard: the oldest connection whose answer is already given
-// makes room, else the oldest still sending its head, else its body, so a flood of slow clients
-// cannot keep a prompt one out. An answer a handler wants sent after a pause (a failed sign-in) is
-// held by the server's clock, not by a sleeping worker, never closed before its pause is over, and
-// such answers go out at most eight a second. Each answer closes its connection.
+// the time it takes to send them, its body and the time it takes, the connections held at
+// once and the descriptors of the server in all (kMaxDescriptors), far below the process's
+// limit, whatever clients do. Heads and bodies are read by one thread of the server's own; a
+// worker is given a request only once it is whole, so clients that trickle their requests hold
+// no worker. Past the cap a new connection is still heard: the oldest connection whose answer
+// is already given makes room, else the oldest still sending its head, else its body, so a
+// flood of slow clients cannot keep a prompt one out.
+//
+// Whole requests are counted by the account (the system's user) the client runs as, which the
+// system tells of the other end of a loopback connection: the requests of one account being
+// heard, or whose answers are held or read away, are bounded (kMaxRequestsPerAccount), and past
+// that bound its next requests are answered 429 at once without any handler hearing them, so
+// one account never takes another's share. An answer a handler wants sent after a pause (a
+// failed sign-in) is held by the server's clock, not by a sleeping worker, never sent nor closed
+// before its pause is over, and an account's such answers go out at most eight a second; those
+// of other accounts are never queued behind them. A held answer whose client has closed its
+// connection gives its descriptor back at once; its pause still runs (and counts) without one.
+// Each answer closes its connection. The server never takes one of the last quarter of the
+// process's descriptors: they are left to the rest of the program.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -34,10 +45,17 @@ inline constexpr size_t kMaxHeaderBytes = 16 * 1024;
 inline constexpr size_t kMaxBody = 1u << 20;
 inline constexpr std::chrono::seconds kHeaderTime{5};
 inline constexpr std::chrono::seconds kBodyTime{10};
-// Connections the reading thread holds at once (heads and bodies arriving, refusals read away;
-// answers held back for a pause come on top); and, apart from them, requests queued for a
-// handler or being heard.
+// Connections the reading thread holds at once while their heads and bodies arrive or their
+// refusals are read away; and, apart from them, whole requests queued for a handler or being
+// heard.
 inline constexpr size_t kMaxConnections = 32;
+// Whole requests of one account, and of all accounts together, being heard or with their
+// answers held back for a pause or being read away.
+inline constexpr size_t kMaxRequestsPerAccount = 24;
+inline constexpr size_t kMaxRequests = 64;
+// Every descriptor the server holds at once: the connections and requests above, its listening
+// socket, its wake-up pipe and its socket to the system's table of connections.
+inline constexpr size_t kMaxDescriptors = kMaxConnections + kMaxRequests + 4;
 
 struct WebRequest {
   std::string method;  // "GET", "POST"

@@ -52,7 +52,9 @@ class WebServerTest : public ::testing::Test {
   }
   // Sends the bytes (as far as the server takes them) and reads what it answers until it
   // closes the connection.
-  std::string Exchange(const std::string& bytes) const {
+  std::string Exchange(const std::string& bytes) const { return Resposta(Enviar(bytes)); }
+  // A new connection with the bytes sent on it, as far as the server takes them.
+  int Enviar(const std::string& bytes) const {
     const int s = Conectar();
     timeval limite{10, 0};
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
@@ -62,12 +64,18 @@ class WebServerTest : public ::testing::Test {
       if (n <= 0) break;
       enviados += static_cast<size_t>(n);
     }
+    return s;
+  }
+  // What the server answers on the connection until it closes it (10 s at most); the
+  // connection is closed then.
+  static std::string Resposta(int s) {
     std::string resposta;
     char buf[4096];
     for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) resposta.append(buf, static_cast<size_t>(n));
     close(s);
     return resposta;
   }
+  std::string Pausada() const { return "POST /pausa HTTP/1.1\r\n" + Host() + "Content-Length: 3\r\n\r\nv=1"; }
   std::string Host() const { return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n"; }
   WebServer server;
   int port = 0;
@@ -387,7 +395,8 @@ TEST_F(WebServerTest, AnswersHeldForAPauseHoldNoWorker) {
     EXPECT_TRUE(r.starts_with("HTTP/1.1 403")) << r;
     EXPECT_TRUE(r.ends_with("tarde")) << r;
   }
-  // Held answers go out 125 ms apart at the least, however many came at once: 19 gaps between
+  // One account's held answers go out 125 ms apart at the least, however many came at once: 19
+  // gaps between
   // the first and the last. A late wake-up of the server only widens them, but the clients note
   // each arrival when they next run, which on a busy machine may narrow the first gaps: half the
   // span still tells them from answers that all go out together.
@@ -425,6 +434,56 @@ TEST_F(WebServerTest, AHeldAnswerIsNeverClosedToMakeRoom) {
   EXPECT_TRUE(pausada.ends_with("tarde")) << pausada;
   EXPECT_GE(passado, std::chrono::seconds(3));
   for (int s : meias) close(s);
+}
+
+// Whether the condition came true within the limit, looked at every 10 ms.
+template <typename Condicao>
+bool Aguardar(Condicao condicao, std::chrono::milliseconds limite) {
+  const auto fim = std::chrono::steady_clock::now() + limite;
+  while (!condicao()) {
+    if (std::chrono::steady_clock::now() >= fim) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// One account's requests whose answers are held are bounded: past its share its next requests
+// are refused 429 at once and no handler hears them. A held answer whose client closes its
+// connection gives the server's descriptor back at once, but not the account's share: the pause
+// runs on without it. A client that only ends its side of the connection still gets its answer,
+// after its pause, never a closed connection. (Every client here is this test's own account.)
+TEST_F(WebServerTest, HeldAnswersAreBoundedByTheirAccountAndLetGoWhenTheirClientCloses) {
+  using namespace std::chrono_literals;
+  const size_t antes = DescritoresAbertos();
+  std::vector<int> clientes;
+  for (size_t i = 0; i < kMaxRequestsPerAccount; ++i) clientes.push_back(Enviar(Pausada()));
+  ASSERT_TRUE(Aguardar([&] { return pausadas == static_cast<int>(kMaxRequestsPerAccount); }, 10s)) << pausadas;
+  const auto ouvidas = std::chrono::steady_clock::now();
+  for (int i = 0; i < 4; ++i) {
+    const std::string recusa = Exchange(Pausada());
+    EXPECT_TRUE(recusa.starts_with("HTTP/1.1 429")) << recusa;
+    EXPECT_NE(recusa.find("\r\nRetry-After: 1\r\n"), std::string::npos) << recusa;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - ouvidas, 3s) << "the refusals waited for a pause";
+  EXPECT_EQ(pausadas, static_cast<int>(kMaxRequestsPerAccount)) << "a request past the share was heard";
+
+  // The clients close: the server's descriptors go before any pause is over.
+  for (int s : clientes) close(s);
+  const auto fechadas = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Aguardar([&] { return DescritoresAbertos() <= antes; }, 2500ms))
+      << DescritoresAbertos() - antes << " descriptors still held";
+  EXPECT_LT(std::chrono::steady_clock::now() - fechadas, 3s);
+  // Their pauses run on: the account is refused until they are over, then heard again.
+  EXPECT_TRUE(Exchange("GET / HTTP/1.1\r\n" + Host() + "\r\n").starts_with("HTTP/1.1 429"));
+  EXPECT_TRUE(Aguardar([&] { return Exchange("GET / HTTP/1.1\r\n" + Host() + "\r\n").ends_with("raiz"); }, 20s));
+
+  const int s = Enviar(Pausada());
+  shutdown(s, SHUT_WR);
+  const auto enviada = std::chrono::steady_clock::now();
+  const std::string resposta = Resposta(s);
+  EXPECT_TRUE(resposta.starts_with("HTTP/1.1 403")) << (resposta.empty() ? "closed without an answer" : resposta);
+  EXPECT_TRUE(resposta.ends_with("tarde")) << resposta;
+  EXPECT_GE(std::chrono::steady_clock::now() - enviada, 3s);
 }
 
 TEST(WebText, EscapesJsonAndUrl) {

@@ -4,7 +4,8 @@
 // answers canned replies per path, records every request exactly as it arrived, and listens on
 // three free ports at once: plain HTTP, HTTPS, and HTTPS that demands a client certificate issued
 // by the test CA (TestPkiDir()/ca.pem). Its certificate is TestPkiDir()/server.pem, valid for
-// "localhost" and "127.0.0.1".
+// "localhost" and "127.0.0.1". While a SharedLoopbackPorts lives in the process, the servers made
+// meanwhile answer on its three ports instead of three of their own, each under a path of its own.
 //
 // LoopbackHttpProxy is a forward proxy (absolute-URI requests and CONNECT tunnels) that only reaches
 // loopback addresses, optionally demanding Basic credentials.
@@ -79,7 +80,8 @@ using RequestHandler = std::function<CannedResponse(const RecordedRequest&)>;
 
 class LoopbackHttpServer {
  public:
-  // Listens at once on three free ports of 127.0.0.1.
+  // Listens at once on three free ports of 127.0.0.1; while a SharedLoopbackPorts lives, is
+  // heard on its ports instead, under the next prefix of its own.
   LoopbackHttpServer();
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -89,7 +91,9 @@ class LoopbackHttpServer {
   void Stop();
 
   uint16_t port(LoopbackPort which) const;
-  // "http://127.0.0.1:PORT/path" (https for the TLS ports); host may be "localhost" too.
+  // "http://127.0.0.1:PORT/path" (https for the TLS ports); host may be "localhost" too. On the
+  // shared ports "http://127.0.0.1:PORT/s7/path": the path a client sends there reaches this
+  // server as "/path".
   std::string Url(LoopbackPort which, std::string_view path = "/", std::string_view host = "127.0.0.1") const;
 
   // The answer for a path (the target without its query); unknown paths get 404. A path ending
@@ -103,6 +107,32 @@ class LoopbackHttpServer {
   // From now on only the last `most` requests are kept (a server that runs for days, as the
   // local homologation program's, would otherwise keep a copy of every request it ever had).
   void KeepLastRequests(size_t most);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The three ports of a process that serves many stand-ins at once (the local homologation
+// service's authorities and cities, one server each): while it lives, every LoopbackHttpServer
+// made in the process is heard on its ports, under a prefix of its own ("/s1", "/s2"... in the
+// order they are made), instead of three ports of its own. A request goes to the server the first
+// segment of its path names, that segment taken off, as a real service's URL table tells its
+// services apart by host and path: the server records, routes and answers it as on ports of its
+// own ("POST /s7/ws?x HTTP/1.1" is recorded as "POST /ws?x HTTP/1.1"), and a connection the client
+// keeps open may carry requests for several servers, each numbering it as its own connection.
+// A path of no server is answered 404. One in a process at a time; every server made while it
+// lives goes before it.
+class SharedLoopbackPorts {
+ public:
+  // Listens on those ports of 127.0.0.1 (plain HTTP, HTTPS, HTTPS demanding a client
+  // certificate of the test CA); 0: a free one. Throws when one cannot be had, naming it.
+  explicit SharedLoopbackPorts(uint16_t http = 0, uint16_t https = 0, uint16_t https_client_cert = 0);
+  ~SharedLoopbackPorts();
+  SharedLoopbackPorts(const SharedLoopbackPorts&) = delete;
+  SharedLoopbackPorts& operator=(const SharedLoopbackPorts&) = delete;
+
+  uint16_t port(LoopbackPort which) const;
 
  private:
   struct Impl;

@@ -255,7 +255,8 @@ std::string MonitorProgram::Stop() {
   const int status = WaitForExit();
   if (status == -1) {
     Kill();
-    problema += "the monitor did not end within 10 s and was killed; ";
+    problema += "the monitor did not end within " + std::to_string(kExitBackstop.count()) +
+                " s of NFE.EncerrarMonitor's answer and was killed; ";
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     problema += "the monitor ended with wait status " + std::to_string(status) + "; ";
   }
@@ -305,7 +306,11 @@ std::string MonitorProgram::StrayAnswers() {
 
 void MonitorProgram::WaitForCommandEnd(const std::string& terminal) {
   const std::string base = (folder_ / ("ENTNFE" + terminal + ".TXT")).string();
-  Aguardar([&] { return (!fs::exists(base + ".processando") && !fs::exists(base + ".respondido")) || !Running(); }, 30s);
+  // As long as an answer may take (Run's limit): the command's end follows its answer at once
+  // unless the machine keeps the monitor from running.
+  if (!Aguardar([&] { return (!fs::exists(base + ".processando") && !fs::exists(base + ".respondido")) || !Running(); },
+                180s))
+    ADD_FAILURE() << "the monitor did not end the command of ENTNFE" << terminal << ".TXT within 180 s of its answer";
 }
 
 CommandExchange MonitorProgram::Run(const std::string& command, const std::string& terminal,

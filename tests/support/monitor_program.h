@@ -119,8 +119,11 @@ class MonitorProgram {
   bool Running();
   // The running program's process id; -1 before the first start.
   pid_t Pid() const { return pid_; }
-  // Waits up to `limit` for the program to end; its wait status, or -1 when it did not end.
-  int WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits up to `limit` for the program to end (the wait ends as soon as it does); its wait status,
+  // or -1 when it did not end. By default a minute: a loaded machine may keep an ending program
+  // from running for a while.
+  static constexpr std::chrono::seconds kExitBackstop{60};
+  int WaitForExit(std::chrono::milliseconds limit = kExitBackstop);
   // Ends the program at once (SIGKILL), waiting for it.
   void Kill();
   // Stops the program as a user does, with NFE.EncerrarMonitor: what went wrong (its answer,

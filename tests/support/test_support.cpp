@@ -1,4 +1,5 @@
 #include "tests/support/test_support.h"
+#include "tests/support/portas_escutadas.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,32 @@ void GravarCacheIBGE(const fs::path& arquivo) {
     texto += std::to_string(m.codigo) + "|" + Latin1(m.nome) + "|" + std::to_string(m.cUF) + "|" + m.UF + "|0|0\r\n";
   }
   WriteFileBytes(arquivo, texto);
+}
+
+std::vector<uint16_t> ListeningPorts(pid_t pid) {
+  const fs::path proc = "/proc/" + std::to_string(pid);
+  std::vector<std::string> sockets;  // "socket:[inode]" of each descriptor that is one
+  std::error_code erro;
+  for (const auto& e : fs::directory_iterator(proc / "fd", erro)) {
+    const std::string alvo = fs::read_symlink(e.path(), erro).string();
+    if (!erro && alvo.starts_with("socket:[")) sockets.push_back(alvo.substr(8, alvo.size() - 9));
+  }
+  std::vector<uint16_t> ports;
+  for (const char* tabela : {"net/tcp", "net/tcp6"}) {
+    std::ifstream in(proc / tabela);
+    std::string linha;
+    std::getline(in, linha);  // the heading
+    while (std::getline(in, linha)) {
+      // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode
+      std::istringstream campos(linha);
+      std::string sl, local, remoto, estado, filas, tempo, retransmissoes, uid, espera, inode;
+      campos >> sl >> local >> remoto >> estado >> filas >> tempo >> retransmissoes >> uid >> espera >> inode;
+      if (estado != "0A" || std::find(sockets.begin(), sockets.end(), inode) == sockets.end()) continue;
+      ports.push_back(static_cast<uint16_t>(std::stoul(local.substr(local.find(':') + 1), nullptr, 16)));
+    }
+  }
+  std::sort(ports.begin(), ports.end());
+  return ports;
 }
 
 RefusingPort::RefusingPort() {

@@ -2,6 +2,8 @@
 // cancellation messages, its reply readers and its SOAP client.
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
 
+#include <regex>
+#include <string_view>
 #include <vector>
 
 #include "dfe/xml/leitura_de_resposta.h"
@@ -39,6 +41,21 @@ std::string CampoWebFisco(std::string_view ANome, std::string_view AValor) {
 
 bool ComecaComWebFisco(std::string_view ATexto, std::string_view APrefixo) {
   return ATexto.substr(0, APrefixo.size()) == APrefixo;
+}
+
+// The city's answer (an element holding the note's fields) with the RPS sent ("EnvNfe") as its
+// last child: the RPS's login left out, its type attributes too (their prefix is declared in the
+// envelope only). The answer as it stands when no RPS was sent or it holds none.
+std::string NotaComRpsWebFisco(const std::string& AResposta, const std::string& ARps) {
+  const size_t inicio = ARps.find("<EnvNfe");
+  const size_t fim = inicio == std::string::npos ? inicio : ARps.find("</EnvNfe>", inicio);
+  const size_t fecha = AResposta.rfind("</");
+  if (fim == std::string::npos || fecha == std::string::npos) return AResposta;
+  static const std::regex tipo(R"( (?:xsi:)?type="[^"]*")");
+  static const std::regex acesso("<(usuario|pass)(\\s[^>]*)?>[^<]*</\\1>|<(usuario|pass)(\\s[^>]*)?/>");
+  std::string rps = ARps.substr(inicio, fim + std::string_view("</EnvNfe>").size() - inicio);
+  rps = std::regex_replace(std::regex_replace(rps, tipo, ""), acesso, "");
+  return AResposta.substr(0, fecha) + rps + AResposta.substr(fecha);
 }
 
 }  // namespace
@@ -239,7 +256,12 @@ void TOrvoNFSeProviderWebFisco::LerRespostaConsulta(TNFSeWebserviceResponse& Res
     TNotasFiscais& notas = Owner().NotasFiscais();
     TNotaFiscal* nota = Response.NumeroRps.empty() ? nullptr : notas.FindByRps(Response.NumeroRps);
     if (!nota && !Response.NumeroNota.empty()) nota = notas.FindByNFSe(Response.NumeroNota);
-    nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(raiz));
+    std::string documento = XmlDoNoComNameSpaces(raiz);
+    // The answer names the note and holds none of the taker, services and values: the note kept of
+    // an RPS this command sent is the answer completed by that RPS, so that it prints (after the
+    // send and from its file) as the note the city issued.
+    if (nota) documento = NotaComRpsWebFisco(documento, nota->XmlRps);
+    nota = GuardarXmlNfse(nota, documento);
     if (nota) GravarArquivoNfse(*nota);
   });
 }

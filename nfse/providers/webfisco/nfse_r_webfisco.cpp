@@ -57,6 +57,18 @@ bool TNFSeR_WebFisco::LerXml() {
 bool TNFSeR_WebFisco::LerXmlNfse(TNode ANode) {
   TNFSe& n = *NFSe;
   TValores& v = n.Servico.Valores;
+  // The note kept after a send is the city's answer completed by the RPS sent for it ("EnvNfe"):
+  // the RPS gives the taker, services and values, the answer what the city gave the note, and any
+  // of these the answer carries too.
+  const TNode rps = Filho(ANode, "EnvNfe");
+  if (rps != nullptr) LerXmlRps(rps);
+  // Another field of the answer over what the RPS gave only where the answer has it.
+  const auto texto = [&](std::string& destino, std::string_view nome) {
+    if (const std::string valor = Texto(ANode, nome); rps == nullptr || !valor.empty()) destino = valor;
+  };
+  const auto decimal = [&](double& destino, std::string_view nome) {
+    if (rps == nullptr || Filho(ANode, nome) != nullptr) destino = Decimal(ANode, nome);
+  };
   n.Numero = Texto(ANode, "nfenumero");
   const std::string data = Texto(ANode, "nfedata");
   if (!data.empty())
@@ -66,23 +78,23 @@ bool TNFSeR_WebFisco::LerXmlNfse(TNode ANode) {
   n.SituacaoNfse =
       rtl::Utf8UpperCase(Texto(ANode, "nfestatus")) == "SIM" ? TStatusNFSe::snCancelado : TStatusNFSe::snNormal;
   n.InfID.ID = Texto(ANode, "nfecontrole");
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = Texto(ANode, "emitentecnpj");
-  n.IdentificacaoRps.Numero = Texto(ANode, "nfenumerorps");
+  texto(n.Prestador.IdentificacaoPrestador.CpfCnpj, "emitentecnpj");
+  texto(n.IdentificacaoRps.Numero, "nfenumerorps");
   n.Link = TextoSemAmp(ANode, "nfelink");
   n.MotivoCancelamento = Texto(ANode, "nfeobservacoes");
 
   TDadosTomador& t = n.Tomador;
-  t.RazaoSocial = Texto(ANode, "destinatariorsocial");
-  t.IdentificacaoTomador.CpfCnpj = Texto(ANode, "destinatariocnpj");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(ANode, "destinatarioinscest");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(ANode, "destinatarioinscmun");
-  t.Endereco.Endereco = Texto(ANode, "destinatarioendereco");
-  t.Endereco.Numero = Texto(ANode, "destinatarionumero");
-  t.Endereco.Complemento = Texto(ANode, "destinatariocomplemento");
-  t.Endereco.Bairro = Texto(ANode, "destinatariobairro");
-  t.Endereco.xMunicipio = Texto(ANode, "destinatariocidade");
-  t.Endereco.UF = Texto(ANode, "destinatarioestado");
-  t.Endereco.CEP = Texto(ANode, "destinatariocep");
+  texto(t.RazaoSocial, "destinatariorsocial");
+  texto(t.IdentificacaoTomador.CpfCnpj, "destinatariocnpj");
+  texto(t.IdentificacaoTomador.InscricaoEstadual, "destinatarioinscest");
+  texto(t.IdentificacaoTomador.InscricaoMunicipal, "destinatarioinscmun");
+  texto(t.Endereco.Endereco, "destinatarioendereco");
+  texto(t.Endereco.Numero, "destinatarionumero");
+  texto(t.Endereco.Complemento, "destinatariocomplemento");
+  texto(t.Endereco.Bairro, "destinatariobairro");
+  texto(t.Endereco.xMunicipio, "destinatariocidade");
+  texto(t.Endereco.UF, "destinatarioestado");
+  texto(t.Endereco.CEP, "destinatariocep");
 
   // Instalments while their number is filled; the document ends the list.
   for (int k = 1;; ++k) {
@@ -95,28 +107,29 @@ bool TNFSeR_WebFisco::LerXmlNfse(TNode ANode) {
     p->Valor = Decimal(ANode, "nfevalfatura" + sufixo);
   }
 
-  v.ValorServicos = Decimal(ANode, "nfevalor");
-  if (v.ValorServicos == 0) v.ValorServicos = Decimal(ANode, "nfevaltributavel");
-  v.ValorLiquidoNfse = v.ValorServicos;
-  v.ValorIss = Decimal(ANode, "nfevaliss");
-  v.ValorIssRetido = Decimal(ANode, "nfevalissretido");
-  v.DescontoIncondicionado = Decimal(ANode, "nfevaldescincondicional");
-  v.DescontoCondicionado = Decimal(ANode, "nfevaldescoutros");
-  v.AliquotaPis = Decimal(ANode, "nfealiqpis");
-  v.ValorPis = Decimal(ANode, "nfevalpis");
-  v.AliquotaCofins = Decimal(ANode, "nfealiqcofins");
-  v.ValorCofins = Decimal(ANode, "nfevalcofins");
-  v.AliquotaCsll = Decimal(ANode, "nfealiqcsll");
-  v.ValorCsll = Decimal(ANode, "nfevalcsll");
-  v.AliquotaInss = Decimal(ANode, "nfealiqinss");
-  v.ValorInss = Decimal(ANode, "nfevalinss");
-  v.AliquotaIr = Decimal(ANode, "nfealiqirrf");
-  v.ValorIr = Decimal(ANode, "nfevalirrf");
+  decimal(v.ValorServicos, "nfevalor");
+  if (v.ValorServicos == 0) decimal(v.ValorServicos, "nfevaltributavel");
+  if (rps == nullptr || Filho(ANode, "nfevalor") != nullptr) v.ValorLiquidoNfse = v.ValorServicos;
+  decimal(v.ValorIss, "nfevaliss");
+  decimal(v.ValorIssRetido, "nfevalissretido");
+  decimal(v.DescontoIncondicionado, "nfevaldescincondicional");
+  decimal(v.DescontoCondicionado, "nfevaldescoutros");
+  decimal(v.AliquotaPis, "nfealiqpis");
+  decimal(v.ValorPis, "nfevalpis");
+  decimal(v.AliquotaCofins, "nfealiqcofins");
+  decimal(v.ValorCofins, "nfevalcofins");
+  decimal(v.AliquotaCsll, "nfealiqcsll");
+  decimal(v.ValorCsll, "nfevalcsll");
+  decimal(v.AliquotaInss, "nfealiqinss");
+  decimal(v.ValorInss, "nfevalinss");
+  decimal(v.AliquotaIr, "nfealiqirrf");
+  decimal(v.ValorIr, "nfevalirrf");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 
+  // The description of the answer where the RPS's items have none.
   const std::string descricao = TextoComQuebras(ANode, "nfedescricaoservicos");
-  if (!descricao.empty()) n.Servico.ItemServico.New()->Descricao = descricao;
+  if (!descricao.empty() && n.Servico.ItemServico.Count() == 0) n.Servico.ItemServico.New()->Descricao = descricao;
   return true;
 }
 
@@ -209,6 +222,7 @@ bool TNFSeR_WebFisco::LerXmlRps(TNode ANode) {
   s.xItemListaServico = BuscarDescricaoServico(s.ItemListaServico);
   v.IssRetido = Texto(ANode, "impret") == "SIM" ? TnfseSituacaoTributaria::stRetencao : TnfseSituacaoTributaria::stNormal;
   v.ValorServicos = Decimal(ANode, "val");
+  v.BaseCalculo = Decimal(ANode, "valtrib");
   v.ValorIss = Decimal(ANode, "iss");
   v.ValorIssRetido = Decimal(ANode, "issret");
   v.ValorLiquidoNfse = Decimal(ANode, "liqpag");
@@ -228,7 +242,9 @@ bool TNFSeR_WebFisco::LerXmlRps(TNode ANode) {
   t.Endereco.xPais = Texto(ANode, "pais");
   if (const std::string epr = Texto(ANode, "epr"); !epr.empty()) t.Endereco.UF = epr;
 
-  // Service items while their code is filled; the description goes to the first.
+  // The service's description is the RPS's text; service items while their code is filled, the
+  // description going to the first.
+  s.Discriminacao = TextoComQuebras(ANode, "txt");
   for (int k = 1;; ++k) {
     const std::string sufixo = std::to_string(k);
     const std::string codigo = Texto(ANode, "item" + sufixo);

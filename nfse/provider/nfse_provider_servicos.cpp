@@ -377,7 +377,8 @@ void TOrvoNFSeXProvider::ConsultaNFSeporRps() {
   // layout calls the query's series is not always the RPS's (ISSDSF asks by the series of the
   // service).
   if (daConsulta) {
-    // The issuer the query asks for, where an emission's RPS of that number is held: its own.
+    // The issuer the query asks for, where an emission's RPS of that number is held: its own, by
+    // its CNPJ or CPF (the query names the configured registration, which a note's RPS may not).
     TRpsEnviado pedido;
     pedido.Numero = numeroPedido;
     pedido.Tipo = TTipoRPS::trNone;
@@ -392,7 +393,6 @@ void TOrvoNFSeXProvider::ConsultaNFSeporRps() {
         pedido.Serie = e.Serie;
         pedido.Tipo = e.Tipo;
         pedido.CnpjCpf = e.CnpjCpf;
-        pedido.InscricaoMunicipal = e.InscricaoMunicipal;
         break;
       }
     }

@@ -213,8 +213,8 @@ std::string ParteDoNome(const std::string& ATexto) { return foundation::NomeArqu
 
 }  // namespace
 
-std::string TOrvoNFSe::PrefixoDoArquivo(const TNFSe& ANFSe) {
-  std::string cnpj = foundation::FiltrarDigitos(ANFSe.PrestadorServico.IdentificacaoPrestador.Cnpj);
+std::string TOrvoNFSe::PrefixoDoArquivo(const TNFSe& ANFSe, bool ADoRps) {
+  std::string cnpj = ADoRps ? std::string() : foundation::FiltrarDigitos(ANFSe.PrestadorServico.IdentificacaoPrestador.Cnpj);
   if (cnpj.empty()) cnpj = foundation::FiltrarDigitos(ANFSe.Prestador.Cnpj);
   if (cnpj.empty()) cnpj = foundation::FiltrarDigitos(Configuracoes().Geral().Emitente.CNPJ);
   std::string prefixo;
@@ -241,7 +241,7 @@ std::string TOrvoNFSe::NomeArquivoRps(const TNFSe* ANFSe) {
     id = ParteDoNome(rps.Numero);
     if (!id.empty() && !ParteDoNome(rps.Serie).empty()) id += "-" + ParteDoNome(rps.Serie);
   }
-  return id.empty() ? std::string() : ParteDoNome(PrefixoDoArquivo(*ANFSe)) + id;
+  return id.empty() ? std::string() : ParteDoNome(PrefixoDoArquivo(*ANFSe, true)) + id;
 }
 
 std::string TOrvoNFSe::NomeAnteriorDoRps(const TNFSe* ANFSe) {

@@ -171,8 +171,10 @@ class TOrvoNFSe : public TOrvoNFSeDono {
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
 
  private:
-  // "<issuer CNPJ digits>-<configured municipality>-", either left out when unknown.
-  std::string PrefixoDoArquivo(const TNFSe& ANFSe);
+  // "<issuer CNPJ digits>-<configured municipality>-", either left out when unknown. A note's
+  // issuer is the one the city named (PrestadorServico), else the RPS's; an RPS's (`ADoRps`) is
+  // the RPS's own issuer, else the configured one.
+  std::string PrefixoDoArquivo(const TNFSe& ANFSe, bool ADoRps = false);
   // The count checks of a batch: an empty list fails with AVazio, more than AMaximo notes with
   // the count message. False when the list is empty (the check taken as handled).
   bool ConferirQuantidade(int32_t AMaximo, const std::string& AVazio);

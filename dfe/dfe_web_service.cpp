@@ -230,9 +230,11 @@ void TDFeWebService::GravarEnvio() {
   const rtl::TSubstituicoesNoFim no_fim;
   const std::string carimbo = CarimboArquivo();
   const std::string& mensagem = FPDadosMsgArquivo.empty() ? FPDadosMsg : FPDadosMsgArquivo;
-  if (FPConfiguracoes->Geral().Salvar)
+  // A request without a message leaves no file, as a reply that never came: a declaration alone
+  // would pass for one.
+  if (FPConfiguracoes->Geral().Salvar && !rtl::TrimView(mensagem).empty())
     FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + ".xml", mensagem, "", XmlContemAssinatura(mensagem));
-  if (FPConfiguracoes->WebServices().Salvar)
+  if (FPConfiguracoes->WebServices().Salvar && !rtl::TrimView(FPEnvelopeSoap).empty())
     FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + "-soap.xml", FPEnvelopeSoap, "", XmlContemAssinatura(FPEnvelopeSoap));
 }
 

@@ -372,6 +372,143 @@ std::string InserirPrologoXml(std::string_view texto, std::string_view declaraca
   return std::string(texto);
 }
 
+namespace {
+
+bool CaractereDeNomeXml(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.' || b >= 0x80;
+}
+
+// The prefixes a piece uses and those it declares, walked tag by tag (text, comments, CDATA and
+// processing instructions passed over); the position of its first start tag's name end.
+struct UsoDeNameSpaces {
+  std::vector<std::string> usados, declarados;
+  size_t fimDoPrimeiroNome = std::string_view::npos;
+};
+
+void AcrescentarUnico(std::vector<std::string>& lista, std::string nome) {
+  for (const std::string& n : lista)
+    if (n == nome) return;
+  lista.push_back(std::move(nome));
+}
+
+UsoDeNameSpaces NameSpacesDoXml(std::string_view xml) {
+  UsoDeNameSpaces uso;
+  const auto prefixoDe = [](std::string_view nome) {
+    const size_t doisPontos = nome.find(':');
+    return doisPontos == std::string_view::npos ? std::string_view() : nome.substr(0, doisPontos);
+  };
+  size_t i = 0;
+  while ((i = xml.find('<', i)) != std::string_view::npos) {
+    if (xml.compare(i, 4, "<!--") == 0) {
+      const size_t fim = xml.find("-->", i + 4);
+      if (fim == std::string_view::npos) break;
+      i = fim + 3;
+      continue;
+    }
+    if (xml.compare(i, 9, "<![CDATA[") == 0) {
+      const size_t fim = xml.find("]]>", i + 9);
+      if (fim == std::string_view::npos) break;
+      i = fim + 3;
+      continue;
+    }
+    if (i + 1 < xml.size() && (xml[i + 1] == '?' || xml[i + 1] == '!' || xml[i + 1] == '/')) {
+      const size_t fim = xml.find('>', i + 1);
+      if (fim == std::string_view::npos) break;
+      i = fim + 1;
+      continue;
+    }
+    // A start tag: its name, then its attributes up to its ">" (quoted values may hold one).
+    size_t p = i + 1;
+    while (p < xml.size() && CaractereDeNomeXml(xml[p])) ++p;
+    while (p < xml.size() && xml[p] == ':') {
+      ++p;
+      while (p < xml.size() && CaractereDeNomeXml(xml[p])) ++p;
+    }
+    const std::string_view nome = xml.substr(i + 1, p - i - 1);
+    if (nome.empty()) {
+      ++i;
+      continue;
+    }
+    if (uso.fimDoPrimeiroNome == std::string_view::npos) uso.fimDoPrimeiroNome = p;
+    if (const std::string_view prefixo = prefixoDe(nome); !prefixo.empty()) AcrescentarUnico(uso.usados, std::string(prefixo));
+    while (p < xml.size() && xml[p] != '>') {
+      if (xml[p] == ' ' || xml[p] == '\t' || xml[p] == '\r' || xml[p] == '\n' || xml[p] == '/') {
+        ++p;
+        continue;
+      }
+      const size_t inicioDoAtributo = p;
+      while (p < xml.size() && (CaractereDeNomeXml(xml[p]) || xml[p] == ':')) ++p;
+      const std::string_view atributo = xml.substr(inicioDoAtributo, p - inicioDoAtributo);
+      if (atributo.empty()) {
+        ++p;
+        continue;
+      }
+      while (p < xml.size() && xml[p] != '=' && xml[p] != '>' && (xml[p] == ' ' || xml[p] == '\t')) ++p;
+      std::string_view valor;
+      if (p < xml.size() && xml[p] == '=') {
+        ++p;
+        while (p < xml.size() && (xml[p] == ' ' || xml[p] == '\t')) ++p;
+        if (p < xml.size() && (xml[p] == '"' || xml[p] == '\'')) {
+          const char aspa = xml[p];
+          const size_t fim = xml.find(aspa, p + 1);
+          if (fim == std::string_view::npos) return uso;
+          valor = xml.substr(p + 1, fim - p - 1);
+          p = fim + 1;
+        }
+      }
+      if (atributo == "xmlns") continue;
+      if (atributo.starts_with("xmlns:")) {
+        AcrescentarUnico(uso.declarados, std::string(atributo.substr(6)));
+        continue;
+      }
+      const std::string_view prefixo = prefixoDe(atributo);
+      if (!prefixo.empty() && prefixo != "xml") AcrescentarUnico(uso.usados, std::string(prefixo));
+      // The type an instance names by a qualified name ("xsd:string") is in a namespace too.
+      if (atributo.ends_with(":type") && prefixo == "xsi")
+        if (const std::string_view tipo = prefixoDe(valor); !tipo.empty()) AcrescentarUnico(uso.usados, std::string(tipo));
+    }
+    i = p;
+  }
+  return uso;
+}
+
+// The URI `contexto` declares for the prefix ("xmlns:p=\"...\""), else the XML Schema's own for
+// "xsi" and "xsd"; empty when neither names one.
+std::string UriDoPrefixo(std::string_view contexto, const std::string& prefixo) {
+  const std::string marca = "xmlns:" + prefixo + "=";
+  for (size_t p = contexto.find(marca); p != std::string_view::npos; p = contexto.find(marca, p + 1)) {
+    if (p > 0 && CaractereDeNomeXml(contexto[p - 1])) continue;
+    const size_t aspa = p + marca.size();
+    if (aspa >= contexto.size() || (contexto[aspa] != '"' && contexto[aspa] != '\'')) continue;
+    const size_t fim = contexto.find(contexto[aspa], aspa + 1);
+    if (fim != std::string_view::npos) return std::string(contexto.substr(aspa + 1, fim - aspa - 1));
+  }
+  if (prefixo == "xsi") return "http://www.w3.org/2001/XMLSchema-instance";
+  if (prefixo == "xsd") return "http://www.w3.org/2001/XMLSchema";
+  return "";
+}
+
+}  // namespace
+
+std::string XmlComNameSpacesDeclarados(std::string_view xml, std::string_view contexto) {
+  const UsoDeNameSpaces uso = NameSpacesDoXml(xml);
+  if (uso.fimDoPrimeiroNome == std::string_view::npos) return std::string(xml);
+  std::string declaracoes;
+  for (const std::string& prefixo : uso.usados) {
+    bool declarado = prefixo == "xml" || prefixo == "xmlns";
+    for (const std::string& d : uso.declarados) declarado = declarado || d == prefixo;
+    if (declarado) continue;
+    const std::string uri = UriDoPrefixo(contexto, prefixo);
+    if (!uri.empty()) declaracoes += " xmlns:" + prefixo + "=\"" + uri + "\"";
+  }
+  if (declaracoes.empty()) return std::string(xml);
+  std::string saida(xml);
+  saida.insert(uso.fimDoPrimeiroNome, declaracoes);
+  return saida;
+}
+
 bool XmlDeclaraUtf8(std::string_view texto) {
   std::string head = rtl::Utf8LowerCase(texto.substr(0, rtl::ByteOffsetOfIndex(texto, 51)));
   size_t encoding = head.find("encoding");

@@ -78,6 +78,16 @@ std::string InserirPrologoXml(std::string_view texto, std::string_view declaraca
 // Whether, within the first 50 characters in lower case, "encoding" occurs and the first
 // "utf-8" comes after it.
 bool XmlDeclaraUtf8(std::string_view texto);
+
+// ---- Namespaces ------------------------------------------------------------------------
+
+// A piece of a document made a document of its own: each namespace prefix its elements and
+// attributes use (and the prefix of an "xsi:type" value) that the piece does not declare is
+// declared on its first element, with the URI the document it was taken from (`contexto`: the
+// SOAP envelope of a message, the whole reply of a body) declares for it, else the XML Schema's
+// own for "xsi" and "xsd". A prefix neither declares is left as it is; a text holding no element,
+// or nothing undeclared, comes back unchanged.
+std::string XmlComNameSpacesDeclarados(std::string_view xml, std::string_view contexto = {});
 // Whether the text begins with the UTF-8 byte-order mark (bytes EF BB BF).
 bool ComecaComBomUtf8(std::string_view texto);
 std::string RemoverBomUtf8(std::string_view texto);

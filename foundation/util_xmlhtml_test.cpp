@@ -187,5 +187,36 @@ TEST(Declaracao, Utf8Forms) {
   EXPECT_EQ(DecodificarXmlUtf8("<a>é</a>"), "<a>é</a>");
 }
 
+// A piece taken out of a document declares, on its first element, each prefix it uses that it does
+// not declare, with the URI its document gave it (the XML Schema's own for "xsi" and "xsd").
+TEST(NameSpaces, APieceDeclaresWhatItsDocumentDeclaredForIt) {
+  const std::string envelope =
+      "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:sis=\"http://sis.test/ns\">"
+      "<soapenv:Body><sis:Consultar><sis:Lote>1</sis:Lote></sis:Consultar></soapenv:Body></soapenv:Envelope>";
+  struct Caso {
+    const char* nome;
+    std::string peca, contexto, esperado;
+  } casos[] = {
+      {"a body's prefix the envelope declared", "<sis:Consultar><sis:Lote>1</sis:Lote></sis:Consultar>", envelope,
+       "<sis:Consultar xmlns:sis=\"http://sis.test/ns\"><sis:Lote>1</sis:Lote></sis:Consultar>"},
+      {"after its XML declaration", "<?xml version=\"1.0\"?><sis:Lote>1</sis:Lote>", envelope,
+       "<?xml version=\"1.0\"?><sis:Lote xmlns:sis=\"http://sis.test/ns\">1</sis:Lote>"},
+      {"xsi and the type's xsd, with no document around",
+       "<EnvNfe><prf xsi:type=\"xsd:string\">1</prf></EnvNfe>", "",
+       "<EnvNfe xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+       "<prf xsi:type=\"xsd:string\">1</prf></EnvNfe>"},
+      {"a prefix declared in the piece", "<a:b xmlns:a=\"urn:a\"><a:c/></a:b>", envelope,
+       "<a:b xmlns:a=\"urn:a\"><a:c/></a:b>"},
+      {"a prefix nobody declares is left", "<q:b>1</q:b>", envelope, "<q:b>1</q:b>"},
+      {"prefixes in text, comments and CDATA are no names",
+       "<r><!-- <sis:x/> --><![CDATA[<sis:y/>]]>sis:z</r>", envelope,
+       "<r><!-- <sis:x/> --><![CDATA[<sis:y/>]]>sis:z</r>"},
+      {"a quoted \">\" in an attribute", "<r a=\"1>2\"><sis:x/></r>", envelope,
+       "<r xmlns:sis=\"http://sis.test/ns\" a=\"1>2\"><sis:x/></r>"},
+      {"no element at all", "{\"a\": 1}", envelope, "{\"a\": 1}"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(XmlComNameSpacesDeclarados(c.peca, c.contexto), c.esperado) << c.nome;
+}
+
 }  // namespace
 }  // namespace orvo::foundation

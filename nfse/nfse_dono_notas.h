@@ -35,6 +35,10 @@ class IDonoNotasNFSe {
   // The identifier of a note and the name its files are saved under.
   virtual std::string GetNumID(const TNFSe* ANFSe) = 0;
   virtual std::string NomeArquivoNota(const TNFSe* ANFSe) = 0;
+  // The name an earlier version saved the note under (empty when it is NomeArquivoNota's), and the
+  // name an RPS is saved under.
+  virtual std::string NomeAnteriorDaNota(const TNFSe* ANFSe) = 0;
+  virtual std::string NomeArquivoRps(const TNFSe* ANFSe) = 0;
   virtual void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
                            const rtl::TStringList* sCC, const rtl::TStringList* Anexos, const std::string* StreamNFSe,
                            const std::string& NomeArq, const rtl::TStringList* sReplyTo,

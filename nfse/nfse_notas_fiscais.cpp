@@ -166,6 +166,23 @@ std::string SemZerosAEsquerda(const std::string& ATexto) {
   return inicio == std::string::npos ? std::string(ATexto.empty() ? "" : "0") : rtl::Utf8UpperCase(ATexto.substr(inicio));
 }
 
+// The issuer's CNPJ or CPF a national key or DPS id holds, in the fourteen digits it is written
+// with there (a CPF after three zeros): the 50-digit NFS-e key (municipality, environment, kind of
+// registration, the fourteen digits, ...) and the DPS id (municipality, kind of registration, the
+// fourteen digits, series, number: 42 characters after its "DPS"). Empty for any other text.
+std::string EmissorDaChave(const std::string& AChave) {
+  if (AChave.size() == 50 && foundation::FiltrarDigitos(AChave) == AChave) return AChave.substr(9, 14);
+  std::string id = AChave;
+  if (id.starts_with("DPS")) id.erase(0, 3);
+  if (id.size() == 42 && foundation::FiltrarDigitos(id.substr(0, 22)) == id.substr(0, 22)) return id.substr(8, 14);
+  return "";
+}
+
+// Those fourteen digits as the issuer's document is written: a CPF's eleven, a CNPJ's fourteen.
+std::string DocumentoDaChave(const std::string& AEmissor) {
+  return AEmissor.starts_with("000") ? AEmissor.substr(3) : AEmissor;
+}
+
 }  // namespace
 
 bool MesmoNumeroDeNota(std::string_view A, std::string_view B) {
@@ -201,13 +218,25 @@ std::string OutroRpsDaNota(const TNFSe& ANFSe, const TRpsEnviado& AEnviado) {
   outro = outro || (!serie.empty() && !AEnviado.Serie.empty() && SemZerosAEsquerda(serie) != SemZerosAEsquerda(AEnviado.Serie));
   outro = outro || (!numero.empty() && rps.Tipo != TTipoRPS::trNone && AEnviado.Tipo != TTipoRPS::trNone &&
                     rps.Tipo != AEnviado.Tipo);
-  const bool outroEmissor = (!cnpj.empty() && !AEnviado.CnpjCpf.empty() && cnpj != AEnviado.CnpjCpf) ||
-                            (!im.empty() && !AEnviado.InscricaoMunicipal.empty() &&
-                             SemZerosAEsquerda(im) != SemZerosAEsquerda(AEnviado.InscricaoMunicipal));
+  bool outroEmissor = (!cnpj.empty() && !AEnviado.CnpjCpf.empty() && cnpj != AEnviado.CnpjCpf) ||
+                      (!im.empty() && !AEnviado.InscricaoMunicipal.empty() &&
+                       SemZerosAEsquerda(im) != SemZerosAEsquerda(AEnviado.InscricaoMunicipal));
+  // The issuer a key or DPS id holds (a city's own API may name it nowhere else), where the
+  // provider issued the DPS (a taker's or an intermediary's DPS holds theirs).
+  std::string daChave;
+  for (const std::string* chave : {&ANFSe.infNFSe.ID, &ANFSe.InfID.ID, &ANFSe.ChaveAcesso}) {
+    if (ANFSe.tpEmit != TtpEmit::tePrestador) continue;
+    const std::string emissor = EmissorDaChave(rtl::Trim(*chave));
+    if (emissor.empty() || AEnviado.CnpjCpf.empty() || SemZerosAEsquerda(emissor) == SemZerosAEsquerda(AEnviado.CnpjCpf))
+      continue;
+    outroEmissor = true;
+    if (daChave.empty()) daChave = DocumentoDaChave(emissor);
+  }
   if (!outro && !outroEmissor) return "";
   std::string texto = numero.empty() ? std::string("RPS sem identificação") : DescreverRps(numero, serie, rps.Tipo);
   if (outroEmissor) {
-    texto += " do prestador " + (cnpj.empty() ? std::string("?") : cnpj);
+    const std::string nomeado = !daChave.empty() && (cnpj.empty() || cnpj == AEnviado.CnpjCpf) ? daChave : cnpj;
+    texto += " do prestador " + (nomeado.empty() ? std::string("?") : nomeado);
     if (!im.empty()) texto += " (inscrição municipal " + im + ")";
   }
   return texto;
@@ -293,9 +322,9 @@ bool TNotaFiscal::GravarStream(std::string& AStream) {
 std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArquivo, const std::string& PathArquivo) {
   std::string nome = NomeArquivo;
   if (nome.empty()) {
-    // The RPS is the shop's own document, in the RPS folder: named by its identifier, as stored
-    // RPS files are.
-    const std::string id = foundation::NomeArquivoSeguro(FOwner->GetNumID(FNFSe.get()));
+    // The RPS is the shop's own document, in the RPS folder: named by its issuer, municipality,
+    // number and series.
+    const std::string id = FOwner->NomeArquivoRps(FNFSe.get());
     if (id.empty()) throw EOrvoNFSeException("ID Inválido. Impossível Salvar XML");
     nome = id + "-rps.xml";
   }

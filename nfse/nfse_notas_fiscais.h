@@ -52,8 +52,9 @@ TRpsEnviado RpsEnviadoDaNota(const TNFSe& ANFSe, const std::string& ACnpjEmitent
 
 // Empty when the note a city returned is the NFS-e of the RPS sent: the RPS number (as a number
 // where both are digits), series, type and issuer it names are those sent. What the reply does not
-// name (a city that returns no series, no issuer) is not held against it. Otherwise the RPS and
-// issuer the note names, for the caller's message ("RPS 9999, série 1, tipo 1").
+// name (a city that returns no series, no issuer) is not held against it. The issuer is also the
+// one its national key or DPS id holds (a DPS the provider issued). Otherwise the RPS and issuer
+// the note names, for the caller's message ("RPS 9999, série 1, tipo 1 do prestador ...").
 std::string OutroRpsDaNota(const TNFSe& ANFSe, const TRpsEnviado& AEnviado);
 
 // Two note numbers name one note when written alike (blanks around them aside) or when both are
@@ -121,7 +122,8 @@ class TNotaFiscal {
   // XmlNfse (taken from XmlRps when empty, XmlRps generated first when empty) into the stream,
   // which is emptied first; true.
   bool GravarStream(std::string& AStream);
-  // The RPS file: NomeArquivo or the note's identifier + "-rps.xml" (an empty identifier raises
+  // The RPS file: NomeArquivo or the RPS's name (the component's NomeArquivoRps: issuer,
+  // municipality, number and series) + "-rps.xml" (an empty name raises
   // "ID Inválido. Impossível Salvar XML"), in PathArquivo or the RPS folder of the emission date
   // (EmissaoPathNFSe) or today and of the provider's CNPJ/CPF and state registration.
   std::string CalcularNomeArquivoCompleto(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");

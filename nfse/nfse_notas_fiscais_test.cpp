@@ -271,7 +271,8 @@ TEST_F(NotasNFSe, SavingNamesTheFileByTheGivenNameOrTheNotesIdentifier) {
       {"nota", pasta.path().string(), TtpXML::txmlNFSe, pasta / "nota.xml"},
       {"nota.txt", pasta.path().string(), TtpXML::txmlNFSe, pasta / "nota.txt"},
       {"", (pasta / "sub").string(), TtpXML::txmlNFSe, pasta / "sub" / "12345678000195-15-nfse.xml"},
-      {"", (pasta / "r").string(), TtpXML::txmlRPS, pasta / "r" / "15-rps.xml"},
+      // The RPS by its own number and series, never the note's number.
+      {"", (pasta / "r").string(), TtpXML::txmlRPS, pasta / "r" / "12345678000195-3-1-rps.xml"},
   };
   for (const Caso& c : casos) {
     ASSERT_TRUE(nota.GravarXML(c.nome, c.pasta, c.tipo)) << c.nome;
@@ -282,7 +283,7 @@ TEST_F(NotasNFSe, SavingNamesTheFileByTheGivenNameOrTheNotesIdentifier) {
               std::string::npos);
   }
   EXPECT_EQ(nota.NomeArq, "12345678000195-15-nfse.xml");
-  EXPECT_EQ(nota.NomeArqRps, (pasta / "r" / "15-rps.xml").string());
+  EXPECT_EQ(nota.NomeArqRps, (pasta / "r" / "12345678000195-3-1-rps.xml").string());
   // Every note of the list under one folder.
   NovaNota("4").SetXmlNfse(CompNfseDeTeste("16", "4"));
   EXPECT_TRUE(nfse.NotasFiscais().GravarXML((pasta / "todas" / "").string()));
@@ -352,7 +353,8 @@ TEST_F(NotasNFSe, ANumberCannotLeadAFileOutOfItsFolder) {
   EXPECT_EQ(nota.NomeArq, "12345678000195-fora-nfse.xml");
   EXPECT_TRUE(fs::exists(pasta / "d" / "12345678000195-fora-nfse.xml"));
   nota.NFSe().Numero.clear();
-  EXPECT_EQ(nota.CalcularNomeArquivoCompleto("", (pasta / "d").string()), (pasta / "d" / "rps1-rps.xml").string());
+  EXPECT_EQ(nota.CalcularNomeArquivoCompleto("", (pasta / "d").string()),
+            (pasta / "d" / "12345678000195-rps-1-rps.xml").string());
   nota.NFSe().Numero = "../../../fora";
   nota.NFSe().CodigoVerificacao = "../ABC";
   provedor->GravarArquivoNfse(nota);
@@ -633,6 +635,51 @@ TEST(OutroRpsDaNota, NamesTheRpsAndIssuerOfANoteAboutAnotherRps) {
   }
 }
 
+// The issuer a national key or a DPS id holds is the note's issuer too: another one there is
+// another issuer's note, even where the note's own elements name none (a city's own API).
+TEST(OutroRpsDaNota, TheIssuerInsideTheKeyOrTheDpsIdIsTheNotesToo) {
+  TRpsEnviado enviado;
+  enviado.Numero = "321";
+  enviado.Serie = "1";
+  enviado.CnpjCpf = "11222333000181";
+  const std::string chave = "3139607" "1" "2" "11222333000181" "0000000000004" "2701" "000000001" "7";
+  const std::string outraChave = "3139607" "1" "2" "11444777000161" "0000000000004" "2701" "000000001" "7";
+  const std::string dps = "DPS" "3139607" "2" "11222333000181" "00001" "000000000000321";
+  const std::string outroDps = "DPS" "3139607" "2" "11444777000161" "00001" "000000000000321";
+  struct Caso {
+    const char* nome;
+    std::string chave, dps;
+    TtpEmit emitente;
+    std::string outro;
+  } casos[] = {
+      {"the issuer sent in both", chave, dps, TtpEmit::tePrestador, ""},
+      {"another in the key", outraChave, dps, TtpEmit::tePrestador, "RPS 321, série 1, tipo 1 do prestador 11444777000161"},
+      {"another in the DPS id", chave, outroDps, TtpEmit::tePrestador, "RPS 321, série 1, tipo 1 do prestador 11444777000161"},
+      {"a taker's DPS holds the taker", outraChave, outroDps, TtpEmit::teTomador, ""},
+      {"a short Id holds no issuer", "1", "", TtpEmit::tePrestador, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFSe nota;
+    nota.IdentificacaoRps.Numero = "321";
+    nota.IdentificacaoRps.Serie = "1";
+    nota.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
+    nota.infNFSe.ID = c.chave;
+    nota.InfID.ID = c.dps;
+    nota.tpEmit = c.emitente;
+    EXPECT_EQ(OutroRpsDaNota(nota, enviado), c.outro);
+  }
+  // A CPF is held after three zeros.
+  TRpsEnviado porCpf = enviado;
+  porCpf.CnpjCpf = "12345678909";
+  TNFSe nota;
+  nota.IdentificacaoRps.Numero = "321";
+  nota.infNFSe.ID = "3139607" "1" "1" "00012345678909" "0000000000004" "2701" "000000001" "7";
+  EXPECT_EQ(OutroRpsDaNota(nota, porCpf), "");
+  nota.infNFSe.ID = "3139607" "1" "1" "00098765432100" "0000000000004" "2701" "000000001" "7";
+  EXPECT_NE(OutroRpsDaNota(nota, porCpf).find("do prestador 98765432100"), std::string::npos);
+}
+
 // The RPS file of a note the city issued is the shop's record of what was sent for it: a later send
 // of that RPS (a repeat the city refuses) is saved beside it and the note names the file it left
 // alone; the RPS of a send never issued is replaced by the next send, as before. The emission marks
@@ -676,12 +723,12 @@ TEST_F(NotasNFSe, AnIssuedNotesRpsFileIsNeverReplacedByALaterSendOfThatRps) {
     TNotaFiscal& repetida = enviar("segundo envio");
     if (c.emitida) {
       EXPECT_EQ(ReadFileBytes(arquivo), bytes);
-      EXPECT_EQ(fs::path(repetida.NomeArqRps).filename(), "50011-reenvio-2-rps.xml");
+      EXPECT_EQ(fs::path(repetida.NomeArqRps).filename(), "12345678000195-5001-1-reenvio-2-rps.xml");
       EXPECT_EQ(repetida.NomeArqRpsDeNotaEmitida, arquivo);
       EXPECT_NE(ReadFileBytes(repetida.NomeArqRps).find("segundo envio"), std::string::npos);
       // Refused again: the beside file is taken again, the issued one still left alone.
       TNotaFiscal& terceira = enviar("terceiro envio");
-      EXPECT_EQ(fs::path(terceira.NomeArqRps).filename(), "50011-reenvio-2-rps.xml");
+      EXPECT_EQ(fs::path(terceira.NomeArqRps).filename(), "12345678000195-5001-1-reenvio-2-rps.xml");
       EXPECT_NE(ReadFileBytes(terceira.NomeArqRps).find("terceiro envio"), std::string::npos);
       EXPECT_EQ(ReadFileBytes(arquivo), bytes);
     } else {
@@ -716,7 +763,7 @@ TEST_F(NotasNFSe, TheRpsSaverWritesInTheReceiptFormatOnlyWithSavingOn) {
       EXPECT_TRUE(nota.NomeArqRps.empty());
       continue;
     }
-    EXPECT_EQ(fs::path(nota.NomeArqRps).filename(), std::string("31-rps") + c.extensao);
+    EXPECT_EQ(fs::path(nota.NomeArqRps).filename(), std::string("12345678000195-3-1-rps") + c.extensao);
     ASSERT_TRUE(fs::exists(nota.NomeArqRps));
     EXPECT_EQ(ReadFileBytes(nota.NomeArqRps).find("<?xml") == 0, c.formato == TFormatoArq::tfaXml);
   }

@@ -113,20 +113,72 @@ std::string TOrvoNFSeX::GetNumID(const TNFSe* ANFSe) {
                               ANFSe->DataEmissao);
 }
 
-std::string TOrvoNFSeX::NomeArquivoNota(const TNFSe* ANFSe) {
-  const std::string id = GetNumID(ANFSe);
-  // No identifier, no name: the caller tells that the note cannot be saved.
-  if (foundation::NomeArquivoSeguro(id).empty()) return "";
-  // An access key (44 digits and more: the national note's has 50) names one note wherever it was
-  // issued; the short Id a municipality gives its note ("1") does not.
-  if (id.size() >= 44 && id == foundation::FiltrarDigitos(ANFSe->infNFSe.ID)) return foundation::NomeArquivoSeguro(id);
-  std::string emissor = foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
+namespace {
+
+// The access key among a note's identifiers: the digits of infNFSe.ID when they are 44 or more
+// (the national note's has 50), which name one note wherever it was issued; the short Id a
+// municipality gives its note ("1") names none.
+std::string ChaveDoArquivo(const TNFSe& ANFSe) {
+  const std::string id = foundation::FiltrarDigitos(ANFSe.infNFSe.ID);
+  return id.size() >= 44 ? id : std::string();
+}
+
+// "<number>" or "<number>-<series>", each part made safe as a file name: empty without a number.
+std::string NumeroESerie(const std::string& ANumero, const std::string& ASerie) {
+  const std::string numero = foundation::NomeArquivoSeguro(rtl::Trim(ANumero));
+  if (numero.empty()) return "";
+  const std::string serie = foundation::NomeArquivoSeguro(rtl::Trim(ASerie));
+  return serie.empty() ? numero : numero + "-" + serie;
+}
+
+}  // namespace
+
+std::string TOrvoNFSeX::PrefixoDoArquivo(const TNFSe& ANFSe) {
+  std::string emissor = foundation::FiltrarDigitos(ANFSe.Prestador.IdentificacaoPrestador.CpfCnpj);
   if (emissor.empty()) emissor = foundation::FiltrarDigitos(Configuracoes().Geral().Emitente.CNPJ);
-  std::string nome;
-  if (!emissor.empty()) nome += emissor + "-";
+  std::string prefixo;
+  if (!emissor.empty()) prefixo += emissor + "-";
   const int municipio = Configuracoes().Geral().CodigoMunicipio();
-  if (municipio > 0) nome += std::to_string(municipio) + "-";
-  return foundation::NomeArquivoSeguro(nome) + foundation::NomeArquivoSeguro(id);
+  if (municipio > 0) prefixo += std::to_string(municipio) + "-";
+  return prefixo;
+}
+
+std::string TOrvoNFSeX::NomeArquivoNota(const TNFSe* ANFSe) {
+  if (!ANFSe) throw EOrvoNFSeException("Não foi informado o objeto TNFSe para gerar a chave!");
+  // A key that holds the issuer and the municipality names the note alone.
+  if (const std::string chave = ChaveDoArquivo(*ANFSe); !chave.empty() && GetNumID(ANFSe) == chave) return chave;
+  std::string id;
+  if (Configuracoes().Arquivos().NomeLongoNFSe) {
+    id = foundation::NomeArquivoSeguro(GetNumID(ANFSe));
+  } else {
+    const std::string& numero = !ANFSe->Numero.empty() ? ANFSe->Numero : ANFSe->infNFSe.nNFSe;
+    // A note is its number (of the issuer in the municipality); what holds no number yet is its
+    // RPS's.
+    id = !rtl::Trim(numero).empty() ? NumeroESerie(numero, "")
+                                    : NumeroESerie(ANFSe->IdentificacaoRps.Numero, ANFSe->IdentificacaoRps.Serie);
+  }
+  // No identifier, no name: the caller tells that the note cannot be saved.
+  if (id.empty()) return "";
+  return foundation::NomeArquivoSeguro(PrefixoDoArquivo(*ANFSe)) + id;
+}
+
+std::string TOrvoNFSeX::NomeAnteriorDaNota(const TNFSe* ANFSe) {
+  if (!ANFSe) return "";
+  const std::string id = foundation::NomeArquivoSeguro(GetNumID(ANFSe));
+  if (id.empty()) return "";
+  // The identifier of GetNumID (number and series written together, or a short Id) after the
+  // issuer and the municipality, or the key alone.
+  const std::string anterior = id == ChaveDoArquivo(*ANFSe) ? id : foundation::NomeArquivoSeguro(PrefixoDoArquivo(*ANFSe)) + id;
+  return anterior == NomeArquivoNota(ANFSe) ? std::string() : anterior;
+}
+
+std::string TOrvoNFSeX::NomeArquivoRps(const TNFSe* ANFSe) {
+  if (!ANFSe) throw EOrvoNFSeException("Não foi informado o objeto TNFSe para gerar a chave!");
+  const std::string id = Configuracoes().Arquivos().NomeLongoNFSe
+                             ? foundation::NomeArquivoSeguro(GetNumID(ANFSe))
+                             : NumeroESerie(ANFSe->IdentificacaoRps.Numero, ANFSe->IdentificacaoRps.Serie);
+  if (id.empty()) return "";
+  return foundation::NomeArquivoSeguro(PrefixoDoArquivo(*ANFSe)) + id;
 }
 
 std::string TOrvoNFSeX::GerarIntegridade(const std::string& AXML) {

@@ -123,13 +123,25 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe, public IDon
   // the provider's CNPJ/CPF digits, model 56 and the number in 15 digits. A null note raises
   // "Não foi informado o objeto TNFSe para gerar a chave!".
   std::string GetNumID(const TNFSe* ANFSe) override;
+  // "<issuer CNPJ/CPF digits>-<configured municipality's IBGE code>-", either left out when unknown.
+  std::string PrefixoDoArquivo(const TNFSe& ANFSe);
   // The name (without folder and ending) under which a note's files are saved (its XML
   // "<name>-nfse.xml", its DANFSe "<name>-nfse.pdf"): the note's access key when it has one (the
-  // identifier GetNumID takes from infNFSe.ID, 44 digits or more); otherwise GetNumID's identifier after the
-  // issuer's CNPJ/CPF digits (the note's, else the configured issuer's) and the configured
-  // municipality's IBGE code, "<cnpj>-<municipality>-<identifier>", so notes of two issuers or two
-  // municipalities numbered alike never share a name. Made safe as a file name.
+  // identifier GetNumID takes from infNFSe.ID, 44 digits or more); otherwise the issuer's CNPJ/CPF
+  // digits (the note's, else the configured issuer's), the configured municipality's IBGE code and
+  // the note's NFS-e number: "<cnpj>-<municipality>-<number>" (the long identifier of GetNumID in
+  // place of the number with Arquivos.NomeLongoNFSe; "<RPS number>-<RPS series>" for a note without
+  // an NFS-e number yet), so no two notes of two issuers or municipalities share a name. Each part
+  // made safe as a file name; empty when the note has no number.
   std::string NomeArquivoNota(const TNFSe* ANFSe) override;
+  // The name earlier versions saved the note under ("<cnpj>-<municipality>-" and GetNumID's
+  // identifier: the number and its series written together); empty when it is NomeArquivoNota's.
+  std::string NomeAnteriorDaNota(const TNFSe* ANFSe) override;
+  // The name (without folder and "-rps.xml") an RPS is saved under: the issuer, the configured
+  // municipality, the RPS number and its series, "<cnpj>-<municipality>-<number>[-<series>]" (the
+  // long identifier with Arquivos.NomeLongoNFSe), so an RPS of another city, issuer or series never
+  // takes the file, nor the "already issued" mark, of another. Empty without an RPS number.
+  std::string NomeArquivoRps(const TNFSe* ANFSe) override;
   // The integrity hash some providers send: the text's characters 33..126 only (blanks, tabs,
   // line breaks and everything outside printable ASCII dropped), then Emitente.WSChaveAcesso,
   // in Windows-1252, through SHA-512: 128 lower-case hexadecimal characters. Neither the key

@@ -802,6 +802,39 @@ TEST_F(ComponenteNFSe, TheFileIdentifierOfANote) {
   EXPECT_EQ(nfse.GetNumID(&nota), "43149022112223330001810000000000123456");
 }
 
+// The names a note's and an RPS's files take: the issuer, the configured municipality and the
+// document's own number (the RPS's series after the RPS number), each part a plain name, so two
+// cities', issuers' or series' documents of one number never share one; a key of 44 digits or more
+// names a note alone; an earlier version's name (number and series written together) is known.
+TEST_F(ComponenteNFSe, TheNamesOfANotesAndAnRpssFiles) {
+  nfse.Configuracoes().Geral().Provedor = TnfseProvedor::proBetha;
+  nfse.Configuracoes().Geral().Emitente.CNPJ = "11.222.333/0001-81";
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(3505302);
+  TNFSe nota;
+  nota.IdentificacaoRps.Numero = "426";
+  nota.IdentificacaoRps.Serie = "A";
+  EXPECT_EQ(nfse.NomeArquivoRps(&nota), "11222333000181-3505302-426-A");
+  nota.IdentificacaoRps.Serie.clear();
+  EXPECT_EQ(nfse.NomeArquivoRps(&nota), "11222333000181-3505302-426");
+  nota.IdentificacaoRps.Serie = "1";
+  nota.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678909";
+  EXPECT_EQ(nfse.NomeArquivoRps(&nota), "12345678909-3505302-426-1");
+  nota.IdentificacaoRps.Numero = "../42";
+  nota.IdentificacaoRps.Serie = "/x";
+  EXPECT_EQ(nfse.NomeArquivoRps(&nota), "12345678909-3505302-42-x");
+
+  nota.Numero = "701";
+  nota.SeriePrestacao = "1";
+  EXPECT_EQ(nfse.NomeArquivoNota(&nota), "12345678909-3505302-701");
+  EXPECT_EQ(nfse.NomeAnteriorDaNota(&nota), "12345678909-3505302-7011");
+  nota.SeriePrestacao.clear();
+  EXPECT_EQ(nfse.NomeAnteriorDaNota(&nota), "");
+  nota.infNFSe.ID = "NFS35053021211222333000181000000000070127010000000011";
+  nfse.Configuracoes().Geral().Provedor = TnfseProvedor::proPadraoNacional;
+  EXPECT_EQ(nfse.NomeArquivoNota(&nota), "35053021211222333000181000000000070127010000000011");
+  EXPECT_EQ(ExceptionMessage([&] { nfse.NomeArquivoRps(nullptr); }), "Não foi informado o objeto TNFSe para gerar a chave!");
+}
+
 TEST_F(ComponenteNFSe, TheIntegrityHashIsTheSha512OfTheFilteredTextAndTheKey) {
   nfse.Configuracoes().Geral().SetSSLCryptLib(dfe::cryOpenSSL);
   nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-secreta-é";

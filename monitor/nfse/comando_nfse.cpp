@@ -13,6 +13,7 @@
 #include "dfe/dfe_web_service.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "monitor/core/acoes_teste.h"
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/configuracao_dfe.h"
@@ -132,6 +133,8 @@ std::string FalhaDeEsperaInterrompida(const orvo::nfse::TNFSeEmiteResponse& emis
 
 bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse, bool RetCompleto);
 std::string FalhaDeOutroRps(TOrvoNFSeX& nfse);
+std::string FalhaDoRpsDaResposta(TOrvoNFSeX& nfse, const orvo::nfse::TNFSeWebserviceResponse& resposta,
+                                 const std::string& chave = "");
 
 // A provider-version no published schema takes its requests of, stopped at the component's schema
 // step ("X800"): the refusal says so and why, pointing at the list of what the program does not do
@@ -162,7 +165,7 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
                  .value_or(modo);
     nfse.Emitir(cmd.Params(1), modo, false);
     ExplicarFaltaDeEsquema(nfse, nfse.WebService().Emite());
-    if (const std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) {
+    if (const std::string outro = FalhaDoRpsDaResposta(nfse, nfse.WebService().Emite()); !outro.empty()) {
       const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
       cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999", EOrvoException(outro)));
       return;
@@ -206,19 +209,35 @@ std::string FalhaDeOutroRps(TOrvoNFSeX& nfse) {
 }
 
 // The same for a reply that names a note by its number alone (no NFS-e document): the RPS it says
-// the note is of must be the RPS sent.
+// the note is of (and the issuer its key holds, where it gives one) must be the RPS sent.
 std::string FalhaDeOutroRpsNomeado(TOrvoNFSeX& nfse, const std::string& ANumeroNota, const std::string& ANumeroRps,
-                                   const std::string& ASerieRps) {
-  if (Aparado(ANumeroRps).empty() || nfse.RpsEnviados().empty()) return "";
+                                   const std::string& ASerieRps, const std::string& AChave = "",
+                                   const std::string& AIdDps = "") {
+  if ((Aparado(ANumeroRps).empty() && Aparado(AChave).empty() && Aparado(AIdDps).empty()) || nfse.RpsEnviados().empty())
+    return "";
   orvo::nfse::TNFSe nomeada;
   nomeada.IdentificacaoRps.Numero = Aparado(ANumeroRps);
   nomeada.IdentificacaoRps.Serie = Aparado(ASerieRps);
   nomeada.IdentificacaoRps.Tipo = nfse.RpsEnviados().front().Tipo;
+  nomeada.infNFSe.ID = orvo::foundation::FiltrarDigitos(AChave);
+  nomeada.InfID.ID = Aparado(AIdDps);
   const std::string outro = nfse.OutroRpsDaEmissao(nomeada);
   if (outro.empty()) return "";
   const orvo::nfse::TRpsEnviado& rps = nfse.RpsEnviados().front();
   return "A resposta do provedor traz a NFS-e " + Aparado(ANumeroNota) + " do " + outro + ", não a do " +
          orvo::nfse::DescreverRps(rps.Numero, rps.Serie, rps.Tipo) + " enviado: nenhuma nota foi registrada";
+}
+
+// The one check of what a reply brought against the RPS sent, on every road: its notes (the NFS-e
+// documents read, FalhaDeOutroRps), else, without the note of the RPS sent, the RPS, the key and the
+// DPS id the reply names beside the note's number (FalhaDeOutroRpsNomeado). Empty when nothing in the
+// reply names another RPS or issuer.
+std::string FalhaDoRpsDaResposta(TOrvoNFSeX& nfse, const orvo::nfse::TNFSeWebserviceResponse& resposta,
+                                 const std::string& chave) {
+  if (std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) return outro;
+  if (PrimeiraNotaEmitida(nfse) != nullptr) return "";
+  return FalhaDeOutroRpsNomeado(nfse, resposta.NumeroNota, resposta.NumeroRps, resposta.SerieRps,
+                                chave.empty() ? resposta.idNota : chave, resposta.idRps);
 }
 
 // The batch situations after which the batch query holds the notes: processed (with or without
@@ -244,10 +263,7 @@ void ResponderRecepcao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNF
   std::string arquivo;
   std::string numero = Aparado(emissao.NumeroNota);
   const bool identificada = !Aparado(emissao.CodigoVerificacao).empty();
-  std::string outro = FalhaDeOutroRps(nfse);
-  if (outro.empty() && PrimeiraNotaEmitida(nfse) == nullptr)
-    outro = FalhaDeOutroRpsNomeado(nfse, numero, emissao.NumeroRps, emissao.SerieRps);
-  if (!outro.empty()) {
+  if (const std::string outro = FalhaDoRpsDaResposta(nfse, emissao); !outro.empty()) {
     cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999", EOrvoException(outro)));
     return;
   }
@@ -383,7 +399,8 @@ bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, T
                         "foi registrada");
           return true;
         }
-        if (const std::string outro = FalhaDeOutroRpsNomeado(nfse, numero, s.NumeroRps, s.SerieRps); !outro.empty()) {
+        if (const std::string outro = FalhaDeOutroRpsNomeado(nfse, numero, s.NumeroRps, s.SerieRps, chave, s.idRps);
+            !outro.empty()) {
           falhar("999", "a consulta da situação respondeu: " + outro);
           return true;
         }
@@ -452,8 +469,13 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     ExplicarFaltaDeEsquema(nfse, nfse.WebService().Emite());
     const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
     // A batch that was not taken (refused, or the service not reached) is the send's failure, not
-    // a batch waiting to be processed: its first error is the reason.
-    if (emissao.Erros.Count() > 0) throw EOrvoException(MensagemDaFalha(*emissao.Erros.Items(0)));
+    // a batch waiting to be processed: its first error is the reason, with the city's own code
+    // where it gave one (a SOAP fault's).
+    if (emissao.Erros.Count() > 0) {
+      const orvo::nfse::TNFSeEventoCollectionItem& erro = *emissao.Erros.Items(0);
+      cmd.SetResposta(Falha("", Aparado(emissao.Protocolo), CodigoDaFalha(erro), EOrvoException(MensagemDaFalha(erro))));
+      return;
+    }
     // A provider with no batch query at all (Governa) answers each RPS of the batch at its
     // reception, with the note's number and verification code: that reply is the only word on the
     // note, so it alone decides.
@@ -490,15 +512,10 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     }
     orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
     if (nota != nullptr) return nota;
-    if (const std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) {
-      falhar("999", outro);
-      return nullptr;
-    }
     // A provider whose batch query names the note it issued (its number and verification code)
     // without the NFS-e document (eGoverneISS): that is the note, with no file to name, when the
     // RPS it names (if it names one) is the RPS sent.
-    if (const std::string outro = FalhaDeOutroRpsNomeado(nfse, lote.NumeroNota, lote.NumeroRps, lote.SerieRps);
-        !outro.empty()) {
+    if (const std::string outro = FalhaDoRpsDaResposta(nfse, lote); !outro.empty()) {
       falhar("999", outro);
       return nullptr;
     }
@@ -532,6 +549,14 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
                                       AvisoDeOutraNotaNFSe(nota)));
     ImprimirAposEnvio(nfse, monitor);
   };
+  // The note of the RPS sent, when a query of this send (the component's own after the send, or
+  // one just made) brought it: that note is the answer, whatever situation the last poll gave.
+  const auto NotaDeUmaConsultaDoEnvio = [&]() {
+    orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
+    if (nota == nullptr || !FalhaDeOutroRps(nfse).empty()) return false;
+    responderNota(*nota);
+    return true;
+  };
   // A stop of the monitor while the batch waited for its confirmation: no query goes out, and
   // nothing is taken as issued unless the component's batch query brought the note before it.
   if (EsperaDoEnvioInterrompida(nfse)) {
@@ -560,6 +585,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     // A batch that comes back with neither reasons nor notes is still being processed.
     if (!nfse.Provider()->ConfigGeral().ServicosDisponibilizados.ConsultarSituacao) {
       nfse.ConsultarLoteRps(protocolo, numeroDoLote);
+      if (NotaDeUmaConsultaDoEnvio()) return;
       if (nfse.WebService().ConsultaLoteRps().Erros.Count() == 0 && nfse.NotasFiscais().Count() == 0) {
         const std::string aviso = "NFS-e: lote não processado, protocolo " + protocolo;
         monitor.RegistrarAviso(aviso);
@@ -606,6 +632,8 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       return;
     }
     if (SituacaoEmProcesso(estado)) {
+      // The batch query the component made while it waited may have brought the note already.
+      if (NotaDeUmaConsultaDoEnvio()) return;
       // Not processed yet: the caller learns so with the protocol (never an empty answer, which
       // it could not tell from a success); the log and the console keep it too, so the batch can
       // be queried later.

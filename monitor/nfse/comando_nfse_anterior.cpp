@@ -374,8 +374,8 @@ std::vector<std::string> PastasRpsDeCadaDataAnterior(pnfs::TArquivosConfNFSe& ar
 }
 
 // The RPS file an earlier send saved for the RPS of a note the city returned to a query, where the
-// component names it: "<the RPS's number and series>-rps.xml" (the long name where the settings ask
-// for it) in the RPS folder of the RPS's date, of the note's or of today (a send names the folder by
+// component names it: "<issuer>-<municipality>-<the RPS's number>-<series>-rps.xml" (the long name
+// where the settings ask for it; the "<number><series>-rps.xml" of an earlier version) in the RPS folder of the RPS's date, of the note's or of today (a send names the folder by
 // its day, or by the RPS's date with the settings' EmissaoPathNFSe), else in the RPS folder of any
 // other date, earliest first (a batch sent on one day and confirmed on another, its note naming
 // neither: with folders by month, a batch sent last month). Only a file of the note's issuer: one
@@ -392,9 +392,12 @@ std::string ArquivoDoRpsDaNotaAnterior(pnfs::TOrvoNFSe& nfse, const pnfs::TNFSe&
   rps.IdentificacaoRps = nota.IdentificacaoRps;
   rps.Prestador.Cnpj = cnpj;
   rps.DataEmissao = nota.DataEmissaoRps > 0 ? nota.DataEmissaoRps : nota.DataEmissao;
-  std::string nome;
+  // The name the RPS has now, then the one an earlier version gave it.
+  std::vector<std::string> nomes;
   try {
-    nome = orvo::foundation::NomeArquivoSeguro(nfse.GetNumID(&rps)) + "-rps.xml";
+    for (const std::string& nome : {nfse.NomeArquivoRps(&rps), nfse.NomeAnteriorDoRps(&rps)})
+      if (!nome.empty() && std::find(nomes.begin(), nomes.end(), nome + "-rps.xml") == nomes.end())
+        nomes.push_back(nome + "-rps.xml");
   } catch (const std::exception&) {
     return "";
   }
@@ -403,16 +406,19 @@ std::string ArquivoDoRpsDaNotaAnterior(pnfs::TOrvoNFSe& nfse, const pnfs::TNFSe&
   std::set<std::string> vistas;
   // The file in that folder when it is the issuer's.
   const auto naPasta = [&](const std::string& pasta) -> std::string {
-    const std::string arquivo = orvo::foundation::PastaComBarra(AparadoAnterior(pasta)) + nome;
-    if (!vistas.insert(arquivo).second) return "";
-    std::error_code erro;
-    if (!std::filesystem::is_regular_file(arquivo, erro)) return "";
-    try {
-      if (!digitos.empty() && orvo::foundation::LerArquivoInteiro(arquivo).find(digitos) == std::string::npos) return "";
-    } catch (const std::exception&) {
-      return "";  // a file that cannot be read is not known to be the note's RPS
+    for (const std::string& nome : nomes) {
+      const std::string arquivo = orvo::foundation::PastaComBarra(AparadoAnterior(pasta)) + nome;
+      if (!vistas.insert(arquivo).second) continue;
+      std::error_code erro;
+      if (!std::filesystem::is_regular_file(arquivo, erro)) continue;
+      try {
+        if (!digitos.empty() && orvo::foundation::LerArquivoInteiro(arquivo).find(digitos) == std::string::npos) continue;
+      } catch (const std::exception&) {
+        continue;  // a file that cannot be read is not known to be the note's RPS
+      }
+      return arquivo;
     }
-    return arquivo;
+    return "";
   };
   for (const orvo::rtl::TDateTime data : {nota.DataEmissaoRps, nota.DataEmissao, orvo::rtl::Now()}) {
     if (data <= 0) continue;

@@ -29,6 +29,7 @@
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/webservice/nfse_requisicao_bem_formada.h"
 #include "tests/support/monitor_program.h"
 #include "tests/support/test_support.h"
 
@@ -104,6 +105,38 @@ inline std::pair<std::string, std::string> RespostaDocumentada(const std::string
 // the commands page writes them.
 inline std::pair<std::string, std::string> ComoResponde(const std::string& resposta, const std::string& cStat) {
   return {resposta.substr(0, resposta.find(' ')), cStat.empty() ? std::string("—") : cStat};
+}
+
+// The ".xml" files the program saved below its folder (its exchanges, notes, RPS and logs: the
+// local service's own files and the schemas aside) that are no document a namespace-aware parser
+// reads, or that hold an XML declaration alone: "<file>: <why>" each.
+inline std::vector<std::string> XmlsIlegiveis(const fs::path& pasta) {
+  std::vector<std::string> ilegiveis;
+  for (auto it = fs::recursive_directory_iterator(pasta); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string nome = it->path().filename().string();
+    if (it->is_directory() && it.depth() == 0 && (nome == "sefaz-teste" || nome == "schemas")) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || it->path().extension() != ".xml") continue;
+    const std::string texto = ReadFileBytes(it->path());
+    std::string corpo = texto;
+    if (corpo.starts_with("\xEF\xBB\xBF")) corpo.erase(0, 3);
+    if (const size_t p = corpo.find_first_not_of(" \t\r\n"); p != std::string::npos && corpo.compare(p, 5, "<?xml") == 0)
+      corpo.erase(0, corpo.find("?>", p) == std::string::npos ? corpo.size() : corpo.find("?>", p) + 2);
+    const size_t inicio = corpo.find_first_not_of(" \t\r\n");
+    if (inicio == std::string::npos) {
+      ilegiveis.push_back(it->path().string() + ": nothing but an XML declaration");
+      continue;
+    }
+    if (corpo[inicio] != '<') {
+      ilegiveis.push_back(it->path().string() + ": no XML\n" + texto.substr(0, 300));
+      continue;
+    }
+    const std::string erro = orvo::testing::ExceptionMessage([&] { nfse::ConferirRequisicaoBemFormada(texto); });
+    if (!erro.empty()) ilegiveis.push_back(it->path().string() + ": " + erro + "\n" + texto.substr(0, 300));
+  }
+  return ilegiveis;
 }
 
 // The file of that name below the folder; empty when there is none.

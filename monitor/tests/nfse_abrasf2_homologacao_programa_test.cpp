@@ -100,14 +100,16 @@ TEST_P(NFSeAbrasf2HomologacaoPrograma, TheSavedRpsKeepsADataThatReadsAsThePasswo
   const orvo::testing::CommandExchange troca = monitor.Command("NFSE.CriarEnviar(" + Aspas(arquivo.string()) + ",1)");
   const std::string resposta = std::regex_replace(Texto(troca.Answer), std::regex(" *= "), "=");
   ASSERT_NE(resposta.find("\r\nSucesso=1\r\n"), std::string::npos) << resposta;
+  // The RPS's file: "<issuer>-<municipality>-<number>-<series>-rps.xml".
+  const std::regex doRps("^(?:[0-9]+-){0,2}" + numero + "(?:-[0-9A-Za-z]+)?-rps\\.xml$");
   std::vector<std::string> salvos;
   for (const auto& e : fs::recursive_directory_iterator(docs))
-    if (e.is_regular_file() && e.path().filename().string() == numero + "-rps.xml" && e.last_write_time() >= antes)
+    if (e.is_regular_file() && std::regex_match(e.path().filename().string(), doRps) && e.last_write_time() >= antes)
       salvos.push_back(ReadFileBytes(e.path()));
   ASSERT_EQ(salvos.size(), 1u);
   if (fs::exists(junto_do_executavel)) {
     for (const auto& e : fs::recursive_directory_iterator(junto_do_executavel)) {
-      EXPECT_FALSE(e.is_regular_file() && e.path().filename().string() == numero + "-rps.xml")
+      EXPECT_FALSE(e.is_regular_file() && std::regex_match(e.path().filename().string(), doRps))
           << "saved beside the executable: " << e.path();
     }
   }

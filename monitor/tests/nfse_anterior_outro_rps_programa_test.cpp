@@ -210,7 +210,7 @@ TEST_P(NFSeAnteriorOutroRpsPrograma, ANoteUnderTheNumberOfANoteHeldIsSavedBeside
   ASSERT_TRUE(resposta.starts_with("Sucesso   = 1\r\n")) << resposta;
   EXPECT_EQ(Campo(resposta, "Numero"), numero) << resposta;
   const std::string arquivo = ArquivoDaNota(resposta);
-  EXPECT_NE(arquivo.find("-rps5042"), std::string::npos) << resposta;
+  EXPECT_NE(arquivo.find("-rps-5042-"), std::string::npos) << resposta;
   // The answer says the note went beside the held one, naming both files.
   EXPECT_EQ(Campo(primeira, "Aviso"), "") << primeira;
   EXPECT_EQ(Campo(resposta, "Aviso"), "O arquivo " + ArquivoDaNota(primeira) +
@@ -417,7 +417,7 @@ TEST_P(NFSeAnteriorConsultaOutroRpsPrograma, AQueriedNoteUnderTheNumberOfANoteHe
   ASSERT_TRUE(consulta.starts_with("Sucesso   = 1\r\n")) << consulta << monitor.Log();
   EXPECT_EQ(Campo(consulta, "Numero"), numero) << consulta;
   const std::string arquivo = ArquivoDaNota(consulta);
-  EXPECT_NE(arquivo.find("-rps5042"), std::string::npos) << consulta;
+  EXPECT_NE(arquivo.find("-rps-5042-"), std::string::npos) << consulta;
   EXPECT_EQ(Campo(consulta, "Aviso"), "O arquivo " + ArquivoDaNota(primeira) +
                                           " guarda outra nota com o mesmo nome: esta foi gravada ao lado, em " + arquivo)
       << consulta;

@@ -292,8 +292,8 @@ TEST_F(NFSeAnteriorPrograma, ANoteOfAnotherLayoutNeverPrintsAsAZeroValueDanfse) 
   const fs::path pdfs = monitor / "NFs" / "PDF";
   const auto escritos = [&pdfs]() { return PdfsEscritos(pdfs); };
   EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
-  ASSERT_EQ(escritos(), std::vector<std::string>{"1001A1-nfse.pdf"});
-  ConferirDanfseDaNotaDePalmas(pdfs / "1001A1-nfse.pdf");
+  ASSERT_EQ(escritos(), std::vector<std::string>{"11222333000181-1721000-1001-nfse.pdf"});
+  ConferirDanfseDaNotaDePalmas(pdfs / "11222333000181-1721000-1001-nfse.pdf");
   fs::remove_all(pdfs);
 
   orvo::testing::WriteFileBytes(
@@ -321,8 +321,8 @@ TEST_F(NFSeAnteriorPrograma, TheConsolesPrintOfANoteOfAnotherLayoutPrintsAsTheCo
   const std::optional<std::string> json = console.Pressionar("Button2", {(monitor / arquivo).string()}, "pComandos");
   ASSERT_TRUE(json);
   EXPECT_TRUE(std::regex_search(*json, std::regex("\"pdf\":\"/pdf/[0-9]+\""))) << *json;
-  ASSERT_EQ(PdfsEscritos(pdfs), std::vector<std::string>{"1001A1-nfse.pdf"});
-  ConferirDanfseDaNotaDePalmas(pdfs / "1001A1-nfse.pdf");
+  ASSERT_EQ(PdfsEscritos(pdfs), std::vector<std::string>{"11222333000181-1721000-1001-nfse.pdf"});
+  ConferirDanfseDaNotaDePalmas(pdfs / "11222333000181-1721000-1001-nfse.pdf");
   fs::remove_all(pdfs);
 
   const fs::path outra = monitor / "outra.xml";
@@ -335,14 +335,14 @@ TEST_F(NFSeAnteriorPrograma, TheConsolesPrintOfANoteOfAnotherLayoutPrintsAsTheCo
   EXPECT_EQ(PdfsEscritos(pdfs), std::vector<std::string>{});
 
   EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
-  EXPECT_EQ(PdfsEscritos(pdfs), std::vector<std::string>{"1001A1-nfse.pdf"});
+  EXPECT_EQ(PdfsEscritos(pdfs), std::vector<std::string>{"11222333000181-1721000-1001-nfse.pdf"});
 }
 
-// The RPS files the component saved under the folder for that RPS number ("<n><série>-rps.xml" and
-// the files beside it), by name.
+// The RPS files the component saved under the folder for that RPS number ("<issuer>-<municipality>-
+// <n>-<série>-rps.xml" and the files beside it), by name.
 std::vector<fs::path> ArquivosDoRps(const fs::path& pasta, int numero) {
   std::vector<fs::path> achados;
-  const std::regex nome("^" + std::to_string(numero) + "[0-9A-Za-z]*(-reenvio-[0-9]+)?-rps\\.xml$");
+  const std::regex nome("^(?:[0-9]+-){0,2}" + std::to_string(numero) + "(?:-[0-9A-Za-z]+)?(-reenvio-[0-9]+)?-rps\\.xml$");
   for (const auto& e : fs::recursive_directory_iterator(pasta))
     if (e.is_regular_file() && std::regex_match(e.path().filename().string(), nome)) achados.push_back(e.path());
   std::sort(achados.begin(), achados.end());

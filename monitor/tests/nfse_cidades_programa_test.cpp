@@ -125,12 +125,12 @@ std::pair<std::string, ino_t> Gravado(const fs::path& arquivo) {
   return {ReadFileBytes(arquivo), ::stat(arquivo.c_str(), &st) == 0 ? st.st_ino : ino_t{0}};
 }
 
-// The files of that RPS number ("<number><series>-rps.xml", or the receipt format's extension) the
-// component wrote under the folder since the moment given, as they are.
+// The files of that RPS number ("<issuer>-<municipality>-<number>-<series>-rps.xml", or the receipt
+// format's extension) the component wrote under the folder since the moment given, as they are.
 std::map<fs::path, std::pair<std::string, ino_t>> RpsGravadosDesde(const fs::path& pasta, int numero,
                                                                    fs::file_time_type desde) {
   std::map<fs::path, std::pair<std::string, ino_t>> rps;
-  const std::regex nome("^" + std::to_string(numero) + "[0-9A-Za-z_.]*-rps\\.(xml|json|txt)$");
+  const std::regex nome("^(?:[0-9]+-){0,2}" + std::to_string(numero) + "(?:-[0-9A-Za-z_.]+)?-rps\\.(xml|json|txt)$");
   for (const auto& e : fs::recursive_directory_iterator(pasta))
     if (e.is_regular_file() && e.last_write_time() >= desde && std::regex_match(e.path().filename().string(), nome))
       rps[e.path()] = Gravado(e.path());
@@ -206,7 +206,9 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     const fs::path documentos = monitor / "Docs";
     bool salvo = false;
     for (const auto& e : fs::recursive_directory_iterator(documentos))
-      if (e.is_regular_file() && e.path().filename() == std::to_string(numeroRps) + "-rps.json" &&
+      if (e.is_regular_file() &&
+          std::regex_match(e.path().filename().string(),
+                           std::regex("^(?:[0-9]+-){0,2}" + std::to_string(numeroRps) + "(?:-[0-9A-Za-z_.]+)?-rps\\.json$")) &&
           e.last_write_time() >= desde)
         salvo = salvo || std::find(guardados.begin(), guardados.end(),
                                    nlohmann::json::parse(ReadFileBytes(e.path()), nullptr, false)) != guardados.end();
@@ -248,6 +250,9 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     const std::string resposta = Enviar(formulario);
     EXPECT_NE(resposta.find("Sucesso=0"), std::string::npos) << resposta;
     EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
+    // The city answered (a refusal, a SOAP fault at whatever status): its reason, never a
+    // connection failure.
+    EXPECT_EQ(resposta.find("Erro de Conex"), std::string::npos) << resposta;
     if (!codigo.empty()) {
       EXPECT_NE(resposta.find(codigo), std::string::npos) << resposta;
     }
@@ -367,6 +372,10 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   if (!cidade->semNumeroDoRps)
     recusada(ComNumero(exemplo, primeiroRps), cidade->rpsJaInformado, "an RPS issued before the restart");
   emitir(rps + 1, modos.substr(0, 1));
+
+  // Every exchange, RPS and note the program saved is what its name says: an XML document other
+  // software reads, never a declaration alone.
+  for (const std::string& ilegivel : XmlsIlegiveis(monitor.Folder())) ADD_FAILURE() << ilegivel;
 }
 
 // The rows of the registry the service has a city of: the pending ones are not tried.

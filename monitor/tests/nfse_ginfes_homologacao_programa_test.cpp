@@ -98,12 +98,14 @@ TEST_F(NFSeGinfesHomologacaoPrograma, TheReadmeExampleIsSentQueriedCancelledAndK
   EXPECT_EQ(Valor(duplicado, "Protocolo"), "2001") << duplicado;
   EXPECT_EQ(Valor(Enviar("42"), "Numero"), "2");
 
-  // A batch the city refuses (a description longer than its schema allows) is the send's failure,
-  // with the reason, and no protocol is logged as waiting.
+  // A batch the city refuses (a description longer than its schema allows, a SOAP fault at status
+  // 500) is the send's failure, with the city's code and reason, never a connection failure; no
+  // protocol is logged as waiting.
   const std::string recusado = Enviar("44", std::string(2100, 'x'));
   EXPECT_EQ(Valor(recusado, "Sucesso"), "0") << recusado;
-  EXPECT_EQ(Valor(recusado, "Codigo"), "999") << recusado;
-  EXPECT_TRUE(Valor(recusado, "Mensagem").starts_with("X999 - Erro de Conex")) << recusado;
+  EXPECT_EQ(Valor(recusado, "Codigo"), "soap:Client") << recusado;
+  EXPECT_TRUE(Valor(recusado, "Mensagem").starts_with("soap:Client - schema: ")) << recusado;
+  EXPECT_NE(Valor(recusado, "Mensagem").find("Discriminacao"), std::string::npos) << recusado;
   EXPECT_EQ(monitor.Log().find("), protocolo \r"), std::string::npos) << monitor.Log();
 
   // At the city: the note by its RPS and by its number; its cancellation, once.

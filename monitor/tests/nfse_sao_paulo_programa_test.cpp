@@ -112,7 +112,8 @@ TYPED_TEST(NFSeLeiauteSPPrograma, TheExampleRpsIsIssuedAndTheBatchQueryAnswersTh
   ASSERT_FALSE(arquivo.empty()) << resposta << this->local.servico.Saida();
   EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = 1\r\nProtocolo = 1\r\nNumero    = 1001\r\nChave     = " + arquivo +
                           "\r\nArquivo   = " + arquivo);
-  EXPECT_TRUE(arquivo.ends_with("/1001A-nfse.xml")) << arquivo;
+  // Named by the issuer, the municipality and the note's own number.
+  EXPECT_TRUE(std::regex_search(arquivo, std::regex("/11222333000181-[0-9]{7}-1001-nfse\\.xml$"))) << arquivo;
   const std::string nota = ReadFileBytes(monitor / arquivo);
   std::vector<std::string> dados = Dados::NaNota();
   for (const char* dado :
@@ -178,7 +179,8 @@ TYPED_TEST(NFSeLeiauteSPPrograma, TheSavedNotePrintsWithTheDataSent) {
   const std::string arquivo = ArquivoDaNotaDaCidade(this->CriarEnviar(this->Rps(41), "7"));
   ASSERT_FALSE(arquivo.empty());
   ASSERT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")").Answer), "OK: ");
-  const fs::path pdf = monitor / "NFs/PDF/1001A-nfse.pdf";
+  // Named as the note's file.
+  const fs::path pdf = monitor / "NFs/PDF" / (fs::path(arquivo).stem().string() + ".pdf");
   ASSERT_TRUE(fs::exists(pdf)) << Texto(monitor.Log());
   const std::string texto = TextoDoPdf(ReadFileBytes(pdf));
   std::vector<std::string> dados = Dados::NoDanfse();

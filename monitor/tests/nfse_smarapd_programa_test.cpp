@@ -145,7 +145,8 @@ TEST_F(NFSeSmarapdPrograma, TheSavedNotePrintsWithTheDataSent) {
   const orvo::testing::CommandExchange troca =
       monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
   ASSERT_EQ(Texto(troca.Answer), "OK: ");
-  const fs::path pdf = monitor / "NFs/PDF/1001-nfse.pdf";
+  // Named as the note's file.
+  const fs::path pdf = monitor / "NFs/PDF" / (fs::path(arquivo).stem().string() + ".pdf");
   ASSERT_TRUE(fs::exists(pdf));
   const std::string texto = TextoDoPdf(ReadFileBytes(pdf));
   for (const char* dado : {"00000001001", "GPR001001", "EMPRESA TESTE LTDA", "11.222.333/0001-81",

@@ -157,6 +157,9 @@ TEST_P(NFSeTextosPrograma, TheFormsTextsReachTheCityAndComeBackAsWritten) {
   local.servico.Municipio(cidade->codigoIBGE);
   ASSERT_FALSE(local.servico.Iniciar().empty());
   monitor.Set("NFSe", "MetodoEnvio", std::string(1, cidade->metodosEnvio[0]));
+  // Each note's DANFSe written as a PDF after its send.
+  monitor.Set("DANFE", "MostraPreview", "1");
+  monitor.Set("DANFE", "Modelo", "1");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
 
   const Textos vao = TextosDoFormulario(linha.tamanhoDescricao);
@@ -230,6 +233,25 @@ TEST_P(NFSeTextosPrograma, TheFormsTextsReachTheCityAndComeBackAsWritten) {
     const Textos voltou{n.Tomador.RazaoSocial,     n.Tomador.Endereco.Endereco, n.Tomador.Endereco.Complemento,
                         n.Tomador.Endereco.Bairro, descricao,                   n.OutrasInformacoes};
     EXPECT_EQ(voltou, esperado) << ReadFileBytes(arquivo).substr(0, 4000);
+
+    // The DANFSe printed after the send, and the one NFSE.Imprimir prints of the saved note, show
+    // the description's line break as a line break, with no mark of it left (neither the form's
+    // "|" nor the provider's own before the text); the saved note's DANFSe shows no mark at all.
+    const fs::path pdf = monitor / "NFs" / "PDF" / (arquivo.stem().string() + ".pdf");
+    const auto conferirDanfse = [&](const char* qual, bool daNotaSalva) {
+      SCOPED_TRACE(qual);
+      ASSERT_TRUE(fs::exists(pdf)) << pdf;
+      const std::string texto = TextoDoPdf(ReadFileBytes(pdf));
+      EXPECT_TRUE(std::regex_search(texto, std::regex("(^|\n)[ \t]*Segunda linha: ação > 5"))) << texto;
+      EXPECT_FALSE(std::regex_search(texto, std::regex("[;|][ \t]*Serviço A &"))) << texto;
+      if (daNotaSalva) {
+        EXPECT_EQ(texto.find('|'), std::string::npos) << texto;
+      }
+    };
+    conferirDanfse("after the send", false);
+    fs::remove(pdf);
+    EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas(arquivo.string()) + ")").Answer), "OK: ");
+    conferirDanfse("NFSE.Imprimir", true);
   }
 }
 

@@ -97,8 +97,8 @@ report::Band& TfrlXDANFSeRL::NovaBandaDeItens(report::SubDetail*& ASubItens, rep
 void TfrlXDANFSeRL::IniciarNota(bool ADetalhar, report::Band& ACabecalhoItens, report::SubDetail& ASubItens,
                                 report::Band* ADescricao) {
   const TNFSe& nota = *fpNFSe;
-  // Named as its PDF is (the note's key, or its number and series): notes of one number from
-  // two issuers or two series have previews of their own.
+  // Named as its PDF is (the note's key, or its issuer, municipality and number): notes of one
+  // number from two issuers or two municipalities have previews of their own.
   TOrvoNFSeX* componente = fpDANFSe ? fpDANFSe->OrvoNFSe() : nullptr;
   RLNFSe.Title = (componente ? componente->NomeArquivoNota(&nota) : "NFS-e " + nota.Numero) + "-nfse";
   reports::TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);

@@ -1,6 +1,8 @@
 // nfse/danfse/nfse_danfse_rl.cpp
 #include "nfse/danfse/nfse_danfse_rl.h"
 
+#include <filesystem>
+
 #include "foundation/util_filesio.h"
 #include "nfse/danfse/danfse_rl.h"
 #include "nfse/model/nfse_classes.h"
@@ -57,8 +59,16 @@ void TOrvoNFSeXDANFSeRL::ImprimirDANFSePDF(const TNFSe* NFSe) {
   const TLayoutDANFSe layout = IniciarImpressao(notas);
   TImpressaoEmCurso emCurso(*this);
   for (const TNFSe* nota : notas) {
-    // The identifier comes from the note: kept to a plain file name inside the PDF folder.
-    const std::string padrao = OrvoNFSe()->NomeArquivoNota(nota) + "-nfse.pdf";
+    // Named as the note's file: the name it was saved under (a note saved beside another of its
+    // name has one of its own), else the name the component gives it; kept to a plain file name
+    // inside the PDF folder.
+    std::string padrao = OrvoNFSe()->NomeArquivoNota(nota) + "-nfse.pdf";
+    const TNotasFiscais& lista = OrvoNFSe()->NotasFiscais();
+    for (int i = 0; i < lista.Count(); ++i) {
+      if (&lista.Items(i)->NFSe() != nota) continue;
+      const std::string salvo = foundation::NomeArquivoSeguro(std::filesystem::path(lista.Items(i)->NomeArq).stem().string());
+      if (salvo.size() > 5 && salvo.ends_with("-nfse")) padrao = salvo + ".pdf";
+    }
     const std::string arquivo = foundation::MontarNomeDeArquivo(PathPDF(), padrao, NomeDocumento(), ".pdf");
     SetArquivoPDF(arquivo);
     TfrlXDANFSeRL::SalvarPDF(layout, *this, *nota, arquivo);

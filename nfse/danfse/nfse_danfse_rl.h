@@ -36,8 +36,9 @@ class TOrvoNFSeXDANFSeRL : public TOrvoNFSeXDANFSeClass {
   // note's pages numbered from 1. With MostraPreview the job is a PDF in the preview folder;
   // else it goes to the current printer.
   void ImprimirDANFSe(const TNFSe* NFSe = nullptr) override;
-  // One PDF file a note: NomeDocumento, or "<GetNumID>-nfse.pdf", in the PDF folder;
-  // ArquivoPDF holds the last one written.
+  // One PDF file a note: NomeDocumento, or the note's file name ("<name>-nfse.pdf": the name its
+  // XML was saved under, else the component's NomeArquivoNota), in the PDF folder; ArquivoPDF holds
+  // the last one written.
   void ImprimirDANFSePDF(const TNFSe* NFSe = nullptr) override;
   // Appends one complete PDF a note to the stream, one after the other.
   void ImprimirDANFSePDF(std::string& AStream, const TNFSe* NFSe = nullptr) override;

@@ -72,8 +72,9 @@ TEST_F(DANFSeTeste, OnePdfFileANoteNamedByItsIdentifier) {
   segunda.Servico.Valores.ValorServicos = 1234.5;
   segunda.Tomador.RazaoSocial = "Mercado Bom Preço";
   danfse.ImprimirDANFSePDF();
-  // Named as the notes' files are: the issuer's CNPJ, then the identifier.
-  const std::string primeiro = Arquivo("12345678000195-101E-nfse.pdf");
+  // Named as the notes' files are: the issuer's CNPJ, then the note's number (its own series
+  // left out).
+  const std::string primeiro = Arquivo("12345678000195-101-nfse.pdf");
   const std::string ultimo = Arquivo("12345678000195-102-nfse.pdf");
   ASSERT_TRUE(fs::exists(primeiro));
   ASSERT_TRUE(fs::exists(ultimo));

@@ -859,9 +859,11 @@ void TOrvoNFSeXProvider::GravarArquivoRps(TNotaFiscal& ANota) {
     ANota.NomeArqRpsDeNotaEmitida = gravado;
     ANota.NomeArqRps = destino;
   }
-  // The saved copy without the issuer's credentials a layout may carry in the RPS.
-  ANota.NomeArqRps = GravarNoFormato(
-      ANota.NomeArqRps, SemCredenciais(ANota.XmlRps, FAOwner->Configuracoes().Geral().Emitente), formato, true);
+  // The saved copy without the issuer's credentials a layout may carry in the RPS; an XML one
+  // declaring the namespaces its prefixes name (the envelope declares them for the RPS it carries).
+  std::string conteudo = SemCredenciais(ANota.XmlRps, FAOwner->Configuracoes().Geral().Emitente);
+  if (formato == TFormatoArq::tfaXml) conteudo = foundation::XmlComNameSpacesDeclarados(conteudo, NameSpacesDoRps());
+  ANota.NomeArqRps = GravarNoFormato(ANota.NomeArqRps, conteudo, formato, true);
 }
 
 namespace {
@@ -944,17 +946,38 @@ void TOrvoNFSeXProvider::GravarArquivoNfse(TNotaFiscal& ANota) {
   if (conteudo.empty()) conteudo = ANota.XmlRps;
   // A name another note's file already holds is never replaced: this note goes beside it, as
   // "<name>-outra-nota-2-nfse.xml" (the next number while that one too holds another note), a
-  // name no note's own file has; the note remembers the name it could not take.
+  // name no note's own file has; the note remembers the name it could not take. The file of the
+  // same note is the city's record of it and is left as it is, byte for byte (a repeat answered
+  // with that note, a layout that builds the note from the RPS sent with the moment of the repeat):
+  // under its name, or under the name an earlier version gave it while the note has no file of
+  // the name it has now.
   ANota.NomeArqDeOutraNota.clear();
   const TFormatoArq formato = ConfigGeral().FormatoArqNota;
   const std::string extensao = ExtensaoDoFormato(formato);
+  const auto daMesmaNota = [&](const std::string& arquivo) {
+    std::error_code erro;
+    return std::filesystem::exists(arquivo, erro) &&
+           ArquivoDaMesmaNota(foundation::LerArquivoInteiro(arquivo), ANota, conteudo);
+  };
+  bool guardada = false;
   for (int n = 1;; ++n) {
     const std::string candidato = pasta + nome + (n == 1 ? "" : "-outra-nota-" + std::to_string(n)) + "-nfse";
     ANota.NomeArq = candidato + ".xml";
     const std::string gravado = candidato + extensao;
     std::error_code erro;
-    if (!std::filesystem::exists(gravado, erro)) break;
-    if (ArquivoDaMesmaNota(foundation::LerArquivoInteiro(gravado), ANota, conteudo)) break;
+    if (!std::filesystem::exists(gravado, erro)) {
+      const std::string anterior = FAOwner->NomeAnteriorDaNota(&ANota.NFSe());
+      if (n == 1 && !anterior.empty() && daMesmaNota(pasta + anterior + "-nfse" + extensao)) {
+        ANota.NomeArq = pasta + anterior + "-nfse" + extensao;
+        guardada = true;
+      }
+      break;
+    }
+    if (daMesmaNota(gravado)) {
+      ANota.NomeArq = gravado;
+      guardada = true;
+      break;
+    }
     if (n == 1) ANota.NomeArqDeOutraNota = gravado;
   }
   ANota.Confirmada = true;
@@ -971,7 +994,7 @@ void TOrvoNFSeXProvider::GravarArquivoNfse(TNotaFiscal& ANota) {
         foundation::MarcarArquivoDeDocumentoEmitido(enviada.NomeArqRps);
     }
   }
-  if (!conf.Arquivos().Salvar) return;
+  if (!conf.Arquivos().Salvar || guardada) return;
   ANota.NomeArq = GravarNoFormato(ANota.NomeArq, conteudo, formato, true);
 }
 

@@ -327,9 +327,15 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // name when empty, in FormatoArqRecibo (a provider whose RPS carries a credential saves a masked
   // copy).
   virtual void GravarArquivoRps(TNotaFiscal& ANota);
-  // Names the note's NFS-e file (<NFS-e folder of the emitter>/<identifier>-nfse.xml), marks it
+  // The declarations ("xmlns:p=\"...\" ...") of the namespaces the layout's RPS names by prefix
+  // without declaring them (the envelope of the send does): its saved file declares them. None by
+  // default ("xsi" and "xsd" need none).
+  virtual std::string NameSpacesDoRps() const { return ""; }
+  // Names the note's NFS-e file (<NFS-e folder of the emitter>/<NomeArquivoNota>-nfse.xml), marks it
   // confirmed, and saves it (with the save switch) in FormatoArqNota: XmlNfse, else XmlEspelho,
-  // else XmlRps.
+  // else XmlRps. A file of the same note (under that name, or the name an earlier version gave it)
+  // is left as it is and named; a file of another note under that name is left too, the note going
+  // beside it ("-outra-nota-2-nfse.xml"...).
   void GravarArquivoNfse(TNotaFiscal& ANota);
   // Whether the saved text is the note's own file: the same text, or the same note read back
   // (number, and where both give them verification code, key, issuer, municipality and RPS).

@@ -140,6 +140,10 @@ void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
     if (dynamic_cast<const ERespostaVaziaNFSe*>(&e) != nullptr) {
       m->Codigo = Cod201;
       m->Descricao = e.what();
+    } else if (const auto* falha = dynamic_cast<const EFalhaSoapNFSe*>(&e)) {
+      // The city's refusal as a SOAP fault: its own code and text.
+      m->Codigo = falha->Codigo;
+      m->Descricao = falha->Texto;
     } else {
       m->Codigo = Cod999;
       m->Descricao = DescricaoDaFalhaDoServico(e);
@@ -373,18 +377,25 @@ void TOrvoNFSeXProvider::ConsultaNFSeporRps() {
   // layout calls the query's series is not always the RPS's (ISSDSF asks by the series of the
   // service).
   if (daConsulta) {
+    // The issuer the query asks for, where an emission's RPS of that number is held: its own, by
+    // its CNPJ or CPF (the query names the configured registration, which a note's RPS may not).
     TRpsEnviado pedido;
     pedido.Numero = numeroPedido;
     pedido.Tipo = TTipoRPS::trNone;
     TNFSe pedida;
     pedida.IdentificacaoRps.Numero = numeroPedido;
     pedida.IdentificacaoRps.Tipo = TTipoRPS::trNone;
-    for (const TRpsEnviado& e : enviados)
-      if (OutroRpsDaNota(pedida, e).empty()) {
+    for (const TRpsEnviado& e : enviados) {
+      TRpsEnviado semEmissor = e;
+      semEmissor.CnpjCpf.clear();
+      semEmissor.InscricaoMunicipal.clear();
+      if (OutroRpsDaNota(pedida, semEmissor).empty()) {
         pedido.Serie = e.Serie;
         pedido.Tipo = e.Tipo;
+        pedido.CnpjCpf = e.CnpjCpf;
         break;
       }
+    }
     FAOwner->DefinirRpsEnviados({pedido});
   }
   const rtl::ScopeExit restaurar([&]() noexcept {

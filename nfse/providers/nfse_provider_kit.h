@@ -30,6 +30,7 @@
 #include "dfe/dfe_conversao.h"
 #include "dfe/exceptions.h"
 #include "nfse/provider/nfse_provider_base.h"
+#include "nfse/webservice/nfse_webservice_base.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 #include "nfse/xml/nfse_limpeza.h"
 #include "nfse/xml/nfse_xml_reader.h"
@@ -373,16 +374,23 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
   }
   void ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInternalErrorCode) override {
     if (!FTabela.EnderecoNasMensagens) return TTransporte::ExecutarHttp(AHTTPResultCode, AInternalErrorCode);
-    try {
-      TTransporte::ExecutarHttp(AHTTPResultCode, AInternalErrorCode);
-    } catch (const std::exception& e) {
-      std::string texto = e.what();
+    const auto mostrar = [this](std::string texto) {
       const std::string endereco = this->URL();
       const std::string mostrado = FTabela.EnderecoNasMensagens(endereco);
       for (size_t p = texto.find(endereco); !endereco.empty() && p != std::string::npos;
            p = texto.find(endereco, p + mostrado.size()))
         texto.replace(p, endereco.size(), mostrado);
-      throw dfe::EOrvoDFeException(texto);
+      return texto;
+    };
+    try {
+      TTransporte::ExecutarHttp(AHTTPResultCode, AInternalErrorCode);
+    } catch (const EFalhaSoapNFSe& e) {
+      // The city's refusal stays one, its texts shown as any other's.
+      throw EFalhaSoapNFSe(mostrar(e.Codigo), mostrar(e.Texto));
+    } catch (const ERespostaVaziaNFSe& e) {
+      throw ERespostaVaziaNFSe(mostrar(e.what()));
+    } catch (const std::exception& e) {
+      throw dfe::EOrvoDFeException(mostrar(e.what()));
     }
   }
   std::string TratarXmlRetornado(const std::string& AXml) override {

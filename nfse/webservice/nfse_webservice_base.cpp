@@ -241,6 +241,40 @@ std::string TOrvoNFSeXWebservice::MontarPrefixoArquivo() {
   return p;
 }
 
+namespace {
+
+// The extension a message saved as XML really takes: ".xml" for XML, ".json" for a JSON body,
+// ".txt" for any other text (a request that went as a path, a fixed-width file).
+std::string ExtensaoDoConteudo(const std::string& AConteudo) {
+  const std::string corpo = rtl::Trim(foundation::TirarPrologoXml(AConteudo));
+  if (corpo.starts_with("<")) return ".xml";
+  if (corpo.starts_with("{") || corpo.starts_with("[")) return ".json";
+  return ".txt";
+}
+
+// Whether a message holds anything but blanks and an XML declaration.
+bool MensagemComConteudo(const std::string& AConteudo) {
+  return !rtl::Trim(foundation::TirarPrologoXml(AConteudo)).empty();
+}
+
+// The XML file of a message taken out of its document: the message declaring the namespaces the
+// document declared for it, or, where the message is no document of its own even so (several
+// elements side by side, as the parts of an operation are), the whole document it came in.
+std::string DocumentoDaMensagem(const std::string& AMensagem, const std::string& ADocumento) {
+  const std::string declarada = foundation::XmlComNameSpacesDeclarados(AMensagem, ADocumento);
+  const auto legivel = [](const std::string& texto) {
+    try {
+      ConferirRequisicaoBemFormada(texto);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  return legivel(declarada) || !legivel(ADocumento) ? declarada : ADocumento;
+}
+
+}  // namespace
+
 void TOrvoNFSeXWebservice::GravarArquivo(const std::string& ANome, const std::string& AConteudo, bool ATexto) {
   if (!ATexto) {
     // An XML file is written as UTF-8 and says so: a declaration of another coding goes.
@@ -264,18 +298,25 @@ void TOrvoNFSeXWebservice::GravarArquivo(const std::string& ANome, const std::st
 
 void TOrvoNFSeXWebservice::GravarEnvio(const std::string& AEnvelope, const std::string& AMsg) {
   if (ArqEnv.empty()) return;
+  // A request that goes without a body (a GET naming what it asks for in its address) has no
+  // message to keep.
+  const bool semCorpo = FMethod == "GET" || FMethod == "DELETE" || FMethod == "HEAD";
+  if (semCorpo || !MensagemComConteudo(AMsg)) return;
   const TConfigGeral& cg = ConfigGeral();
-  const bool texto = cg.FormatoArqEnvio != TFormatoArq::tfaXml;
+  const std::string extensaoXml = cg.FormatoArqEnvio == TFormatoArq::tfaXml ? ExtensaoDoConteudo(AMsg) : "";
+  const bool texto = cg.FormatoArqEnvio != TFormatoArq::tfaXml || extensaoXml != ".xml";
+  const std::string extensao = extensaoXml.empty() ? ExtensaoDoFormato(cg.FormatoArqEnvio) : extensaoXml;
   const TEmitenteConfNFSe& emitente = FConfiguracoes->Geral().Emitente;
   if (FConfiguracoes->Geral().Salvar) {
     Prefixo = MontarPrefixoArquivo();
     // A text message file holds the message in the coding its body went in: Windows-1252 where the
-    // transport sent it so, UTF-8 otherwise (a JSON body).
+    // transport sent it so, UTF-8 otherwise (a JSON body). An XML message declares the namespaces
+    // it uses that its envelope declared around it.
     const std::string msg = SemCredenciais(AMsg, emitente);
-    std::string arquivo = msg;
-    if (texto) arquivo = foundation::TirarPrologoXml(msg);
+    std::string arquivo =
+        texto ? foundation::TirarPrologoXml(msg) : DocumentoDaMensagem(msg, SemCredenciais(AEnvelope, emitente));
     if (texto && CorpoAnsi) arquivo = rtl::Utf8ToCp1252(arquivo);
-    GravarArquivo(Prefixo + "-" + ArqEnv + ExtensaoDoFormato(cg.FormatoArqEnvio), arquivo, texto);
+    GravarArquivo(Prefixo + "-" + ArqEnv + extensao, arquivo, texto);
   }
   if (FConfiguracoes->WebServices().Salvar) {
     Prefixo = MontarPrefixoArquivo();
@@ -287,7 +328,7 @@ void TOrvoNFSeXWebservice::GravarEnvio(const std::string& AEnvelope, const std::
 }
 
 void TOrvoNFSeXWebservice::GravarRespostaSoap(const std::string& ARetorno) {
-  if (ArqResp.empty() || !FConfiguracoes->WebServices().Salvar) return;
+  if (ArqResp.empty() || !FConfiguracoes->WebServices().Salvar || !MensagemComConteudo(ARetorno)) return;
   const TConfigGeral& cg = ConfigGeral();
   Prefixo = MontarPrefixoArquivo();
   const std::string nome = Prefixo + "-" + ArqResp + "-soap" + ExtensaoDoFormato(cg.FormatoArqRetornoSoap);
@@ -301,16 +342,26 @@ void TOrvoNFSeXWebservice::GravarRespostaSoap(const std::string& ARetorno) {
 }
 
 void TOrvoNFSeXWebservice::GravarRespostaMsg(const std::string& AResposta) {
-  if (ArqResp.empty() || !FConfiguracoes->Geral().Salvar) return;
+  if (ArqResp.empty() || !FConfiguracoes->Geral().Salvar || !MensagemComConteudo(AResposta)) return;
   const TConfigGeral& cg = ConfigGeral();
   Prefixo = MontarPrefixoArquivo();
-  const std::string nome = Prefixo + "-" + ArqResp + ExtensaoDoFormato(cg.FormatoArqRetorno);
   if (cg.FormatoArqRetorno != TFormatoArq::tfaXml) {
+    const std::string nome = Prefixo + "-" + ArqResp + ExtensaoDoFormato(cg.FormatoArqRetorno);
     const bool pdf = AResposta.find("%PDF-") != std::string::npos;
     GravarArquivo(nome, pdf ? AResposta : SemCredenciais(foundation::TirarPrologoXml(AResposta), FConfiguracoes->Geral().Emitente), true);
-  } else {
-    GravarArquivo(nome, SemCredenciais(rtl::InputToUtf8(AResposta), FConfiguracoes->Geral().Emitente), false);
+    return;
   }
+  // A body taken out of its reply declares the namespaces it uses that the reply declared around
+  // it; what is no XML goes under its own extension, as text.
+  const std::string extensao = ExtensaoDoConteudo(AResposta);
+  const std::string resposta = SemCredenciais(rtl::InputToUtf8(AResposta), FConfiguracoes->Geral().Emitente);
+  if (extensao != ".xml") {
+    GravarArquivo(Prefixo + "-" + ArqResp + extensao, foundation::TirarPrologoXml(resposta), true);
+    return;
+  }
+  GravarArquivo(Prefixo + "-" + ArqResp + extensao,
+                DocumentoDaMensagem(resposta, SemCredenciais(rtl::InputToUtf8(FRetorno), FConfiguracoes->Geral().Emitente)),
+                false);
 }
 
 // ---- Transmission ----------------------------------------------------------------------------------
@@ -369,6 +420,9 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
     if (FRetorno.find('<') != std::string::npos && FRetorno.find('>') != std::string::npos) LevantarExcecaoHttp();
   } catch (const ERespostaVaziaNFSe&) {
     throw;
+  } catch (const EFalhaSoapNFSe&) {
+    // The city answered, refusing: its fault is the failure, not the transfer.
+    throw;
   } catch (const std::exception& e) {
     // A request the program's stop cut: the city may or may not have taken it.
     if (dfe::PedidoInterrompidoPelaParada(AInternalErrorCode)) throw dfe::EOrvoDFeException(dfe::MensagemDoPedidoAoProvedorInterrompido());
@@ -394,9 +448,17 @@ std::string TOrvoNFSeXWebservice::DescricaoDaResposta() const {
 
 void TOrvoNFSeXWebservice::LevantarExcecaoHttp() {
   const int32_t codigo = HttpClient ? HttpClient->HTTPResultCode() : 0;
-  if (!foundation::XmlDeclaraUtf8(FRetorno) || codigo == 200 || codigo == 201 || codigo == 202) return;
+  if (codigo == 200 || codigo == 201 || codigo == 202) return;
+  // Older services answer in Windows-1252 without a declaration saying so.
+  const std::string xml = !rtl::IsValidUtf8(FRetorno) && FRetorno.find("encoding=") == std::string::npos
+                              ? rtl::Cp1252ToUtf8(FRetorno)
+                              : FRetorno;
   dfe::TOrvoXmlDocument doc;
-  doc.LoadFromXml(FRetorno);
+  try {
+    doc.LoadFromXml(xml);
+  } catch (const std::exception&) {
+    return;  // no XML: the reading of the reply says what it is
+  }
   ConferirFaultSoap(doc);
 }
 
@@ -429,12 +491,11 @@ void TOrvoNFSeXWebservice::ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc) 
     const dfe::TOrvoXmlNode* n = falha->Childrens().FindAnyNs(nome);
     return n ? n->Content() : std::string();
   };
-  const std::string codigo = texto(FaultCodeNode);
-  const std::string mensagem = texto(FaultMsgNode);
+  const std::string codigo = rtl::Trim(texto(FaultCodeNode));
+  const std::string mensagem = rtl::Trim(texto(FaultMsgNode));
   if (!codigo.empty() || !mensagem.empty())
-    throw dfe::EOrvoDFeException((codigo.empty() ? "999" : codigo) + " - " +
-                                 (mensagem.empty() ? "Erro Desconhecido." : mensagem));
-  throw dfe::EOrvoDFeException(texto("Code") + " - " + texto("Reason") + " - " + texto("Detail"));
+    throw EFalhaSoapNFSe(codigo.empty() ? "999" : codigo, mensagem.empty() ? "Erro Desconhecido." : mensagem);
+  throw EFalhaSoapNFSe(rtl::Trim(texto("Code")), rtl::Trim(texto("Reason")) + " - " + rtl::Trim(texto("Detail")));
 }
 
 void TOrvoNFSeXWebservice::FalharRespostaSemXml(const std::string& ATexto, size_t AAmostra) const {

@@ -27,6 +27,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dfe/exceptions.h"
@@ -74,6 +75,16 @@ class ERespostaIlegivelNFSe : public dfe::EOrvoDFeException {
  public:
   explicit ERespostaIlegivelNFSe(const std::string& ACausa)
       : EOrvoDFeException("Resposta do serviço ilegível: " + ACausa) {}
+};
+
+// The service answered with a SOAP fault, at whatever HTTP status: the city's refusal, "<code> -
+// <text>", its code and text kept apart for the provider's message (never a connection failure).
+class EFalhaSoapNFSe : public dfe::EOrvoDFeException {
+ public:
+  EFalhaSoapNFSe(std::string ACodigo, std::string ATexto)
+      : EOrvoDFeException(ACodigo + " - " + ATexto), Codigo(std::move(ACodigo)), Texto(std::move(ATexto)) {}
+  std::string Codigo;
+  std::string Texto;
 };
 
 class TOrvoNFSeXWebservice {
@@ -161,20 +172,22 @@ class TOrvoNFSeXWebservice {
   // Clean-up of the reply before it is searched: the base takes the SOAP Body's content, and
   // raises for a web page (a reply that starts as HTML) naming the status, content type and title.
   virtual std::string TratarXmlRetornado(const std::string& AXml);
-  // Raises "<code> - <message>" for a SOAP fault at the root, as the root's child, or in the
-  // Body of an envelope at the root.
+  // Raises EFalhaSoapNFSe "<code> - <message>" for a SOAP fault at the root, as the root's child,
+  // or in the Body of an envelope at the root.
   virtual void ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc);
   // Hands the provider's UseCertificateHTTP to the facade and, with it on, refuses an expired
   // certificate.
   virtual void ConferirCertificado();
   // The exchange under the owner's OnTransmit and OnTransmitError; Retorno holds the reply.
   virtual void Transmitir(const std::string& ASoapAction);
-  // One HTTP exchange; any failure becomes "Erro Interno: ...\r\nErro HTTP: ...\r\nURL: ..." + the
-  // last error + the failure's message.
+  // One HTTP exchange; a SOAP fault that came is raised as it is (EFalhaSoapNFSe), any other
+  // failure becomes "Erro Interno: ...\r\nErro HTTP: ...\r\nURL: ..." + the last error + the
+  // failure's message.
   virtual void ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInternalErrorCode);
   // URL, method, content type, headers and (for "POST") the body into the HTTP object.
   virtual void ConfigurarHttpClient();
-  // A reply other than 200, 201 or 202 that declares UTF-8 is examined for a SOAP fault.
+  // A reply other than 200, 201 or 202 that reads as XML (UTF-8, or Windows-1252 without a
+  // declaration) is examined for a SOAP fault.
   virtual void LevantarExcecaoHttp();
   // "HTTP <status>, Content-Type: <type>" of the last reply, to name it in a failure.
   std::string DescricaoDaResposta() const;

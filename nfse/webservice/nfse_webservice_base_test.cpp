@@ -278,11 +278,14 @@ TEST_F(ClienteNFSe, HttpFailuresSayWhereAndWhy) {
     CannedResponse resposta;
     std::string mensagem;
   } casos[] = {
+      // A fault is the city's refusal, at any status, declared or not: its code and text alone,
+      // never the transport's lines.
       {"500 with a UTF-8 fault", CannedResponse{500, "Internal Server Error", {}, kDecl + Fault11("soap:Server", "Falha")},
-       cabeca + "soap:Server - Falha"},
-      // Without the UTF-8 declaration the HTTP step leaves it; the answer step finds the fault.
+       "soap:Server - Falha"},
       {"500 with an undeclared fault", CannedResponse{500, "Internal Server Error", {}, Fault11("soap:Server", "Falha")},
        "soap:Server - Falha"},
+      {"200 with a fault", CannedResponse{200, "OK", {}, kDecl + Fault11("soap:Client", "Recusado")},
+       "soap:Client - Recusado"},
       // An empty body, a web page and bytes that are no XML are no answer: each told as such, with
       // the status and the content type that came.
       {"empty body", CannedResponse{200, "OK", {"Content-Type: text/xml"}, ""},

@@ -212,6 +212,17 @@ void TNFSeRClass::AdicionarItem(std::string ACodigo, std::string ADescricao, dou
   item.ValorISS = AValorISS != 0 ? AValorISS : base * AAliquota / 100;
 }
 
+std::string TNFSeRClass::DiscriminacaoDosItens(const TItemServicoCollection& AItens) {
+  std::string discriminacao;
+  for (int i = 0; i < AItens.Count(); ++i) {
+    const std::string& descricao = AItens.Items(i)->Descricao;
+    if (descricao.empty()) continue;
+    if (!discriminacao.empty()) discriminacao += "\r\n";
+    discriminacao += descricao;
+  }
+  return discriminacao;
+}
+
 void TNFSeRClass::ExtrairItensDaDiscriminacao(std::string_view ADiscriminacao) {
   TConfigGeral& geral = Owner().ConfigGeral();
   geral.DetalharServico = false;

@@ -127,6 +127,9 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   void LerMunicipioIbge(int ACodigo, std::string& AUF, std::string& ANome) const;
   // The service items packed into the description (tagged text or JSON) become the note's items.
   void ExtrairItensDaDiscriminacao(std::string_view ADiscriminacao);
+  // The description of a layout that carries it in its items: their descriptions, one after the
+  // other on lines of their own (each as read, its line breaks kept).
+  static std::string DiscriminacaoDosItens(const TItemServicoCollection& AItens);
   // The NFS-e side tax-reform group.
   void ExtrairIBSCBSNfse(TNode ANode, TIBSCBSNfse& IBSCBS);
   // The "Itens" entries, each with its own "Deducoes" entry of the same number.

@@ -3,8 +3,10 @@
 #include "nfse_legacy/componente/pnfs_componente.h"
 
 #include "dfe/dfe_web_services_base.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
+#include "nfse_legacy/codes/pnfs_servicos.h"
 #include "nfse_legacy/danfse/pnfs_danfse_class.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
@@ -202,6 +204,74 @@ std::string TOrvoNFSe::GetNumID(const TNFSe* ANFSe) {
   if (!rtl::TryStrToInt64(rtl::Trim(numero), valor) || valor < 0) return numero + ANFSe->IdentificacaoRps.Serie;
   return ComporNumIDNFSe(conf.WebServices().UFCodigo(), foundation::FiltrarDigitos(cnpj), 56, ANFSe->DataEmissao,
                          valor);
+}
+
+namespace {
+
+// A part of a file name: the text without blanks around it, made safe as a file name.
+std::string ParteDoNome(const std::string& ATexto) { return foundation::NomeArquivoSeguro(rtl::Trim(ATexto)); }
+
+}  // namespace
+
+std::string TOrvoNFSe::PrefixoDoArquivo(const TNFSe& ANFSe, bool ADoRps) {
+  std::string cnpj = ADoRps ? std::string() : foundation::FiltrarDigitos(ANFSe.PrestadorServico.IdentificacaoPrestador.Cnpj);
+  if (cnpj.empty()) cnpj = foundation::FiltrarDigitos(ANFSe.Prestador.Cnpj);
+  if (cnpj.empty()) cnpj = foundation::FiltrarDigitos(Configuracoes().Geral().Emitente.CNPJ);
+  std::string prefixo;
+  if (!cnpj.empty()) prefixo += cnpj + "-";
+  if (const int municipio = Configuracoes().Geral().CodigoMunicipio(); municipio > 0)
+    prefixo += std::to_string(municipio) + "-";
+  return prefixo;
+}
+
+std::string TOrvoNFSe::NomeArquivoRps(const TNFSe* ANFSe) {
+  if (ANFSe == nullptr) throw EOrvoNFSeException("Não foi informado o objeto TNFSe para gerar a chave!");
+  const TIdentificacaoRps& rps = ANFSe->IdentificacaoRps;
+  std::string id;
+  if (Configuracoes().Arquivos().NomeLongoNFSe) {
+    // The long identifier of the RPS (its number, not a note's).
+    TNFSe somenteRps;
+    somenteRps.IdentificacaoRps = rps;
+    somenteRps.DataEmissao = ANFSe->DataEmissao;
+    somenteRps.Prestador.Cnpj = ANFSe->Prestador.Cnpj;
+    somenteRps.PrestadorServico.IdentificacaoPrestador.Cnpj = ANFSe->PrestadorServico.IdentificacaoPrestador.Cnpj;
+    id = ParteDoNome(GetNumID(&somenteRps));
+    if (!id.empty() && !ParteDoNome(rps.Serie).empty()) id += "-" + ParteDoNome(rps.Serie);
+  } else {
+    id = ParteDoNome(rps.Numero);
+    if (!id.empty() && !ParteDoNome(rps.Serie).empty()) id += "-" + ParteDoNome(rps.Serie);
+  }
+  return id.empty() ? std::string() : ParteDoNome(PrefixoDoArquivo(*ANFSe, true)) + id;
+}
+
+std::string TOrvoNFSe::NomeAnteriorDoRps(const TNFSe* ANFSe) {
+  if (ANFSe == nullptr) return "";
+  TNFSe somenteRps;
+  somenteRps.IdentificacaoRps = ANFSe->IdentificacaoRps;
+  somenteRps.DataEmissao = ANFSe->DataEmissao;
+  somenteRps.Prestador.Cnpj = ANFSe->Prestador.Cnpj;
+  somenteRps.PrestadorServico.IdentificacaoPrestador.Cnpj = ANFSe->PrestadorServico.IdentificacaoPrestador.Cnpj;
+  return foundation::NomeArquivoSeguro(GetNumID(&somenteRps));
+}
+
+std::string TOrvoNFSe::NomeArquivoNota(const TNFSe* ANFSe) {
+  if (ANFSe == nullptr) throw EOrvoNFSeException("Não foi informado o objeto TNFSe para gerar a chave!");
+  const std::string numero = rtl::Trim(ANFSe->Numero);
+  if (numero.empty()) return "";
+  int64_t valor = 0;
+  if (Configuracoes().Arquivos().NomeLongoNFSe && rtl::TryStrToInt64(numero, valor) && valor >= 0) {
+    std::string cnpj = foundation::FiltrarDigitos(ANFSe->PrestadorServico.IdentificacaoPrestador.Cnpj);
+    if (cnpj.empty()) cnpj = foundation::FiltrarDigitos(ANFSe->Prestador.Cnpj);
+    return ParteDoNome(ComporNumIDNFSe(Configuracoes().WebServices().UFCodigo(), cnpj, 56, ANFSe->DataEmissao, valor));
+  }
+  const std::string id = ParteDoNome(numero);
+  return id.empty() ? std::string() : ParteDoNome(PrefixoDoArquivo(*ANFSe)) + id;
+}
+
+std::string TOrvoNFSe::NomeAnteriorDaNota(const TNFSe* ANFSe) {
+  if (ANFSe == nullptr || Configuracoes().Arquivos().NomeLongoNFSe) return "";
+  const std::string anterior = foundation::NomeArquivoSeguro(ANFSe->Numero + ANFSe->IdentificacaoRps.Serie);
+  return anterior == NomeArquivoNota(ANFSe) ? std::string() : anterior;
 }
 
 std::string TOrvoNFSe::GerarIntegridade(const std::string& AXML) {

@@ -76,6 +76,19 @@ class TOrvoNFSe : public TOrvoNFSeDono {
   // the number followed by the RPS series. The number is the NFS-e number, or the RPS number
   // while the note has none. Raises EOrvoNFSeException without a note.
   std::string GetNumID(const TNFSe* ANFSe) override;
+  // The names (without folder and ending) an RPS and a note are saved under, made of what
+  // identifies each, so no two documents share one: the RPS's "<issuer CNPJ>-<municipality>-
+  // <number>[-<series>]" ("-rps.xml"), the note's "<issuer CNPJ>-<municipality>-<NFS-e number>"
+  // ("-nfse.xml"), the issuer the note's (else the configured one) and the municipality the
+  // configured one. With Arquivos.NomeLongoNFSe the long identifier stands for the number (with the
+  // RPS's series after it). Empty without a number; a null note raises as GetNumID does.
+  std::string NomeArquivoRps(const TNFSe* ANFSe) override;
+  std::string NomeArquivoNota(const TNFSe* ANFSe) override;
+  // The names earlier versions gave them (GetNumID's identifier: the number and the RPS's series
+  // written together), for finding the files they saved; the note's is empty when it is
+  // NomeArquivoNota's.
+  std::string NomeAnteriorDoRps(const TNFSe* ANFSe) override;
+  std::string NomeAnteriorDaNota(const TNFSe* ANFSe) override;
   // The integrity hash of a message: SHA-512, in lower-case hexadecimal, of the text's visible
   // ASCII characters (codes 33 to 126; blanks, line breaks and non-ASCII characters are left
   // out) followed by the issuer's access key (Geral.Emitente.WebChaveAcesso) in Windows-1252.
@@ -158,6 +171,10 @@ class TOrvoNFSe : public TOrvoNFSeDono {
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
 
  private:
+  // "<issuer CNPJ digits>-<configured municipality>-", either left out when unknown. A note's
+  // issuer is the one the city named (PrestadorServico), else the RPS's; an RPS's (`ADoRps`) is
+  // the RPS's own issuer, else the configured one.
+  std::string PrefixoDoArquivo(const TNFSe& ANFSe, bool ADoRps = false);
   // The count checks of a batch: an empty list fails with AVazio, more than AMaximo notes with
   // the count message. False when the list is empty (the check taken as handled).
   bool ConferirQuantidade(int32_t AMaximo, const std::string& AVazio);

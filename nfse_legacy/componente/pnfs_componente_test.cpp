@@ -207,6 +207,37 @@ TEST_F(ComponenteNFSe, NoteIdentifierShortAndLong) {
   EXPECT_THROW(nfse.GetNumID(nullptr), EOrvoNFSeException);
 }
 
+// The names an RPS's and a note's files take: the issuer (the note's, else the configured one),
+// the configured municipality and the document's number (the RPS's series after the RPS number,
+// never after the note's), so two municipalities' or series' documents of one number never share
+// one; an earlier version's names (number and RPS series written together) are known.
+TEST_F(ComponenteNFSe, TheNamesOfAnRpssAndANotesFiles) {
+  WriteFileBytes(dir / "Cidades.ini",
+                 "[4304606]\nProvedor=Ginfes\nNome=Canoas\nUF=RS\n[4308607]\nProvedor=Ginfes\nNome=Garibaldi\nUF=RS\n");
+  conf().Geral().Emitente.CNPJ = "11.222.333/0001-81";
+  conf().Geral().SetCodigoMunicipio(4304606);
+  TNFSe nota;
+  nota.IdentificacaoRps.Numero = "41";
+  nota.IdentificacaoRps.Serie = "1";
+  EXPECT_EQ(nfse.NomeArquivoRps(&nota), "11222333000181-4304606-41-1");
+  EXPECT_EQ(nfse.NomeAnteriorDoRps(&nota), "411");
+  nota.Numero = "41";
+  EXPECT_EQ(nfse.NomeArquivoRps(&nota), "11222333000181-4304606-41-1");
+  EXPECT_EQ(nfse.NomeArquivoNota(&nota), "11222333000181-4304606-41");
+  EXPECT_EQ(nfse.NomeAnteriorDaNota(&nota), "411");
+  nota.PrestadorServico.IdentificacaoPrestador.Cnpj = "00.112.233/0001-44";
+  EXPECT_EQ(nfse.NomeArquivoNota(&nota), "00112233000144-4304606-41");
+  conf().Geral().SetCodigoMunicipio(4308607);
+  EXPECT_EQ(nfse.NomeArquivoNota(&nota), "00112233000144-4308607-41");
+  nota.IdentificacaoRps.Serie.clear();
+  EXPECT_EQ(nfse.NomeArquivoRps(&nota), "11222333000181-4308607-41");
+  nota.Numero = "../x";
+  EXPECT_EQ(nfse.NomeArquivoNota(&nota), "00112233000144-4308607-x");
+  nota.Numero.clear();
+  EXPECT_EQ(nfse.NomeArquivoNota(&nota), "");
+  EXPECT_EQ(ExceptionMessage([&] { nfse.NomeArquivoRps(nullptr); }), "Não foi informado o objeto TNFSe para gerar a chave!");
+}
+
 // The SHA-512 of the bytes as the openssl tool computes it, in lower-case hexadecimal.
 std::string Sha512PeloOpenSSL(const TempDir& dir, const std::string& bytes) {
   WriteFileBytes(dir / "dados", bytes);

@@ -39,6 +39,12 @@ class TOrvoNFSeDono : public dfe::TOrvoDFe {
   virtual void LerServicoDeParams(TLayOutNFSe LayOutServico, double& Versao, std::string& URL) = 0;
   virtual std::string LerVersaoDeParams(TLayOutNFSe LayOutServico) = 0;
   virtual std::string GetNumID(const TNFSe* ANFSe) = 0;
+  // The names an RPS and a note are saved under, and those earlier versions gave them
+  // (TOrvoNFSe's).
+  virtual std::string NomeArquivoRps(const TNFSe* ANFSe) = 0;
+  virtual std::string NomeArquivoNota(const TNFSe* ANFSe) = 0;
+  virtual std::string NomeAnteriorDoRps(const TNFSe* ANFSe) = 0;
+  virtual std::string NomeAnteriorDaNota(const TNFSe* ANFSe) = 0;
   virtual std::string GerarIntegridade(const std::string& AXML) = 0;
   virtual TNotasFiscais& NotasFiscais() = 0;
   virtual TOrvoNFSeDANFSeClass* DANFSE() const = 0;

@@ -44,16 +44,33 @@ std::string TOrvoNFSeDANFSeRL::NomeArquivoPDF(const std::string& APasta, const T
     // The identifier comes from the note (a number a city hall or a file gave): it stays a plain
     // name inside the PDF folder.
     const std::string id = foundation::NomeArquivoSeguro(Componente().GetNumID(&ANFSe));
-    // A note saved beside another of its number (its file named by its RPS too) has its DANFSe
-    // named as its file, never over the other note's: also when read back from that file with
-    // the RPS series its reply did not name (the file then named by the number alone).
+    // A note of a file the component named for it (its own name, "<issuer>-<municipality>-<number>"
+    // of whichever municipality it was saved in, or the name of a note saved beside another of its
+    // number, which holds its RPS too) has its DANFSe named as that file,
+    // so two notes whose files differ (two municipalities', a note saved beside another) never
+    // share a PDF; also when read back from that file with the RPS series its reply did not name.
+    // A file named otherwise prints by the note as read from it.
+    std::string proprio;
+    try {
+      proprio = Componente().NomeArquivoNota(&ANFSe);
+    } catch (const std::exception&) {
+    }
     const std::string numero = foundation::NomeArquivoSeguro(ANFSe.Numero);
     const TNotasFiscais& lista = Componente().NotasFiscais();
     for (int i = 0; i < lista.Count(); ++i) {
       if (&lista.Items(i).NFSe() != &ANFSe) continue;
-      const std::string nome = std::filesystem::path(lista.Items(i).NomeArq).filename().string();
-      const bool ao_lado = nome.starts_with(id + "-rps") || (!numero.empty() && nome.starts_with(numero + "-rps"));
-      if (ao_lado && nome.ends_with("-nfse.xml"))
+      const std::string nome = foundation::NomeArquivoSeguro(std::filesystem::path(lista.Items(i).NomeArq).filename().string());
+      const auto deste = [&nome](const std::string& prefixo) {
+        return !prefixo.empty() && (nome == prefixo + "-nfse.xml" || nome.starts_with(prefixo + "-rps-"));
+      };
+      const size_t emissor = nome.find('-');
+      const size_t municipio = emissor == std::string::npos ? emissor : nome.find('-', emissor + 1);
+      const bool salvo = municipio != std::string::npos && emissor >= 11 && emissor <= 14 && municipio == emissor + 8 &&
+                         foundation::FiltrarDigitos(nome.substr(0, municipio)).size() == municipio - 1 &&
+                         !numero.empty() && deste(nome.substr(0, municipio + 1) + numero);
+      const bool dado = salvo || deste(proprio) || nome.starts_with(id + "-rps") ||
+                        (!numero.empty() && nome.starts_with(numero + "-rps"));
+      if (dado && nome.ends_with("-nfse.xml"))
         return pasta + nome.substr(0, nome.size() - std::string_view("-nfse.xml").size()) + "-nfse.pdf";
     }
     return pasta + id + "-nfse.pdf";

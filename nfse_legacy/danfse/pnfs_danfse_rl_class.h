@@ -26,8 +26,9 @@ class TOrvoNFSeDANFSeRL : public TOrvoNFSeDANFSeClass {
   void ImprimirDANFSe(TNFSe* NFSe = nullptr) override;
   // One file a note in the PDF folder: NomeDocumento (without its ".pdf") + "-nfse.pdf", the
   // second and later notes of one run with "-2", "-3"... before "-nfse.pdf" so that none
-  // overwrites another; without NomeDocumento the note's identifier (GetNumID, kept to a plain
-  // file name) + "-nfse.pdf". ArquivoPDF holds the last file written.
+  // overwrites another; without NomeDocumento the name of the note's file ("<name>-nfse.xml" gives
+  // "<name>-nfse.pdf"), else the note's identifier (GetNumID, kept to a plain file name) +
+  // "-nfse.pdf". ArquivoPDF holds the last file written.
   void ImprimirDANFSePDF(TNFSe* NFSe = nullptr) override;
 
  private:

@@ -325,13 +325,27 @@ void NotaFiscal::Assinar(bool Assina, const std::string& DeclaracoesEmVolta) {
   if (!arquivos.Salvar || arquivos.SalvarApenasNFSeProcessadas) return;
   if (!NomeArqRps.empty()) {
     DesviarRpsDeNotaEmitida();
-    if (componente.Gravar(NomeArqRps, NotasRpsSemSenha(FXMLAssinado, *FNFSe), "", true)) NotasProtegerArquivo(NomeArqRps);
+    GravarArquivoRps(FXMLAssinado);
     return;
   }
   NomeArqRps = CalcularNomeArquivoCompleto();
   DesviarRpsDeNotaEmitida();
-  if (componente.Gravar(NomeArqRps, NotasRpsSemSenha(Assina ? FXMLAssinado : FXMLOriginal, *FNFSe), "", true))
-    NotasProtegerArquivo(NomeArqRps);
+  GravarArquivoRps(Assina ? FXMLAssinado : FXMLOriginal);
+}
+
+bool NotaFiscal::GravarArquivoRps(const std::string& ARps) {
+  // The RPS as sent inside its envelope names some namespaces by a prefix only the envelope
+  // declares ("xsi:type", e-Governe's "rgm:"): the file declares them, as the provider's envelopes
+  // do. The copy leaves the issuer's password out, and is its owner's alone.
+  const TConfigEnvelope& e = FOwner.Configuracoes().Geral().ConfigEnvelope;
+  std::string envelopes;
+  for (const TParamEnvelope* p : {&e.Recepcionar, &e.RecSincrono, &e.Gerar, &e.Teste, &e.ConsSit, &e.ConsLote,
+                                  &e.ConsNFSeRps, &e.ConsNFSe, &e.Cancelar, &e.Substituir})
+    envelopes += p->Envelope;
+  const bool gravou = Componente().Gravar(
+      NomeArqRps, foundation::XmlComNameSpacesDeclarados(NotasRpsSemSenha(ARps, *FNFSe), envelopes), "", true);
+  if (gravou) NotasProtegerArquivo(NomeArqRps);
+  return gravou;
 }
 
 void NotaFiscal::CalcularAssinaturaRPS() {
@@ -359,11 +373,11 @@ bool NotaFiscal::LerXML(const std::string& AXML) {
 }
 
 std::string NotaFiscal::CalcularNomeArquivo() {
-  const std::string id = Componente().GetNumID(FNFSe.get());
+  // Named by its issuer, municipality, number and series (values a read XML brings, each kept to a
+  // plain name so the file stays in its folder).
+  const std::string id = Componente().NomeArquivoRps(FNFSe.get());
   if (rtl::Trim(id).empty()) throw EOrvoNFSeException("ID Inválido. Impossível Salvar XML");
-  // The identifier comes from the note's number and series, which a read XML brings: kept to a
-  // plain name so the file stays in its folder.
-  return foundation::NomeArquivoSeguro(id) + "-rps.xml";
+  return id + "-rps.xml";
 }
 
 std::string NotaFiscal::CalcularPathArquivo() {
@@ -395,9 +409,7 @@ bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& Pa
   if (FXMLOriginal.empty()) GerarXML();
   NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
   DesviarRpsDeNotaEmitida();
-  const bool gravou = Componente().Gravar(NomeArqRps, NotasRpsSemSenha(FXMLOriginal, *FNFSe), "", true);
-  if (gravou) NotasProtegerArquivo(NomeArqRps);
-  return gravou;
+  return GravarArquivoRps(FXMLOriginal);
 }
 
 bool NotaFiscal::GravarStream(std::string& AStream) {

@@ -92,7 +92,8 @@ class NotaFiscal {
                    const rtl::TStringList* Anexos = nullptr, const rtl::TStringList* sReplyTo = nullptr,
                    bool ManterPDFSalvo = true);
 
-  // GetNumID + "-rps.xml"; "ID Inválido. Impossível Salvar XML" when the identifier is empty.
+  // The component's NomeArquivoRps + "-rps.xml" (issuer, municipality, number, series); "ID
+  // Inválido. Impossível Salvar XML" when the RPS has no number.
   std::string CalcularNomeArquivo();
   // The RPS folder for the note's issue date (Arquivos.EmissaoPathNFSe) or today, ending in "/".
   std::string CalcularPathArquivo();
@@ -126,6 +127,10 @@ class NotaFiscal {
   void ImprimirComo(bool pdf);
   // NomeArqRps moved beside the file when that holds the RPS of a note already issued.
   void DesviarRpsDeNotaEmitida();
+  // The RPS text saved under NomeArqRps (without the issuer's password, declaring the namespaces
+  // its prefixes name as the provider's envelopes declare them), readable by its owner only;
+  // true when written.
+  bool GravarArquivoRps(const std::string& ARps);
 
   TNotasFiscais& FOwner;
   std::unique_ptr<TNFSe> FNFSe;

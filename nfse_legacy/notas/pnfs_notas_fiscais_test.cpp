@@ -368,9 +368,11 @@ TEST_F(NotasFiscaisNFSe, SavingTheRpsFile) {
   conf().Arquivos().Salvar = true;
   NotaFiscal& n = NovaNota();
   n.Assinar(true);
-  const fs::path esperado = fs::path(n.CalcularPathArquivo()) / (nfse.GetNumID(&n.NFSe()) + "-rps.xml");
+  // Named by the issuer, the configured municipality, the RPS number and its series.
+  const fs::path esperado = fs::path(n.CalcularPathArquivo()) / (nfse.NomeArquivoRps(&n.NFSe()) + "-rps.xml");
   EXPECT_EQ(n.NomeArqRps, esperado.string());
-  EXPECT_EQ(nfse.GetNumID(&n.NFSe()) + "-rps.xml", "123A1-rps.xml");
+  EXPECT_EQ(nfse.NomeArquivoRps(&n.NFSe()) + "-rps.xml", "11222333000181-3550308-123-A1-rps.xml");
+  EXPECT_EQ(nfse.NomeAnteriorDoRps(&n.NFSe()), "123A1");
   EXPECT_EQ(n.NomeArqRps.rfind((dir / "rps").string(), 0), 0u) << n.NomeArqRps;
   ASSERT_TRUE(fs::is_regular_file(esperado));
   EXPECT_EQ(ReadFileBytes(esperado), n.XMLAssinado());
@@ -382,7 +384,7 @@ TEST_F(NotasFiscaisNFSe, SavingTheRpsFile) {
   conf().Arquivos().SalvarApenasNFSeProcessadas = true;
   outra.Assinar(true);
   EXPECT_TRUE(outra.NomeArqRps.empty());
-  EXPECT_FALSE(fs::exists(fs::path(n.CalcularPathArquivo()) / "124A1-rps.xml"));
+  EXPECT_FALSE(fs::exists(fs::path(n.CalcularPathArquivo()) / "11222333000181-3550308-124-A1-rps.xml"));
 
   // A note without number and series has no file name.
   conf().Arquivos().SalvarApenasNFSeProcessadas = false;
@@ -410,8 +412,8 @@ TEST_F(NotasFiscaisNFSe, GravarXMLGeneratesFirstAndTheListRefusesOneFileForSever
   EXPECT_FALSE(fs::exists(dir / "todas.xml"));
   // A folder alone gives each note its own name.
   EXPECT_TRUE(notas().GravarXML((dir / "pasta").string() + "/"));
-  EXPECT_TRUE(fs::is_regular_file(dir / "pasta" / "123A1-rps.xml"));
-  EXPECT_TRUE(fs::is_regular_file(dir / "pasta" / "124A1-rps.xml"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "pasta" / "11222333000181-3550308-123-A1-rps.xml"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "pasta" / "11222333000181-3550308-124-A1-rps.xml"));
 }
 
 TEST_F(NotasFiscaisNFSe, ReadingAnswersWhetherTheReaderRecognisedTheDocument) {

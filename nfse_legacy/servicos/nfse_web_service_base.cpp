@@ -305,26 +305,40 @@ void TNFSeWebService::ProtegerArquivoSalvo(const std::string& Nome) const {
 
 void TNFSeWebService::GravarEnvio() {
   if (FPArqEnv.empty()) return;
-  // The copies saved carry the credentials masked; what goes on the wire stays as built.
-  const std::string dados = FPDadosMsg, envelope = FPEnvelopeSoap;
-  FPDadosMsg = MascararSegredos(dados);
+  // The copies saved carry the credentials masked; what goes on the wire stays as built. A
+  // message saved apart from its envelope declares the namespaces the envelope declared for it.
+  const std::string dados = FPDadosMsg, arquivo = FPDadosMsgArquivo, envelope = FPEnvelopeSoap;
   FPEnvelopeSoap = MascararSegredos(envelope);
+  FPDadosMsg = foundation::XmlComNameSpacesDeclarados(MascararSegredos(dados), FPEnvelopeSoap);
+  if (!arquivo.empty()) FPDadosMsgArquivo = foundation::XmlComNameSpacesDeclarados(arquivo, FPEnvelopeSoap);
+  const auto restaurar = [&]() {
+    FPDadosMsg = dados;
+    FPDadosMsgArquivo = arquivo;
+    FPEnvelopeSoap = envelope;
+  };
   try {
     dfe::TDFeWebService::GravarEnvio();
   } catch (...) {
-    FPDadosMsg = dados;
-    FPEnvelopeSoap = envelope;
+    restaurar();
     throw;
   }
-  FPDadosMsg = dados;
-  FPEnvelopeSoap = envelope;
+  restaurar();
   ProtegerArquivoSalvo(CarimboArquivo() + "-" + FPArqEnv + ".xml");
   ProtegerArquivoSalvo(CarimboArquivo() + "-" + FPArqEnv + "-soap.xml");
 }
 
 void TNFSeWebService::GravarResposta() {
   if (FPArqResp.empty()) return;
-  dfe::TDFeWebService::GravarResposta();
+  // The reply's message, taken out of its envelope, declares the namespaces the envelope did.
+  const std::string mensagem = FPRetWS;
+  FPRetWS = foundation::XmlComNameSpacesDeclarados(mensagem, FPRetornoWS);
+  try {
+    dfe::TDFeWebService::GravarResposta();
+  } catch (...) {
+    FPRetWS = mensagem;
+    throw;
+  }
+  FPRetWS = mensagem;
   ProtegerArquivoSalvo(CarimboArquivo() + "-" + FPArqResp + ".xml");
   ProtegerArquivoSalvo(CarimboArquivo() + "-" + FPArqResp + "-soap.xml");
 }

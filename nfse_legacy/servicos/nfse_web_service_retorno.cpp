@@ -135,13 +135,6 @@ std::string RetornoTrocar(const std::string& texto, const std::string& de, const
   return foundation::SubstituirTextoRapido(texto, de, para);
 }
 
-// An RPS number as the municipality compares it: a text that is no number counts as 0.
-// An RPS or NFS-e number as a whole number; false for one with letters (or negative).
-bool RetornoNumeroInteiro(const std::string& numero, int64_t& valor) {
-  return rtl::TryStrToInt64(rtl::Trim(numero), valor) && valor >= 0;
-}
-
-
 // The issuer's document of a note by its digits, leading zeros aside (a CPF written in fourteen
 // digits is that CPF): the RPS's provider, else the NFS-e's; empty when the note names none.
 std::string RetornoDocumentoEmissor(const TNFSe& nota, bool como_escrito = false) {
@@ -166,7 +159,8 @@ std::string RetornoRpsNomeado(const TIdentificacaoRps& rps, const std::string& t
 }
 
 // Whether the note kept in the file is `nota`: the same NFS-e number, and the same verification
-// code, RPS and issuer where both name them. A file the component cannot read as a note is none.
+// code, RPS, issuer and municipality where both name them (a note's key need not hold its
+// municipality: Infisc's does not). A file the component cannot read as a note is none.
 bool RetornoMesmaNotaNoArquivo(TOrvoNFSeDono& dono, const std::string& arquivo, const TNFSe& nota) {
   try {
     TNotasFiscais guardadas(&dono);
@@ -177,8 +171,14 @@ bool RetornoMesmaNotaNoArquivo(TOrvoNFSeDono& dono, const std::string& arquivo, 
     };
     const bool rps = rtl::Trim(g.IdentificacaoRps.Numero).empty() || rtl::Trim(nota.IdentificacaoRps.Numero).empty() ||
                      MesmoNumeroRespostaNFSe(g.IdentificacaoRps.Numero, nota.IdentificacaoRps.Numero);
+    const auto municipio = [&mesmo](const std::string& a, const std::string& b) {
+      return mesmo(foundation::FiltrarDigitos(a), foundation::FiltrarDigitos(b));
+    };
     return !rtl::Trim(g.Numero).empty() && MesmoNumeroRespostaNFSe(g.Numero, nota.Numero) &&
-           mesmo(g.CodigoVerificacao, nota.CodigoVerificacao) && rps && RetornoMesmoEmissor(g, nota);
+           mesmo(g.CodigoVerificacao, nota.CodigoVerificacao) && rps && RetornoMesmoEmissor(g, nota) &&
+           municipio(g.OrgaoGerador.CodigoMunicipio, nota.OrgaoGerador.CodigoMunicipio) &&
+           municipio(g.PrestadorServico.Endereco.CodigoMunicipio, nota.PrestadorServico.Endereco.CodigoMunicipio) &&
+           municipio(g.Servico.CodigoMunicipio, nota.Servico.CodigoMunicipio);
   } catch (const std::exception&) {
     return false;
   }
@@ -484,40 +484,53 @@ void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe&
   const rtl::TDateTime data = arquivos.EmissaoPathNFSe ? volta.DataEmissao : rtl::Date();
   const std::string cnpj = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.Cnpj);
   const std::string ie = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.InscricaoEstadual);
-  std::string nome;
-  int64_t numero_nfse = 0;
-  if (arquivos.NomeLongoNFSe && RetornoNumeroInteiro(volta.Numero, numero_nfse))
-    nome = ComporNumIDNFSe(FPConfiguracoesNFSe->WebServices().UFCodigo(), cnpj, 56, volta.DataEmissao, numero_nfse);
-  else
-    nome = volta.Numero + volta.IdentificacaoRps.Serie;
-  nome = foundation::NomeArquivoSeguro(nome);
+  // Named by the issuer, the municipality and the note's number; the issuer sent where the reply
+  // names none.
+  TNFSe nomeada = volta;
+  if (cnpj.empty()) nomeada.Prestador.Cnpj = nota_fiscal.NFSe().Prestador.Cnpj;
+  const std::string nome = Componente().NomeArquivoNota(&nomeada);
   const std::string pasta = foundation::PastaComBarra(arquivos.GetPathNFSe(data, cnpj, ie));
-  // A note kept under that name is replaced only by itself: another note of that number (another
-  // code, RPS or issuer) goes beside it, named by its own RPS too.
-  const auto livre = [&](const std::string& candidato) {
+  // A note kept under that name is replaced by nothing: the same note's file is its record, left as
+  // it is (the file an earlier version named it by too, while there is none of its name now);
+  // another note of that name (another code, RPS, issuer or municipality) goes beside it, named by
+  // its own RPS too.
+  const auto existe = [&](const std::string& candidato) {
     std::error_code erro;
-    return !std::filesystem::exists(pasta + candidato, erro) ||
-           RetornoMesmaNotaNoArquivo(Componente(), pasta + candidato, nota_fiscal.NFSe());
+    return std::filesystem::exists(pasta + candidato, erro);
+  };
+  const auto mesma = [&](const std::string& candidato) {
+    return existe(candidato) && RetornoMesmaNotaNoArquivo(Componente(), pasta + candidato, nota_fiscal.NFSe());
   };
   std::string escolhido = nome + "-nfse.xml";
   nota_fiscal.NomeArqDeOutraNota.clear();
-  if (!livre(escolhido)) {
+  bool guardada = false;
+  if (!existe(escolhido)) {
+    const std::string anterior = Componente().NomeAnteriorDaNota(&nomeada);
+    if (!anterior.empty() && mesma(anterior + "-nfse.xml")) {
+      escolhido = anterior + "-nfse.xml";
+      guardada = true;
+    }
+  } else if (mesma(escolhido)) {
+    guardada = true;
+  } else {
     nota_fiscal.NomeArqDeOutraNota = pasta + escolhido;
     const TIdentificacaoRps& rps = nota_fiscal.NFSe().IdentificacaoRps;
-    const std::string ao_lado = nome + "-rps" + foundation::NomeArquivoSeguro(rtl::Trim(rps.Numero) + rtl::Trim(rps.Serie));
+    std::string ao_lado = nome + "-rps-" + foundation::NomeArquivoSeguro(rtl::Trim(rps.Numero));
+    if (!foundation::NomeArquivoSeguro(rtl::Trim(rps.Serie)).empty())
+      ao_lado += "-" + foundation::NomeArquivoSeguro(rtl::Trim(rps.Serie));
     escolhido = ao_lado + "-nfse.xml";
-    for (int n = 2; !livre(escolhido); ++n) escolhido = ao_lado + "-" + std::to_string(n) + "-nfse.xml";
+    for (int n = 2; existe(escolhido) && !(guardada = mesma(escolhido)); ++n)
+      escolhido = ao_lado + "-" + std::to_string(n) + "-nfse.xml";
   }
-  nome = escolhido;
-  nota_fiscal.NomeArq = pasta + nome;
+  nota_fiscal.NomeArq = pasta + escolhido;
   nota_fiscal.XMLNFSe = documento;
-  std::error_code erro;
-  if (sem_o_enviado && std::filesystem::exists(pasta + nome, erro)) {
-    // The file keeps the note with the RPS it was sent with (the taker, services and values the
-    // city's part lacks): this poorer copy never replaces it.
-    nota_fiscal.XMLNFSe = foundation::LerArquivoInteiro(pasta + nome);
+  if (guardada || (sem_o_enviado && existe(escolhido))) {
+    // The file keeps the note as it was first kept (with the RPS it was sent with: the taker,
+    // services and values a poorer copy lacks; at the moment the city issued it): a repeat or a
+    // query never rewrites it.
+    nota_fiscal.XMLNFSe = foundation::LerArquivoInteiro(pasta + escolhido);
   } else if (arquivos.Salvar) {
-    FPDFeOwner->Gravar(nome, documento, pasta);
+    FPDFeOwner->Gravar(escolhido, documento, pasta);
   }
   // The RPS the city gave its number to was issued: its file is marked so that no later send
   // replaces it.

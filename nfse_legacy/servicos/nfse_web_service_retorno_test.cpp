@@ -203,10 +203,10 @@ TEST_F(RetornoServicoNFSe, NotesMatchByNumberSeriesAndType) {
   EXPECT_TRUE(notas[1].Confirmada);
   EXPECT_EQ(notas[1].NFSe().Numero, "502");
 
-  // Each NFS-e named after its number and RPS series, in the NFS-e folder, with the provider's
-  // template around it and the UTF-8 declaration in front.
+  // Each NFS-e named after its issuer, the municipality and its own number, in the NFS-e folder,
+  // with the provider's template around it and the UTF-8 declaration in front.
   const std::string pasta = foundation::PastaComBarra(nfse.Configuracoes().Arquivos().GetPathNFSe());
-  EXPECT_EQ(primeira.NomeArq, pasta + "501A-nfse.xml");
+  EXPECT_EQ(primeira.NomeArq, pasta + "11222333000181-4106902-501-nfse.xml");
   EXPECT_EQ(primeira.XMLNFSe.rfind("<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse versao=\"2.04\">", 0),
             0u);
   const std::string salvo = foundation::LerArquivoInteiro(primeira.NomeArq);
@@ -248,16 +248,17 @@ TEST_F(RetornoServicoNFSe, WithSavingOffTheNoteIsNamedButNothingIsWritten) {
   NovaNota("99", "A");
   Municipio(4106902, "ABRASFv2");
   ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("70", "7") + NfseRetornoWs("71", "99")))), "");
-  EXPECT_NE(nota.NomeArq.find("70A-nfse.xml"), std::string::npos);
+  EXPECT_NE(nota.NomeArq.find("/11222333000181-4106902-70-nfse.xml"), std::string::npos) << nota.NomeArq;
   EXPECT_FALSE(nota.XMLNFSe.empty());
   ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
-  EXPECT_NE(nfse.NotasFiscais()[1].NomeArq.find("71A-nfse.xml"), std::string::npos);
+  EXPECT_NE(nfse.NotasFiscais()[1].NomeArq.find("/11222333000181-4106902-71-nfse.xml"), std::string::npos);
   EXPECT_TRUE(ArquivosNFSe().empty());
 }
 
-// A note saved is replaced only by itself (its number, code, RPS and issuer): a later note of the
-// same number, of another RPS or with another code, is saved beside it under a name of its own RPS,
-// the note saved before left byte for byte.
+// A note saved is replaced only by itself (its number, code, RPS, issuer and municipality): a later
+// note of the same number, of another RPS or with another code, is saved beside it under a name of
+// its own RPS, the note saved before left byte for byte; the same note again leaves its file as it
+// was too.
 TEST_F(RetornoServicoNFSe, ASavedNoteIsReplacedOnlyByItself) {
   nfse.Configuracoes().Arquivos().Salvar = true;
   Municipio(4106902, "ABRASFv2");
@@ -269,23 +270,55 @@ TEST_F(RetornoServicoNFSe, ASavedNoteIsReplacedOnlyByItself) {
     EXPECT_TRUE(enviada.Confirmada) << servico.Msg();
     return enviada.NomeArq;
   };
-  ASSERT_EQ(enviar("41", NfseRetornoWs("501", "41")), pasta + "501A-nfse.xml");
-  const std::string primeira = foundation::LerArquivoInteiro(pasta + "501A-nfse.xml");
+  const std::string nome = "11222333000181-4106902-501";
+  ASSERT_EQ(enviar("41", NfseRetornoWs("501", "41")), pasta + nome + "-nfse.xml");
+  const std::string primeira = foundation::LerArquivoInteiro(pasta + nome + "-nfse.xml");
   const struct {
     const char* caso;
     std::string rps, nota, arquivo;
   } casos[] = {
-      {"another RPS", "42", NfseRetornoWs("501", "42"), "501A-rps42A-nfse.xml"},
+      {"another RPS", "42", NfseRetornoWs("501", "42"), nome + "-rps-42-A-nfse.xml"},
       {"another code", "41", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("CV501"), "CVOUTRO"),
-       "501A-rps41A-nfse.xml"},
-      {"itself again", "41", NfseRetornoWs("501", "41"), "501A-nfse.xml"},
+       nome + "-rps-41-A-nfse.xml"},
+      {"itself again", "41", NfseRetornoWs("501", "41"), nome + "-nfse.xml"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     EXPECT_EQ(enviar(c.rps, c.nota), pasta + c.arquivo);
-    EXPECT_EQ(foundation::LerArquivoInteiro(pasta + "501A-nfse.xml"), primeira);
+    EXPECT_EQ(foundation::LerArquivoInteiro(pasta + nome + "-nfse.xml"), primeira);
   }
   EXPECT_EQ(ArquivosNFSe().size(), 3u);
+
+  // A file of that note under the name an earlier version gave it ("<number><RPS series>") is the
+  // note's file while there is none of its name now: a reply with the same note keeps it, byte for
+  // byte, and writes no second copy.
+  std::filesystem::rename(pasta + nome + "-nfse.xml", pasta + "501A-nfse.xml");
+  EXPECT_EQ(enviar("41", NfseRetornoWs("501", "41")), pasta + "501A-nfse.xml");
+  EXPECT_EQ(foundation::LerArquivoInteiro(pasta + "501A-nfse.xml"), primeira);
+  EXPECT_FALSE(std::filesystem::exists(pasta + nome + "-nfse.xml"));
+  EXPECT_EQ(ArquivosNFSe().size(), 3u);
+}
+
+// Two municipalities' notes of one number and one key text (a key that holds no municipality, as
+// Infisc's): each in a file of its own, named by its municipality; a note of another municipality
+// found under the name is never taken for the same note.
+TEST_F(RetornoServicoNFSe, AnotherMunicipalitysNoteOfTheSameNumberKeepsItsOwnFile) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  const auto enviar = [&](int municipio) {
+    Municipio(municipio, "ABRASFv2");
+    nfse.NotasFiscais().Clear();
+    NotaFiscal& enviada = NovaNota("41", "A");
+    EXPECT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("501", "41")))), "");
+    EXPECT_TRUE(enviada.Confirmada) << servico.Msg();
+    return enviada.NomeArq;
+  };
+  const std::string primeira = enviar(4106902);
+  const std::string bytes = foundation::LerArquivoInteiro(primeira);
+  const std::string segunda = enviar(4119905);
+  EXPECT_NE(segunda, primeira);
+  EXPECT_NE(segunda.find("-4119905-501-nfse.xml"), std::string::npos) << segunda;
+  EXPECT_EQ(foundation::LerArquivoInteiro(primeira), bytes);
+  EXPECT_EQ(ArquivosNFSe().size(), 2u);
 }
 
 // The number and series name the file but come from the remote server: they never lead out of

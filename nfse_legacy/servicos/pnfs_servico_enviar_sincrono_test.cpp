@@ -163,7 +163,7 @@ TEST_F(EnviarSincronoNFSe, AReplyWithTheNfseFillsTheNotesAndSavesThem) {
     const std::string numero = std::to_string(501 + i);
     EXPECT_EQ(n.NFSe().Numero, numero);
     EXPECT_EQ(n.NFSe().CodigoVerificacao, "CV" + numero);
-    EXPECT_EQ(n.NomeArq, pasta + numero + "A1-nfse.xml");
+    EXPECT_EQ(n.NomeArq, pasta + "11222333000181-5103403-" + numero + "-nfse.xml");
     EXPECT_TRUE(fs::exists(n.NomeArq));
   }
   EXPECT_EQ(nfse.NotasFiscais().Count(), 2);

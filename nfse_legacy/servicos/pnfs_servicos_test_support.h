@@ -49,6 +49,7 @@ inline constexpr const char* kEnvelopeEscapadoServicos =
 
 inline constexpr const char* kCidadesServicos =
     "[4106902]\nProvedor=ABRASFv2\nNome=Curitiba\nUF=PR\n"
+    "[4119905]\nProvedor=ABRASFv2\nNome=Ponta Grossa\nUF=PR\n"
     "[4205407]\nProvedor=Ginfes\nNome=Florianopolis\nUF=SC\n"
     "[4202404]\nProvedor=IPM\nNome=Blumenau\nUF=SC\n"
     "[3509502]\nProvedor=IssDSF\nNome=Campinas\nUF=SP\n"

@@ -231,6 +231,9 @@ void TOrvoNFSeProviderBauhaus::LerRespostaConsulta(TNFSeWebserviceResponse& Resp
           nome = ComporChaveDocumento(Owner().Configuracoes().WebServices().UFCodigo(),
                                       foundation::FiltrarDigitos(nota->NFSe().Prestador.IdentificacaoPrestador.CpfCnpj),
                                       56, numero, Response.Data);
+        } else if (nota) {
+          // Beside the note's own file, by the same name: its issuer, municipality and number.
+          nome = Owner().NomeArquivoNota(&nota->NFSe());
         } else {
           nome = Response.NumeroNota + Response.SerieNota;
         }

@@ -249,13 +249,14 @@ TEST_F(BauhausNaPrefeitura, QueryByRpsThenASendWithoutTheStalePath) {
   EXPECT_EQ(pedidos[1].body, "");
   EXPECT_EQ(pedidos[1].Header("Authorization"), Cidade::kChaveAutorizacao);
 
-  const auto xml = Arquivos("7011-nfse.xml");
+  // Beside the note's own file, under its name (issuer, municipality, number).
+  const auto xml = Arquivos("-701-nfse.xml");
   ASSERT_EQ(xml.size(), 1u);
   EXPECT_EQ(foundation::TirarPrologoXml(orvo::testing::ReadFileBytes(xml[0])),
             "<ComplNfse xmlns=\"http://www.bauhaus.test/nfse\"><Nfse><Numero>701</Numero>"
             "<CodigoVerificacao>BH701</CodigoVerificacao></Nfse></ComplNfse>");
   // The JSON reply is the note's NFS-e, saved under the JSON extension.
-  const auto nota = Arquivos("7011-nfse.json");
+  const auto nota = Arquivos("-701-nfse.json");
   ASSERT_EQ(nota.size(), 1u);
   EXPECT_EQ(json::parse(orvo::testing::ReadFileBytes(nota[0]))["DadosNfse"]["NumeroNfse"], "701");
   // The note of RPS 31 holds the reply.
@@ -395,7 +396,7 @@ TEST_F(BauhausNaPrefeitura, TheUnpackedNfseKeepsToItsFolder) {
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSeporRps()), Mensagens{});
   const auto salvos = Arquivos(".xml");
   ASSERT_EQ(salvos.size(), 1u);
-  EXPECT_EQ(salvos[0].filename(), "forax-nfse.xml");
+  EXPECT_EQ(salvos[0].filename(), "11222333000181-1506138-fora-nfse.xml");
   EXPECT_EQ(salvos[0].parent_path(), pasta.path() / "notas");
 }
 

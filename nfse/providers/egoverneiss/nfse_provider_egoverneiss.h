@@ -42,6 +42,8 @@ class TOrvoNFSeProvidereGoverneISS
 
   // "<eis:NotaFiscal>" + the content of the note's first "eis:NotaFiscal" + "</eis:NotaFiscal>".
   std::string AjustarTagRps(const std::string& AXml) override;
+  // Its RPS names the contract namespaces by prefix ("eis:", "eis1:"), as its envelope declares them.
+  std::string NameSpacesDoRps() const override { return DeclaracoesEGoverneISS(); }
   using TOrvoNFSeProviderProprio::EnveloparPedidoEmissao;
   // A batch: "eis:Notas" with the key, the issuer's e-mail and the notes as
   // "eis1:NotaFiscalLote_RTC_DTO"; a single note: "eis:NotaFiscal_RTC".

@@ -12,6 +12,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/webservice/nfse_webservice_base.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/nfse_provider_proprio_kit.h"
 #include "platform/rtl/date_time.h"
@@ -58,6 +59,11 @@ template <class F>
 std::string TOrvoNFSeXWebserviceELAPIPropria::Mascarado(F AOperacao) {
   try {
     return AOperacao();
+  } catch (const EFalhaSoapNFSe& e) {
+    // The city's refusal stays one, with the token masked as anywhere else.
+    throw EFalhaSoapNFSe(SemToken(e.Codigo), SemToken(e.Texto));
+  } catch (const ERespostaVaziaNFSe& e) {
+    throw ERespostaVaziaNFSe(SemToken(e.what()));
   } catch (const std::exception& e) {
     throw dfe::EOrvoDFeException(SemToken(e.what()));
   }

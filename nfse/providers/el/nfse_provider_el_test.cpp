@@ -139,13 +139,13 @@ TEST_F(ELNaPrefeitura, EachBatchGoesBetweenItsLoginAndItsLogout) {
             std::string::npos);
 }
 
-// A batch number longer than the layout's eleven digits is refused by the city's schema, and
-// nothing is issued.
+// A batch number longer than the layout's eleven digits is refused by the city's schema (its SOAP
+// fault, with its code), and nothing is issued.
 TEST_F(ELNaPrefeitura, TheCityRefusesABatchNumberLongerThanItsLayout) {
   Preparar();
   Emitir({"9876"}, "20261214000001");
   ASSERT_EQ(Emissao().Erros.Count(), 1);
-  EXPECT_EQ(Emissao().Erros.Items(0)->Codigo, "X999");
+  EXPECT_EQ(Emissao().Erros.Items(0)->Codigo, "soap:Client");
   EXPECT_TRUE(cidade.Lotes().empty());
   ASSERT_EQ(cidade.Findings().size(), 1u);
   EXPECT_NE(cidade.Findings()[0].find("NumeroLote"), std::string::npos) << cidade.Findings()[0];

@@ -171,12 +171,17 @@ void TNFSeR_EL::LerContato(TNode ANode, TContato& c) {
 void TNFSeR_EL::LerServicos(TNode ANode) {
   const auto grupos = ANode->Childrens().FindAllAnyNs("Servicos");
   if (grupos.empty()) return;
+  // The document's services are the note's (a note read over the RPS it was sent as keeps none of
+  // that RPS's items beside them), and the layout's description is theirs, line by line.
+  TDadosServico& s = NFSe->Servico;
+  s.ItemServico.Clear();
   const auto itens = grupos.front()->Childrens().FindAllAnyNs("Servico");
   if (!itens.empty()) {
     for (const dfe::TOrvoXmlNode* item : itens) LerItem(item);
-    return;
+  } else {
+    for (const dfe::TOrvoXmlNode* grupo : grupos) LerItem(grupo);
   }
-  for (const dfe::TOrvoXmlNode* grupo : grupos) LerItem(grupo);
+  if (s.ItemServico.Count() > 0) s.Discriminacao = DiscriminacaoDosItens(s.ItemServico);
 }
 
 void TNFSeR_EL::LerItem(TNode ANode) {

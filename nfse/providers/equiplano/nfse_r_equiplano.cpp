@@ -139,6 +139,9 @@ void TNFSeR_Equiplano::ExtrairListaServicos(TNode ANode) {
   if (!lista) lista = Filho(ANode, "servicos");
   if (!lista) return;
   TDadosServico& s = NFSe->Servico;
+  // The document's services are the note's (a note read over the RPS it was sent as keeps none of
+  // that RPS's items beside them).
+  s.ItemServico.Clear();
   for (const dfe::TOrvoXmlNode* servico : lista->Childrens().FindAllAnyNs("servico")) {
     TItemServicoCollectionItem* item = s.ItemServico.New();
     item->Quantidade = 1;
@@ -162,7 +165,6 @@ void TNFSeR_Equiplano::ExtrairListaServicos(TNode ANode) {
 
   TValores& v = s.Valores;
   v.ValorServicos = v.Aliquota = v.BaseCalculo = v.ValorIss = 0;
-  s.Discriminacao.clear();
   for (int i = 0; i < s.ItemServico.Count(); ++i) {
     const TItemServicoCollectionItem* item = s.ItemServico.Items(i);
     if (i == 0) {
@@ -173,9 +175,9 @@ void TNFSeR_Equiplano::ExtrairListaServicos(TNode ANode) {
     v.ValorServicos += item->ValorUnitario * item->Quantidade;
     v.BaseCalculo += item->BaseCalculo;
     v.ValorIss += item->ValorISS;
-    s.Discriminacao += item->Descricao;
   }
-  s.Discriminacao = foundation::SubstituirTextoRapido(s.Discriminacao, FQuebradeLinha, "\r\n");
+  // The description is the services', line by line (each read with its line breaks).
+  s.Discriminacao = DiscriminacaoDosItens(s.ItemServico);
 }
 
 void TNFSeR_Equiplano::ExtrairRetencoes(TNode ANode) {

@@ -343,7 +343,8 @@ TEST_F(FiorilliNaPrefeitura, RepliesKeepOneLineBreakTextAndStillParseAfterDecodi
   EXPECT_EQ(Contar(erros[0].second, "linha"), 4u) << erros[0].second;
 }
 
-// Replies that are no answer of the service are "X999", whatever the operation.
+// Replies that are no answer of the service are "X999", whatever the operation; a SOAP fault is
+// the city's refusal, with its own code.
 TEST_F(FiorilliNaPrefeitura, AnUnreadableReplyIsX999) {
   Preparar();
   const struct {
@@ -353,7 +354,7 @@ TEST_F(FiorilliNaPrefeitura, AnUnreadableReplyIsX999) {
   } casos[] = {
       // An empty body is told as such, not as a connection failure.
       {"empty body", orvo::testing::RespostaCrua("text/xml", ""), "X201"},
-      {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Usuario invalido", true)},
+      {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Usuario invalido", true), "soap:Server"},
       {"text that is no XML", orvo::testing::RespostaCrua("text/html", "<html><body>Erro 502</b")},
   };
   for (const auto& c : casos) {

@@ -255,12 +255,14 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
       // An empty body is told as such, with the status and content type that came.
       {"empty body", orvo::testing::RespostaCrua("text/xml", ""),
        "WebService retornou um XML vazio. (HTTP 200, Content-Type: text/xml)", "X201"},
-      {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", true),
-       "\r\n\r\nsoap:Server - Lote inexistente"},
+      // A SOAP fault, at status 500, is the city's refusal: its own code and text, with or
+      // without a declaration.
+      {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", true), "Lote inexistente",
+       "soap:Server"},
       {"SOAP 1.1 fault without declaration", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", false),
-       ": soap:Server - Lote inexistente"},
+       "Lote inexistente", "soap:Server"},
       {"SOAP 1.2 fault", orvo::testing::FalhaSoap(12, "env:Receiver", "Lote inexistente", true),
-       "\r\n\r\nenv:Receiver - Lote inexistente - "},
+       "Lote inexistente - ", "env:Receiver"},
       // A web page is told as such; the reason of the others is the reader's or the XML parser's
       // own words.
       {"HTML page", orvo::testing::RespostaCrua("text/html", "<html><body><h1>Manutencao</h1><br></body></html>"),
@@ -288,6 +290,9 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
       EXPECT_EQ(erros[0].second.rfind(c.inicio, 0), 0u) << erros[0].second;
     }
     EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << "[" << erros[0].second << "]";
+    EXPECT_EQ(erros[0].second.find("Erro de Conex") != std::string::npos, std::string(c.inicio) == "Erro de Conexão: " &&
+                                                                            std::string(c.codigo) == "X999")
+        << erros[0].second;
     EXPECT_NE(erros[0].second.find(c.contem), std::string::npos) << erros[0].second;
   }
 }

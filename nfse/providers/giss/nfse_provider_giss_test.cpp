@@ -476,8 +476,9 @@ TEST_F(GissNaPrefeitura, TheRepliesMessagesAndBrokenReplies) {
       // The transport refuses an empty reply before any reader sees it, naming what came.
       {"empty body", orvo::testing::RespostaCrua("text/xml", ""), "X201",
        "WebService retornou um XML vazio. (HTTP 200, Content-Type: text/xml)"},
-      {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", true), "X999",
-       "soap:Server - Lote inexistente"},
+      // A fault is the city's refusal, with its code.
+      {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", true), "soap:Server",
+       "Lote inexistente"},
       {"text that is no XML", orvo::testing::RespostaCrua("text/html", "<html><body>Erro 502</b"), "X999", ""},
   };
   for (const Caso& c : casos) {

@@ -245,12 +245,12 @@ TEST_F(HM2NaPrefeitura, TheRepliesAsTheReaderReadsThem) {
 // note of its RPS filled and saved; a member that unpacks to nothing is no note, and a failure.
 TEST_F(HM2NaPrefeitura, TheNoteTheServiceReturnsIsStoredAndSaved) {
   const std::string nota = std::string("<NFSe xmlns=\"") + kNsNacional +
-                           "\" versao=\"1.00\"><infNFSe Id=\"NFS26011021112223330001810000000000001526120000000015\">"
+                           "\" versao=\"1.00\"><infNFSe Id=\"NFS26011021211222333000181000000000001526120000000015\">"
                            "<nNFSe>15</nNFSe><dhProc>2026-12-14T10:31:00-03:00</dhProc><DPS versao=\"1.00\">"
                            "<infDPS Id=\"DPS260110211122233300018100001000000000000042\"><serie>B</serie>"
                            "<nDPS>42</nDPS></infDPS></DPS></infNFSe></NFSe>";
   const std::string comNota = "{\"dataHoraProcessamento\":\"2026-12-14T10:31:00\",\"idDps\":\"DPS42\","
-                              "\"chaveAcesso\":\"26011021112223330001810000000000001526120000000015\","
+                              "\"chaveAcesso\":\"26011021211222333000181000000000001526120000000015\","
                               "\"nfseXmlGZipB64\":\"" + EmpacotarNacional(nota) + "\"}";
   struct Caso {
     const char* nome;

@@ -391,7 +391,7 @@ TEST_F(InfiscNaPrefeitura, BrokenRepliesAreErrors) {
       {"empty body", orvo::testing::RespostaCrua("text/xml", ""), "X201"},
       {"empty answer element", soap(""), "X999"},
       {"cut short", soap("<resCancelaNFSe><sit>100"), "X999"},
-      {"fault", orvo::testing::FalhaSoap(11, "soap:Server", "Falha interna", true), "X999"},
+      {"fault", orvo::testing::FalhaSoap(11, "soap:Server", "Falha interna", true), "soap:Server"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -332,10 +332,21 @@ TNotaFiscal* NotaDaRespostaIpm(TOrvoNFSeX& AOwner, const std::string& ARps, cons
 }  // namespace
 
 // After a reply without NFS-e: the stored note's RPS completed with what the reply said, saved as
-// its NFS-e.
+// its NFS-e. A reply that names its RPS (number and series) completes only the note of that RPS: a
+// reply about another RPS completes none, and the emission's reply keeps the RPS it names for the
+// caller's check of the RPS sent; only a reply naming none completes the send's first note.
 static void CompletarNotaIpm(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner, const TOrvoXmlNode* ARaiz,
                              TNFSeWebserviceResponse& Response, TNFSeResumoCollectionItem* AResumo) {
-  TNotaFiscal* nota = NotaDaRespostaIpm(AOwner, NumeroRpsIpm(ARaiz), Response.NumeroNota, true);
+  const std::string numeroRps = NumeroRpsIpm(ARaiz);
+  const std::string serieRps = Texto(Filho(ARaiz, "rps"), "serie_recibo_provisorio");
+  if (auto* emissao = dynamic_cast<TNFSeEmiteResponse*>(&Response); emissao && !numeroRps.empty()) {
+    emissao->NumeroRps = numeroRps;
+    emissao->SerieRps = serieRps;
+  }
+  TNotaFiscal* nota = NotaDaRespostaIpm(AOwner, numeroRps, Response.NumeroNota, numeroRps.empty());
+  if (nota && !serieRps.empty() && !rtl::Trim(nota->NFSe().IdentificacaoRps.Serie).empty() &&
+      foundation::FiltrarDigitos(serieRps) != foundation::FiltrarDigitos(nota->NFSe().IdentificacaoRps.Serie))
+    nota = nullptr;
   if (!nota) return;
   const std::string origem = !nota->XmlRps.empty() ? nota->XmlRps : nota->XmlNfse();
   if (origem.empty()) return;

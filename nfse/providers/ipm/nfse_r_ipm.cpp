@@ -150,6 +150,9 @@ void TNFSeR_IPM::LerItens(TNode ANode) {
   v.Aliquota = 0;
   auto linhas = ANode->Childrens().FindAllAnyNs("lista");
   if (linhas.empty()) linhas = ANode->Childrens().FindAllAnyNs("item");
+  // The document's items are the note's (a note read over the RPS it was sent as keeps none of
+  // that RPS's items beside them).
+  if (!linhas.empty()) s.ItemServico.Clear();
   for (const dfe::TOrvoXmlNode* no : linhas) {
     TItemServicoCollectionItem& item = *s.ItemServico.New();
     item.TribMunPrestador = LerCodigoDoProvedor(no, "tributa_municipio_prestador", &IOrvoNFSeXProvider::StrToSimNao);
@@ -184,6 +187,8 @@ void TNFSeR_IPM::LerItens(TNode ANode) {
   }
   if (v.ValorIssRetido > 0) v.IssRetido = TnfseSituacaoTributaria::stRetencao;
   if (s.ItemServico.Count() == 0) return;
+  // The layout's description is its items' ("descritivo"): the note's, line by line.
+  s.Discriminacao = DiscriminacaoDosItens(s.ItemServico);
   const TItemServicoCollectionItem& primeiro = *s.ItemServico.Items(0);
   s.CodigoMunicipio = primeiro.CodMunPrestacao;
   // Both codes were made from TOM codes read strictly above.

@@ -2,6 +2,7 @@
 // its reply readers and its client table.
 #include "nfse/providers/issbarueri/nfse_provider_issbarueri.h"
 
+#include <cctype>
 #include <vector>
 
 #include "dfe/xml/leitura_de_resposta.h"
@@ -261,9 +262,23 @@ void TOrvoNFSeProviderISSBarueri::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRp
       return;
     }
     Response.SetXmlRetorno(pagina_lida);
-    std::string nfse = retorno;
-    if (pagina_lida.find("<ConsultarNfeServPrestadoResposta") != std::string::npos)
-      nfse = foundation::GarantirXmlUtf8(foundation::TirarPrologoXml(pagina_lida));
+    // The download is the note only when it is the city's document of it: an empty body, a web
+    // page or anything else came without the note, which is then not taken (nor saved) at all.
+    if (pagina_lida.find("<ConsultarNfeServPrestadoResposta") == std::string::npos) {
+      const std::string inicio = rtl::Trim(pagina_lida.substr(0, 512));
+      std::string minusculas = inicio;
+      for (char& c : minusculas) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const char* veio = inicio.empty()                                                                   ? "veio vazio"
+                         : minusculas.find("<html") != std::string::npos || minusculas.starts_with("<!doctype")
+                             ? "trouxe uma página HTML"
+                             : "não trouxe o documento da nota (ConsultarNfeServPrestadoResposta)";
+      Response.Sucesso = false;
+      AdicionarErroProprio(Response, Cod999,
+                           "O download da NFS-e " + Response.NumeroNota + " (" + Response.Link + ") " + veio +
+                               ": nenhuma nota foi registrada; consulte-a mais tarde");
+      return;
+    }
+    const std::string nfse = foundation::GarantirXmlUtf8(foundation::TirarPrologoXml(pagina_lida));
     TNotaFiscal* nota = Owner().NotasFiscais().FindByRps(Response.NumeroRps);
     GravarArquivoNfse(*GuardarXmlNfse(nota, nfse));
   });

@@ -153,17 +153,22 @@ TEST_F(BarueriNaPrefeitura, TheReturnedFileAndThePage) {
   EXPECT_EQ(n.Tomador.RazaoSocial, "Cliente Exemplo Ltda");
 }
 
-// A page without the city's reply keeps the returned lines as the note's NFS-e and the page in
-// XmlRetorno.
-TEST_F(BarueriNaPrefeitura, APageWithoutTheNfseKeepsTheLines) {
+// A download without the city's document of the note (a web page) is no note: the batch query
+// fails naming the download, the page kept in XmlRetorno, and the note is neither taken nor saved.
+TEST_F(BarueriNaPrefeitura, APageWithoutTheNfseIsNoNote) {
   Preparar();
   cidade.PaginaSemMarcador = "<html><body>Erro</body></html>";
   const TNFSeConsultaLoteRpsResponse& r = EmitirEBaixar({"10"});
-  EXPECT_TRUE(r.Sucesso);
+  EXPECT_FALSE(r.Sucesso);
+  ASSERT_EQ(r.Erros.Count(), 1);
+  EXPECT_NE(r.Erros.Items(0)->Descricao.find("O download da NFS-e 000001 ("), std::string::npos)
+      << r.Erros.Items(0)->Descricao;
+  EXPECT_NE(r.Erros.Items(0)->Descricao.find("trouxe uma página HTML"), std::string::npos)
+      << r.Erros.Items(0)->Descricao;
   EXPECT_EQ(r.XmlRetorno(), "<html><body>Erro</body></html>");
   const TNFSe& n = nfse.NotasFiscais().Items(0)->NFSe();
-  EXPECT_EQ(n.Numero, "000001");
-  EXPECT_EQ(n.IdentificacaoRps.Numero, "0000000010");
+  EXPECT_EQ(n.Numero, "");
+  EXPECT_TRUE(nfse.NotasFiscais().Items(0)->NomeArq.empty());
 }
 
 // The issue date and time of the returned record: blank, the note has none; a date or a time that

@@ -372,17 +372,16 @@ TEST_F(TecnosNaPrefeitura, AnOperationWithoutAddressIsRefusedBeforeAnythingIsSen
   EXPECT_TRUE(cidade.NadaRecebido());
 }
 
-// A SOAP 1.1 fault with status 500 is the connection error ending with the fault's code and text
-// (the transport puts the HTTP status and the address in front of them).
+// A SOAP 1.1 fault with status 500 is the city's refusal: its code and its text, never a
+// connection error.
 TEST_F(TecnosNaPrefeitura, AFaultReply) {
   Preparar();
   cidade.ResponderCru(Caminho("ConsultarLote"), orvo::testing::FalhaSoap(11, "soap:Server", "Falha", true));
   nfse.ConsultarLoteRps("998877", "7");
   const Mensagens erros = Erros(nfse.WebService().ConsultaLoteRps());
   ASSERT_EQ(erros.size(), 1u);
-  EXPECT_EQ(erros[0].first, "X999");
-  EXPECT_TRUE(erros[0].second.starts_with("Erro de Conexão: ")) << erros[0].second;
-  EXPECT_TRUE(erros[0].second.ends_with("\r\n\r\nsoap:Server - Falha")) << erros[0].second;
+  EXPECT_EQ(erros[0].first, "soap:Server");
+  EXPECT_EQ(erros[0].second, "Falha");
 }
 
 // ---- Cancellation --------------------------------------------------------------------------------------

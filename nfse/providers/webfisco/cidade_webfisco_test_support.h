@@ -9,8 +9,9 @@
 // issuer's. Every answer is "<op>Response/return/item", the status in "okk" ("OK", a link for a
 // cancellation, else the refusal's text).
 //
-// Given a records folder, what it issued is kept there ("emitidas.xml") and read back at the next
-// start.
+// Each note is dated at the moment the city issued it (Brasília time), and its link is the page of
+// the note, its "&" escaped once in the XML as any text. Given a records folder, what it issued is
+// kept there ("emitidas.xml") and read back at the next start.
 //
 // Its own copy of what WebFisco offers: tests never read the provider's tables.
 #pragma once
@@ -26,6 +27,7 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "tests/support/relogio_brasilia.h"
 
 namespace orvo::nfse::teste {
 
@@ -64,7 +66,7 @@ class CidadeWebFiscoDeTeste {
         FProvedor(std::move(AProvedor)) {
     if (!FRegistros.empty())
       for (auto& c : LerRegistrosDaCidade(FRegistros / "emitidas.xml"))
-        FEmitidas.push_back({c["rps"], c["numero"], c["codigo"], c["cancelada"] == "1"});
+        FEmitidas.push_back({c["rps"], c["numero"], c["codigo"], c["cancelada"] == "1", c["data"], c["hora"]});
     for (const Operacao& o : kOperacoes) {
       const std::string elemento = o.elemento;
       OperacaoDaCidade op;
@@ -137,6 +139,7 @@ class CidadeWebFiscoDeTeste {
   struct Emitida {
     std::string rps, numero, codigo;
     bool cancelada = false;
+    std::string data, hora;  // when it was issued, Brasília's wall time ("2026-12-14", "10:31:00")
   };
 
   std::string Emitir(const std::string& m) {
@@ -165,7 +168,8 @@ class CidadeWebFiscoDeTeste {
     for (const Emitida& e : FEmitidas)
       if (e.rps == rps) return Okk("RPS " + rps + " ja enviado");
     const std::string numero = std::to_string(kPrimeiraNfse + static_cast<int>(FEmitidas.size()));
-    FEmitidas.push_back({rps, numero, "WF" + numero});
+    FEmitidas.push_back({rps, numero, "WF" + numero, false, orvo::testing::HoraDeBrasilia("%Y-%m-%d"),
+                         orvo::testing::HoraDeBrasilia("%H:%M:%S")});
     Guardar();
     return Okk("OK");
   }
@@ -195,11 +199,15 @@ class CidadeWebFiscoDeTeste {
     std::lock_guard<std::mutex> trava(FTrava);
     const Emitida* e = Achar(campos);
     if (!e) return Okk("Nota nao encontrada");
-    return Okk("OK") + "<nfenumero>" + e->numero + "</nfenumero><nfenumerorps>" + e->rps +
-           "</nfenumerorps><nfedata>2026-12-14</nfedata><nfehora>10:31:00</nfehora><nfeautenticacao>" + e->codigo +
-           "</nfeautenticacao><nfelink>https://barrabonita.webfisco.test/nota.php?n=" + e->numero +
-           "&amp;amp;c=" + e->codigo + "</nfelink><nfestatus>" + (e->cancelada ? "Sim" : "Nao") +
-           "</nfestatus><emitentecnpj>" + kCnpjEmitente + "</emitentecnpj>";
+    // (A note kept by an earlier run of the city without its moment is dated by today.)
+    const std::string data = e->data.empty() ? orvo::testing::HoraDeBrasilia("%Y-%m-%d") : e->data;
+    const std::string hora = e->hora.empty() ? orvo::testing::HoraDeBrasilia("%H:%M:%S") : e->hora;
+    return Okk("OK") + "<nfenumero>" + e->numero + "</nfenumero><nfenumerorps>" + e->rps + "</nfenumerorps><nfedata>" +
+           data + "</nfedata><nfehora>" + hora + "</nfehora><nfeautenticacao>" + e->codigo +
+           "</nfeautenticacao><nfelink>" +
+           foundation::TraduzirEntidadesXml("https://barrabonita.webfisco.test/nota.php?n=" + e->numero + "&c=" + e->codigo) +
+           "</nfelink><nfestatus>" + (e->cancelada ? "Sim" : "Nao") + "</nfestatus><emitentecnpj>" + kCnpjEmitente +
+           "</emitentecnpj>";
   }
 
   std::string Cancelar(const std::string& m) {
@@ -223,7 +231,7 @@ class CidadeWebFiscoDeTeste {
     std::vector<RegistroDaCidade> registros;
     for (const Emitida& e : FEmitidas)
       registros.push_back({{"rps", e.rps}, {"numero", e.numero}, {"codigo", e.codigo},
-                           {"cancelada", e.cancelada ? "1" : "0"}});
+                           {"cancelada", e.cancelada ? "1" : "0"}, {"data", e.data}, {"hora", e.hora}});
     GravarRegistrosDaCidade(FRegistros / "emitidas.xml", registros);
   }
 

@@ -222,8 +222,10 @@ TEST_F(WebFiscoNaPrefeitura, ThePasswordOnlyOnTheWire) {
             std::string::npos);
   const TNotaFiscal& nota = *nfse.NotasFiscais().Items(0);
   const std::string rps = orvo::testing::ReadFileBytes(nota.NomeArqRps);
-  EXPECT_NE(rps.find("<EnvNfe><usuario xsi:type=\"xsd:string\">loja01</usuario><pass xsi:type=\"xsd:string\">********"
-                     "</pass>"),
+  // (The saved RPS declares the namespaces of its types, which the envelope declares on the wire.)
+  EXPECT_NE(rps.find("<EnvNfe xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><usuario xsi:type=\"xsd:string\">loja01</usuario>"
+                     "<pass xsi:type=\"xsd:string\">********</pass>"),
             std::string::npos)
       << rps.substr(0, 200);
   int copias = 0;

@@ -382,16 +382,8 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
         texto.replace(p, endereco.size(), mostrado);
       return texto;
     };
-    try {
-      TTransporte::ExecutarHttp(AHTTPResultCode, AInternalErrorCode);
-    } catch (const EFalhaSoapNFSe& e) {
-      // The city's refusal stays one, its texts shown as any other's.
-      throw EFalhaSoapNFSe(mostrar(e.Codigo), mostrar(e.Texto));
-    } catch (const ERespostaVaziaNFSe& e) {
-      throw ERespostaVaziaNFSe(mostrar(e.what()));
-    } catch (const std::exception& e) {
-      throw dfe::EOrvoDFeException(mostrar(e.what()));
-    }
+    // (the city's refusal stays one, its texts shown as any other's)
+    ComTextosDasFalhas([&] { TTransporte::ExecutarHttp(AHTTPResultCode, AInternalErrorCode); }, mostrar);
   }
   std::string TratarXmlRetornado(const std::string& AXml) override {
     if (FTabela.RespostaForaDoLeiaute)

@@ -87,6 +87,22 @@ class EFalhaSoapNFSe : public dfe::EOrvoDFeException {
   std::string Texto;
 };
 
+// What `AOperacao` returns; a failure it throws comes out of the same kind (a SOAP fault still one,
+// an empty reply still one, any other a DF-e failure) with each of its texts passed through
+// `ATexto` (a secret masked, an address shown as the messages show it).
+template <class F, class T>
+auto ComTextosDasFalhas(F&& AOperacao, T&& ATexto) -> decltype(AOperacao()) {
+  try {
+    return AOperacao();
+  } catch (const EFalhaSoapNFSe& e) {
+    throw EFalhaSoapNFSe(ATexto(e.Codigo), ATexto(e.Texto));
+  } catch (const ERespostaVaziaNFSe& e) {
+    throw ERespostaVaziaNFSe(ATexto(e.what()));
+  } catch (const std::exception& e) {
+    throw dfe::EOrvoDFeException(ATexto(e.what()));
+  }
+}
+
 class TOrvoNFSeXWebservice {
  public:
   TOrvoNFSeXWebservice(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod);

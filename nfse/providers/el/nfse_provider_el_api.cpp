@@ -57,16 +57,8 @@ std::string TOrvoNFSeXWebserviceELAPIPropria::SemToken(const std::string& ATexto
 
 template <class F>
 std::string TOrvoNFSeXWebserviceELAPIPropria::Mascarado(F AOperacao) {
-  try {
-    return AOperacao();
-  } catch (const EFalhaSoapNFSe& e) {
-    // The city's refusal stays one, with the token masked as anywhere else.
-    throw EFalhaSoapNFSe(SemToken(e.Codigo), SemToken(e.Texto));
-  } catch (const ERespostaVaziaNFSe& e) {
-    throw ERespostaVaziaNFSe(SemToken(e.what()));
-  } catch (const std::exception& e) {
-    throw dfe::EOrvoDFeException(SemToken(e.what()));
-  }
+  // (the city's refusal stays one, with the token masked as anywhere else)
+  return ComTextosDasFalhas(AOperacao, [this](const std::string& t) { return SemToken(t); });
 }
 
 std::string TOrvoNFSeXWebserviceELAPIPropria::ConsultarNFSePorRps(const std::string& C, const std::string& M) {

@@ -495,7 +495,11 @@ void TOrvoNFSeXWebservice::ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc) 
   const std::string mensagem = rtl::Trim(texto(FaultMsgNode));
   if (!codigo.empty() || !mensagem.empty())
     throw EFalhaSoapNFSe(codigo.empty() ? "999" : codigo, mensagem.empty() ? "Erro Desconhecido." : mensagem);
-  throw EFalhaSoapNFSe(rtl::Trim(texto("Code")), rtl::Trim(texto("Reason")) + " - " + rtl::Trim(texto("Detail")));
+  // (SOAP 1.2: its code, reason and detail; one that gives none is told as the 1.1 fault above)
+  const std::string codigo12 = rtl::Trim(texto("Code"));
+  const std::string razao = rtl::Trim(texto("Reason")), detalhe = rtl::Trim(texto("Detail"));
+  throw EFalhaSoapNFSe(codigo12.empty() ? "999" : codigo12,
+                       razao.empty() && detalhe.empty() ? "Erro Desconhecido." : razao + " - " + detalhe);
 }
 
 void TOrvoNFSeXWebservice::FalharRespostaSemXml(const std::string& ATexto, size_t AAmostra) const {

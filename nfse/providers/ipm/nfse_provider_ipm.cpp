@@ -345,7 +345,8 @@ static void CompletarNotaIpm(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner, 
   }
   TNotaFiscal* nota = NotaDaRespostaIpm(AOwner, numeroRps, Response.NumeroNota, numeroRps.empty());
   if (nota && !serieRps.empty() && !rtl::Trim(nota->NFSe().IdentificacaoRps.Serie).empty() &&
-      foundation::FiltrarDigitos(serieRps) != foundation::FiltrarDigitos(nota->NFSe().IdentificacaoRps.Serie))
+      foundation::RemoverZerosIniciais(rtl::Trim(serieRps)) !=
+          foundation::RemoverZerosIniciais(rtl::Trim(nota->NFSe().IdentificacaoRps.Serie)))
     nota = nullptr;
   if (!nota) return;
   const std::string origem = !nota->XmlRps.empty() ? nota->XmlRps : nota->XmlNfse();

@@ -304,16 +304,17 @@ std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {
   const std::string qual = "Rede: " + cartao->Rede + " NSU: " + cartao->NSU;
   bool cancelado = false;
   std::string motivo;
-  {
-    std::lock_guard lock(FMutex);
-    FValorEmCancelamento = cartao->Valor;
-  }
   rtl::ScopeExit fim([this]() noexcept {
     std::lock_guard lock(FMutex);
     FValorEmCancelamento.reset();
   });
   try {
     AcertarPendentesAnteriores();
+    // (only this card's cancellation takes its amount, never one an earlier run left pending)
+    {
+      std::lock_guard lock(FMutex);
+      FValorEmCancelamento = cartao->Valor;
+    }
     cancelado = Componente->CNC(cartao->Rede, cartao->NSU, cartao->DataHora, cartao->Valor, cartao->CodigoAutorizacao);
   } catch (const std::exception& e) {
     motivo = std::string(": ") + e.what();

@@ -314,6 +314,8 @@ TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
       b.Cedente().SetConta("12345");
       t.SetNossoNumero("7");
     };
+  // Credisan's key has a carteira of one digit
+  if (nome == "cobBancoCredisan") preparar = [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("2"); };
   // Original's slip needs a nosso número
   if (nome == "cobBancoOriginal") preparar = [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetNossoNumero("123"); };
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",

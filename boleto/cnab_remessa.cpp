@@ -11,7 +11,6 @@
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
-#include "boleto/boleto_texto.h"
 #include "foundation/documents/validador.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"

@@ -73,11 +73,13 @@ std::string TOrvoBancoCredisan::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitul
   const TOrvoCedente& cedente = Boleto().Cedente();
   // Each part zero-filled to its width and never cut: a part too wide makes a free field the
   // barcode refuses, instead of a slip of another carteira, agency or account.
-  const auto parte = [](const std::string& texto, int largura) {
-    return CompletarAEsquerda(rtl::Trim(texto), largura, U'0');
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto parte = [&](const std::string& texto, int largura, const std::string& campo) {
+    return DigitosNoCampo(rtl::Trim(texto), largura, fpNome, campo + titulo);
   };
-  return parte(ATitulo.Carteira(), 1) + parte(cedente.Agencia(), 4) + parte(cedente.Modalidade, 2) +
-         parte(cedente.Conta(), 7) + parte(ATitulo.NossoNumero(), 8) + InteiroComZeros(ATitulo.Parcela, 3);
+  return parte(ATitulo.Carteira(), 1, "Carteira") + parte(cedente.Agencia(), 4, "Agencia") +
+         parte(cedente.Modalidade, 2, "Modalidade") + parte(cedente.Conta(), 7, "Conta") +
+         parte(ATitulo.NossoNumero(), 8, "NossoNumero") + NumeroNoCampo(ATitulo.Parcela, 3, fpNome, "Parcela" + titulo);
 }
 
 std::string TOrvoBancoCredisan::MontarCampoCarteira(TOrvoTitulo& ATitulo) {

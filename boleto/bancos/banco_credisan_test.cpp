@@ -15,6 +15,7 @@
 #include "boleto/bancos/titulos_grupo3_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "platform/rtl/date_time.h"
@@ -112,6 +113,26 @@ TEST_F(Credisan, BarcodeAndTypedLineKeepTheInterbankRule) {
   for (const char* n : {"1", "6", "9999999"}) {
     const std::string b = boleto.Banco().MontarCodigoBarras(Titulo(n));
     EXPECT_EQ(teste::ErroDoCodigoDeBarras(b), "") << n;
+  }
+  // A part wider than its place is refused naming it, never cut into another slip's free field.
+  const struct {
+    const char* campo;
+    void (*mudar)(TOrvoBoleto&, TOrvoTitulo&);
+  } largos[] = {
+      {"Modalidade", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Modalidade = "103"; }},
+      {"Parcela", [](TOrvoBoleto&, TOrvoTitulo& x) { x.Parcela = 1000; }},
+  };
+  for (const auto& c : largos) {
+    TOrvoBoleto outro;
+    Preparar(outro);
+    TOrvoTitulo& x = Titulo(outro, "123");
+    c.mudar(outro, x);
+    try {
+      outro.Banco().MontarCodigoBarras(x);
+      ADD_FAILURE() << c.campo << " wider than its place was cut";
+    } catch (const EOrvoCampoNaoCabe& e) {
+      EXPECT_NE(std::string(e.what()).find(c.campo), std::string::npos) << e.what();
+    }
   }
 }
 

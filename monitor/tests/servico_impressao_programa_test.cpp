@@ -722,11 +722,11 @@ TEST(ServicoDeImpressaoPrograma, APrintTypedOnTheConsoleNeverHoldsUpTheIntake) {
     return std::make_pair(r, Relogio::now());
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  {
-    const auto antes = Relogio::now();
-    EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
-    EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
-  }
+  // (answered while the print still waits: told by the print itself, not by a time that a loaded
+  // machine could stretch)
+  EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(impressao.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+      << "the terminal was answered only once the console's print had ended";
   {
     SessaoNoConsole terceira(monitor);
     ConsoleResponde(terceira);

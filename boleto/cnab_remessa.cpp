@@ -171,6 +171,8 @@ std::string TOrvoBancoClass::GerarRegistroHeader240(int NumeroRemessa) {
   if (rtl::Utf8Length(cedente.ContaDigito) > 1 && rtl::Trim(cedente.DigitoVerificadorAgenciaConta).empty())
     cedente.DigitoVerificadorAgenciaConta = rtl::Utf8Copy(cedente.ContaDigito, rtl::Utf8Length(cedente.ContaDigito), 1);
   const std::string codigo = rtl::Trim(DefineCodigoCedenteHeader240());
+  // (the beneficiary's code, when the bank gives one, is a number of the field: never cut)
+  if (rtl::Utf8Length(codigo) > 14) throw EOrvoCampoNaoCabe({}, "CodigoCedente", codigo, 14);
   const std::string conta = !codigo.empty() ? CompletarAEsquerda(codigo, 14, U'0')
                                             : DigitosNoCampo(cedente.Conta(), 12, "Conta") + MontarCampoDigitoConta() +
                                                   MontarCampoDigitoAgenciaConta();

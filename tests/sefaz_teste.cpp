@@ -821,19 +821,21 @@ static int Servir(int argc, char** argv) {
                       {"VersaoEnt", "0,08"},
                       {"Emulador", "0"}}});
 
+  // The settings file is made aside too before anything goes into place: one that cannot be read
+  // or adjusted leaves the rest as it was.
+  const fs::path ini = programa / "Vestrel_DFe.ini";
+  if (configurar) {
+    const std::string atual = fs::exists(ini) ? orvo::testing::ReadFileBytes(ini) : std::string();
+    orvo::testing::WriteFileBytes(preparo / "Vestrel_DFe.ini", AjustarIni(atual, ajustes));
+    fs::permissions(preparo / "Vestrel_DFe.ini", fs::perms::owner_read | fs::perms::owner_write);
+  }
   seguir();
   // Everything serves: what the monitor reads goes into place, each file whole (renamed over the
   // last one), the settings file last.
   fs::rename(preparo / "servicos.ini", pasta / "servicos.ini");
   fs::rename(tabela, tabelaNoLugar);
   fs::rename(preparo / "Cidades.ini", listaAnterior / "Cidades.ini");
-  if (configurar) {
-    const fs::path ini = programa / "Vestrel_DFe.ini";
-    const std::string atual = fs::exists(ini) ? orvo::testing::ReadFileBytes(ini) : std::string();
-    orvo::testing::WriteFileBytes(preparo / "Vestrel_DFe.ini", AjustarIni(atual, ajustes));
-    fs::permissions(preparo / "Vestrel_DFe.ini", fs::perms::owner_read | fs::perms::owner_write);
-    fs::rename(preparo / "Vestrel_DFe.ini", ini);
-  }
+  if (configurar) fs::rename(preparo / "Vestrel_DFe.ini", ini);
   fs::remove_all(preparo);
   deixado.clear();
 
@@ -849,7 +851,6 @@ static int Servir(int argc, char** argv) {
     for (const auto& [chave, valor] : chaves) std::cout << "  " << chave << "=" << valor << "\n";
   }
   if (configurar) {
-    const fs::path ini = programa / "Vestrel_DFe.ini";
     std::cout << "written into " << ini.string() << " (a running monitor reads them with NFE.LerIni)\n";
   } else {
     std::cout << "(`make sefaz-teste CONFIGURAR=1` writes them into " << (programa / "Vestrel_DFe.ini").string()

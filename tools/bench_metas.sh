@@ -19,6 +19,11 @@ awk -F'\t' -v saida="$log" '
     for (i = 1; i <= n; i++) {
       if (index(campos[i], contador "=") != 1) continue
       v = substr(campos[i], length(contador) + 2)
+      # (a cut or non-number value, "nan" among them, is no figure: the row fails naming it)
+      if (v !~ /^-?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?[kMmu]?$/) {
+        ilegivel = contador "=" v
+        return ""
+      }
       if (v ~ /k$/) return substr(v, 1, length(v) - 1) * 1000
       if (v ~ /M$/) return substr(v, 1, length(v) - 1) * 1000000
       if (v ~ /m$/) return substr(v, 1, length(v) - 1) / 1000
@@ -46,13 +51,14 @@ awk -F'\t' -v saida="$log" '
   }
   /^#/ || NF < 6 { next }
   {
-    achado = ""; carga = "-"; motivo = ""; piso = ""
+    achado = ""; carga = "-"; motivo = ""; piso = ""; ilegivel = ""
     for (i = 1; i <= total; i++)
       if (programas[i] == $1 && index(linhas[i], $2) == 1 && substr(linhas[i], length($2) + 1, 1) ~ /[ \/]/) {
         if (match(linhas[i], /((peer|floor) )?not run.*/)) motivo = substr(linhas[i], RSTART)
         achado = valor(linhas[i], $3)
         if (achado == "") continue
         if ($7 != "") piso = valor(linhas[i], $7)
+        if ($7 != "" && piso == "" && ilegivel != "") motivo = "unreadable floor (" ilegivel ")"
         carga = valor(linhas[i], "carga")
         if (carga == "") carga = cargas[i]
         if (carga == "") carga = "-"
@@ -66,6 +72,7 @@ awk -F'\t' -v saida="$log" '
       if (motivo == "") motivo = "floor not run (no " $7 ")"
     }
     if (achado == "") {
+      if (motivo == "" && ilegivel != "") motivo = "unreadable figure (" ilegivel ")"
       if (motivo == "") motivo = ($1 == "pares") ? "peer not run" : "not run"
       sem_figura[++falhas] = $1 " " $2 " " $3 ": " motivo
       printf "%-84s %12s %10s %6s %10s  %s\n", rotulo, "-", meta, "-", "-", "FAILED: " motivo

@@ -103,6 +103,23 @@ class BenchMetas(unittest.TestCase):
         self.assertEqual(status, 0, out)
         self.assertEqual(out.count("beside, no aim"), len(beside))
 
+    def test_a_cut_or_non_number_figure_fails_its_row_naming_it(self):
+        with_floor = [r for r in rows() if r[5] and r[3] != "-"]
+        program, benchmark, counter, _, _, floor = with_floor[0]
+        for bad in ("", "nan", "1.2.3", "abc", "-"):
+            with self.subTest(figure=bad):
+                text = re.sub(rf"(^{re.escape(benchmark)}/\S* .*?\b){re.escape(counter)}=[^ ]*",
+                              rf"\g<1>{counter}={bad}", log(), count=1, flags=re.M)
+                self.assertIn(f"{counter}={bad} ", text + " ")
+                status, out = run(text)
+                self.assertNotEqual(status, 0, out)
+                self.assertIn(f"  {program} {benchmark} {counter}: unreadable figure ({counter}={bad})\n", out)
+            with self.subTest(floor=bad):
+                text = log().replace(f"{floor}=3.25", f"{floor}={bad}", 1)
+                status, out = run(text)
+                self.assertNotEqual(status, 0, out)
+                self.assertIn(f": unreadable floor ({floor}={bad})\n", out)
+
     def test_an_empty_log_fails_every_row(self):
         status, out = run("")
         self.assertNotEqual(status, 0, out)

@@ -166,6 +166,27 @@ TEST(ServicoDeHomologacaoPortas, ThePortsAskedForAreTheOnesAndOneTakenStopsTheSt
   EXPECT_EQ(Leituras(pasta / "run"), antes);
   EXPECT_FALSE(fs::exists(pasta / "run" / "sefaz-teste" / "inicio")) << "nothing of the start left aside";
 
+  // A settings file that cannot be read (a folder in its place) stops the start with the rest of
+  // what the monitor reads as it was (each marked, as a start on the same ports writes the same).
+  const fs::path ini = pasta / "run" / "Vestrel_DFe.ini";
+  const std::string ini_antes = ReadFileBytes(ini);
+  for (const fs::path& f : {pasta / "run" / "Cidades.ini", pasta / "run" / "sefaz-teste" / "servicos.ini"})
+    if (fs::exists(f)) orvo::testing::WriteFileBytes(f, ReadFileBytes(f) + "; marca\n");
+  fs::remove(ini);
+  fs::create_directory(ini);
+  pid = iniciar(pedidas);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 1) << estado << ReadFileBytes(saida);
+  EXPECT_NE(ReadFileBytes(saida).find("municipality table and city list were left as they were"), std::string::npos)
+      << ReadFileBytes(saida);
+  fs::remove_all(ini);
+  orvo::testing::WriteFileBytes(ini, ini_antes);
+  std::map<std::string, std::string> marcadas = antes;
+  for (auto& [arquivo, texto] : marcadas)
+    if (!arquivo.ends_with("Vestrel_DFe.ini") && !arquivo.ends_with("OrvoNFSeXServicos.ini")) texto += "; marca\n";
+  EXPECT_EQ(Leituras(pasta / "run"), marcadas);
+
   // Ports that are not three numbers are refused with the usage.
   for (const char* errada : {"1,2", "a,b,c", "1,2,70000", "1,,3"}) {
     pid = iniciar(errada);

@@ -74,8 +74,9 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   PrepararResposta(monitor, orvo::foundation::ApagarArquivoComEspera);
   // Every command starts from the components a fresh monitor has: a key or a section its INI
   // leaves out is the form's default, never what the command before set (another beneficiary's
-  // name on the slip, another bank's remittance folder).
-  parte->Renovar();
+  // name on the slip, another bank's remittance folder). The command before made them again
+  // after its answer; one that could not is made again here.
+  parte->Tomar();
   orvo::boleto::TOrvoBoleto& boleto = parte->Boleto();
   orvo::boleto::TOrvoBoletoFCFortes& impresso = parte->Impresso();
   const TDestinoIniBoleto destino{boleto, impresso, PastaDoPrograma()};
@@ -109,6 +110,14 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } else {
     throw orvo::foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
   }
+  // Made again for the next command once this one's answer is out (after its titles went). A
+  // failure to make them leaves it to the next command's start.
+  monitor.DepoisDaResposta([parte]() noexcept {
+    try {
+      parte->Renovar();
+    } catch (const std::exception&) {
+    }
+  });
 }
 
 void RegistrarComandoCOB(TfrmOrvoNfeMonitor& monitor) {

@@ -14,9 +14,16 @@ void TMonitorCOB::Criar() {
   FImpresso = std::make_unique<orvo::boleto::TOrvoBoletoFCFortes>(FBoleto.get());
 }
 
+void TMonitorCOB::Tomar() {
+  if (FUsados) Renovar();
+  Criar();
+  FUsados = true;
+}
+
 void TMonitorCOB::Renovar() {
   FImpresso.reset();
   FBoleto.reset();
+  FUsados = false;
   Criar();
 }
 

@@ -105,7 +105,7 @@ TEST(InicioPrograma, ThePrintingHttpCryptoDatabaseAndBarcodeLibrariesWaitForTheC
   for (const char* biblioteca : {"/libcairo.so", "/libpango-1.0.so", "/libpangocairo-1.0.so", "/libglib-2.0.so",
                                  "/libjpeg.so", "/libcurl.so", "/libcups.so", "/libzint.so", "/libcrypto.so",
                                  "/libssl.so", "/libsqlite3.so", "/libzip.so", "/libp11.so", "/libxml2.so",
-                                 "/libicuuc.so", "/libz.so"})
+                                 "/libicuuc.so", "/libz.so", "/libdeflate.so"})
     EXPECT_EQ(mapas.find(biblioteca), std::string::npos) << biblioteca << " was loaded by the start";
   EXPECT_EQ(monitor.Stop(), "");
 }

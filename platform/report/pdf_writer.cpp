@@ -4,7 +4,7 @@
 #include <cairo.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,28 +40,23 @@ void append_hex4(std::string& out, uint32_t v) {
   out.append(h, 4);
 }
 
-// Deflate at zlib's fastest level: most of the size gone for little of the time. The thread's
-// compressor is made once and reset for each stream (making one costs as much as a page).
+// A stream's bytes in the zlib format FlateDecode reads, deflated whole in one call at the
+// fastest level: most of the size gone for little of the time (a slip's page takes three fifths
+// of zlib's time at its own fastest level, and comes out smaller). The thread's compressor is
+// made once.
 std::string deflate_fast(std::string_view data) {
   struct Compressor {
-    z_stream z{};
-    bool ready = false;
-    Compressor() { ready = deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
     ~Compressor() {
-      if (ready) deflateEnd(&z);
+      if (c != nullptr) libdeflate_free_compressor(c);
     }
   };
   thread_local Compressor compressor;
-  z_stream& z = compressor.z;
-  if (!compressor.ready || deflateReset(&z) != Z_OK) throw EReportError("Erro ao gerar PDF: compressão indisponível");
-  std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int status = deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  if (status != Z_STREAM_END) throw EReportError("Erro ao gerar PDF: falha na compressão");
+  if (compressor.c == nullptr) throw EReportError("Erro ao gerar PDF: compressão indisponível");
+  std::string out(libdeflate_zlib_compress_bound(compressor.c, data.size()), '\0');
+  const size_t size = libdeflate_zlib_compress(compressor.c, data.data(), data.size(), out.data(), out.size());
+  if (size == 0) throw EReportError("Erro ao gerar PDF: falha na compressão");
+  out.resize(size);
   return out;
 }
 

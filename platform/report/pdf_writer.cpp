@@ -226,30 +226,40 @@ void AppendNumber(std::string& out, double value, int decimals) {
   const int64_t scale = kPowersOfTen[decimals];
   double scaled = std::isfinite(value) ? value * static_cast<double>(scale) : 0.0;
   scaled = std::clamp(scaled, -9e15, 9e15);
-  int64_t n = std::llround(scaled);
+  // Rounded half away from zero, as llround does, without the library call: the part cut off
+  // by the conversion is exact below 2^53.
+  int64_t n = static_cast<int64_t>(scaled);
+  const double cut = scaled - static_cast<double>(n);
+  if (cut >= 0.5) ++n;
+  else if (cut <= -0.5) --n;
   if (n == 0) {
     out += '0';
     return;
   }
-  if (n < 0) {
-    out += '-';
-    n = -n;
+  // Written backwards into a buffer and appended at once: the fraction's digits without its
+  // trailing zeros, the point, the whole part, the sign.
+  char buf[32];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  const bool negative = n < 0;
+  uint64_t magnitude = negative ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
+  uint64_t fraction = magnitude % static_cast<uint64_t>(scale);
+  magnitude /= static_cast<uint64_t>(scale);
+  if (fraction != 0) {
+    int digits = decimals;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    for (; digits > 0; --digits, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    *--p = '.';
   }
-  append_int(out, static_cast<uint64_t>(n / scale));
-  int64_t fraction = n % scale;
-  if (fraction == 0) return;
-  int digits = decimals;
-  while (fraction % 10 == 0) {
-    fraction /= 10;
-    --digits;
-  }
-  char buf[8];
-  for (int i = digits - 1; i >= 0; --i) {
-    buf[i] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
-  out += '.';
-  out.append(buf, static_cast<size_t>(digits));
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 // ---- fonts and pictures of one document ----------------------------------------------------------
@@ -283,6 +293,8 @@ struct Writer::ImageUse {
 };
 
 Writer::Writer() {
+  // Room for a slip's file, whose fonts go in plain: the file is not copied as it grows.
+  out_.reserve(64 * 1024);
   out_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
   NewObject();  // 1: catalog
   pages_object_ = NewObject();
@@ -804,6 +816,13 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
     double x, y, w, h;
   };
   std::vector<Underline> underlines;
+  // A string's glyph numbers gathered here and appended at once.
+  char hex[512];
+  size_t hex_size = 0;
+  const auto flush_hex = [&] {
+    ops_.append(hex, hex_size);
+    hex_size = 0;
+  };
   ops_ += "BT\n";
   for (const ShapedRun& run : shape.runs) {
     if (state_.clipped) {
@@ -817,6 +836,7 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
     Writer::FontUse& font = writer_.FontOf(run.font);
     Writer::FontUse& glyphs_of = *font.owner;
     if (&font != current) {
+      flush_hex();
       if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
       open = in_string = false;
       ops_ += '/';
@@ -851,6 +871,7 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
       const double px = x + g.x, py = y + g.y;
       const double shift = px - pen_x;
       if (!open || py != pen_y || !(std::abs(shift) < 50)) {
+        flush_hex();
         if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
         if (font.xx == font.yy && font.yx == 0 && font.xy == 0) {
           ops_ += "1 0 0 -1 ";
@@ -869,18 +890,28 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
       } else if (std::abs(shift / advance_scale) >= 0.5) {
         // TJ's numbers move back by thousandths of the em; a smaller slip than half of one is
         // carried to the next glyph rather than written.
+        flush_hex();
         if (in_string) ops_ += '>';
         AppendNumber(ops_, -shift / advance_scale, 1);
         in_string = false;
         pen_x = px;
       }
-      if (!in_string) ops_ += '<';
+      if (!in_string) {
+        flush_hex();
+        ops_ += '<';
+      }
       in_string = true;
-      append_hex4(ops_, g.glyph);
+      if (hex_size + 4 > sizeof hex) flush_hex();
+      hex[hex_size] = kHex[(g.glyph >> 12) & 0xF];
+      hex[hex_size + 1] = kHex[(g.glyph >> 8) & 0xF];
+      hex[hex_size + 2] = kHex[(g.glyph >> 4) & 0xF];
+      hex[hex_size + 3] = kHex[g.glyph & 0xF];
+      hex_size += 4;
       pen_x += glyphs_of.Width1000(g.glyph) * advance_scale;
       pen_y = py;
     }
   }
+  flush_hex();
   if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
   ops_ += "ET\n";
   for (const Underline& u : underlines) Rectangle(u.x, u.y, u.w, u.h);

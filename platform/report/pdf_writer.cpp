@@ -24,7 +24,8 @@ namespace {
 constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void append_int(std::string& out, uint64_t n) {
+template <class Out>
+void append_int(Out& out, uint64_t n) {
   char digits[24];
   char* end = digits + sizeof digits;
   char* p = end;
@@ -35,7 +36,8 @@ void append_int(std::string& out, uint64_t n) {
   out.append(p, static_cast<size_t>(end - p));
 }
 
-void append_hex4(std::string& out, uint32_t v) {
+template <class Out>
+void append_hex4(Out& out, uint32_t v) {
   const char h[4] = {kHex[(v >> 12) & 0xF], kHex[(v >> 8) & 0xF], kHex[(v >> 4) & 0xF], kHex[v & 0xF]};
   out.append(h, 4);
 }
@@ -61,7 +63,8 @@ std::string deflate_fast(std::string_view data) {
 }
 
 // UTF-16BE hex of UTF-8 text (invalid bytes become U+FFFD).
-void append_utf16_hex(std::string& out, std::string_view s) {
+template <class Out>
+void append_utf16_hex(Out& out, std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     uint32_t cp = 0xFFFD;
@@ -92,7 +95,8 @@ void append_utf16_hex(std::string& out, std::string_view s) {
 }
 
 // A PDF text string of UTF-8 text: UTF-16BE behind its byte-order mark, in hex.
-void append_text_string(std::string& out, std::string_view utf8) {
+template <class Out>
+void append_text_string(Out& out, std::string_view utf8) {
   out += "<FEFF";
   append_utf16_hex(out, utf8);
   out += '>';
@@ -105,6 +109,8 @@ struct LoadedFace {
   hb_blob_t* blob = nullptr;
   std::unique_ptr<truetype::FontFile> file;
   std::string error;  // why it cannot be embedded, when it cannot
+  // Each glyph's advance in thousandths of the em, as the PDF's widths give it; NaN until asked.
+  mutable std::vector<double> widths;
 };
 
 class FaceCache {
@@ -193,15 +199,18 @@ std::shared_ptr<const EncodedImage> encoded(const Bitmap& bitmap) {
 // subset file, the widths' array and the character map. A run's slips of the same beneficiary show
 // mostly the same glyphs, so the last few are kept per thread and written again as they were made;
 // one that shows another glyph, or the same glyph for another text, is made anew.
+// The text each glyph shows, a glyph once.
+using GlyphTexts = std::vector<std::pair<uint32_t, std::string>>;
+
 struct FontParts {
   const void* face = nullptr;
   std::vector<uint32_t> glyphs;
-  std::map<uint32_t, std::string> unicode;
+  GlyphTexts unicode;
   std::string subset, widths, cmap;
 };
 
 std::shared_ptr<const FontParts> kept_font_parts(const void* face, const std::vector<uint32_t>& glyphs,
-                                                 const std::map<uint32_t, std::string>& unicode,
+                                                 const GlyphTexts& unicode,
                                                  const std::function<void(FontParts&)>& make) {
   thread_local std::list<std::shared_ptr<const FontParts>> kept;
   for (auto it = kept.begin(); it != kept.end(); ++it)
@@ -221,9 +230,13 @@ std::shared_ptr<const FontParts> kept_font_parts(const void* face, const std::ve
 
 }  // namespace
 
-void AppendNumber(std::string& out, double value, int decimals) {
-  decimals = std::clamp(decimals, 1, 6);
-  const int64_t scale = kPowersOfTen[decimals];
+namespace {
+
+// AppendNumber at a fixed number of decimals, so that the divisions are by constants.
+// `after`, when not '\0', follows the number.
+template <int Decimals, class Out>
+void append_number(Out& out, double value, char after) {
+  constexpr int64_t scale = kPowersOfTen[Decimals];
   double scaled = std::isfinite(value) ? value * static_cast<double>(scale) : 0.0;
   scaled = std::clamp(scaled, -9e15, 9e15);
   // Rounded half away from zero, as llround does, without the library call: the part cut off
@@ -234,19 +247,21 @@ void AppendNumber(std::string& out, double value, int decimals) {
   else if (cut <= -0.5) --n;
   if (n == 0) {
     out += '0';
+    if (after != '\0') out += after;
     return;
   }
   // Written backwards into a buffer and appended at once: the fraction's digits without its
   // trailing zeros, the point, the whole part, the sign.
   char buf[32];
-  char* const end = buf + sizeof buf;
-  char* p = end;
+  char* end = buf + sizeof buf - 1;
+  if (after != '\0') *end++ = after;
+  char* p = buf + sizeof buf - 1;
   const bool negative = n < 0;
   uint64_t magnitude = negative ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
-  uint64_t fraction = magnitude % static_cast<uint64_t>(scale);
-  magnitude /= static_cast<uint64_t>(scale);
+  uint64_t fraction = magnitude % scale;
+  magnitude /= scale;
   if (fraction != 0) {
-    int digits = decimals;
+    int digits = Decimals;
     while (fraction % 10 == 0) {
       fraction /= 10;
       --digits;
@@ -262,6 +277,35 @@ void AppendNumber(std::string& out, double value, int decimals) {
   out.append(p, static_cast<size_t>(end - p));
 }
 
+template <class Out>
+void append_number(Out& out, double value, int decimals, char after) {
+  switch (std::clamp(decimals, 1, 6)) {
+    case 1: append_number<1>(out, value, after); break;
+    case 2: append_number<2>(out, value, after); break;
+    case 3: append_number<3>(out, value, after); break;
+    case 4: append_number<4>(out, value, after); break;
+    case 5: append_number<5>(out, value, after); break;
+    default: append_number<6>(out, value, after); break;
+  }
+}
+
+// The file's numbers as AppendNumber writes them.
+void append_number(Buffer& out, double value, int decimals = 3) { append_number(out, value, decimals, '\0'); }
+
+}  // namespace
+
+void AppendNumber(std::string& out, double value, int decimals) { append_number(out, value, decimals, '\0'); }
+
+void Page::Number(double v, int decimals) { append_number(ops_, v, decimals, ' '); }
+
+void Buffer::Grow(size_t more) {
+  const size_t capacity = std::max(capacity_ * 2, size_ + more);
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
 // ---- fonts and pictures of one document ----------------------------------------------------------
 
 struct Writer::FontUse {
@@ -270,16 +314,17 @@ struct Writer::FontUse {
   std::string resource;      // "F1"
   int object = 0;        // of the Type0 font
   std::vector<bool> used, mapped;
-  std::vector<double> widths;  // per glyph, as Width1000 gives it; NaN until asked
-  std::map<uint32_t, std::string> unicode;  // glyph -> UTF-16BE hex of the text it shows
+  std::vector<uint32_t> glyphs;  // the glyphs shown, in the order first shown
+  GlyphTexts unicode;  // (glyph, UTF-16BE hex of the text it shows), in the order first shown
   // Per size: the font matrix in units and the underline's place.
   double xx = 0, yx = 0, xy = 0, yy = 0;
   double underline_position = 0, underline_thickness = 0;
   bool underline_known = false;
 
-  // Advance in thousandths of the em, as the PDF's widths give it; worked out once a document for
-  // each glyph of the face's first use, which every glyph shown passes through.
+  // Advance in thousandths of the em, as the PDF's widths give it; worked out once for each glyph
+  // of the face and kept with it.
   double Width1000(uint32_t glyph) {
+    std::vector<double>& widths = face->widths;
     if (glyph < widths.size() && !std::isnan(widths[glyph])) return widths[glyph];
     const double width = std::round(face->file->Advance(glyph) * 100000.0 / face->file->UnitsPerEm()) / 100.0;
     if (glyph < widths.size()) widths[glyph] = width;
@@ -295,7 +340,7 @@ struct Writer::ImageUse {
 Writer::Writer() {
   // Room for a slip's file, whose fonts go in plain: the file is not copied as it grows.
   out_.reserve(64 * 1024);
-  out_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
+  out_ += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
   NewObject();  // 1: catalog
   pages_object_ = NewObject();
   resources_object_ = NewObject();
@@ -336,10 +381,10 @@ Page& Writer::BeginPage(double width, double height) {
   page_.reset(new Page(*this));
   page_sizes_.emplace_back(UnitsToPoints(width), UnitsToPoints(height));
   // Units from the top-left corner to points from the bottom-left.
-  std::string& ops = page_->ops_;
+  Buffer& ops = page_->ops_;
   ops.reserve(32 * 1024);
   ops += "0.75 0 0 -0.75 0 ";
-  AppendNumber(ops, page_sizes_.back().second);
+  append_number(ops, page_sizes_.back().second);
   ops += " cm\n";
   return *page_;
 }
@@ -347,15 +392,15 @@ Page& Writer::BeginPage(double width, double height) {
 void Writer::EndPage() {
   if (!page_) return;
   const int content = NewObject();
-  Stream(content, "", page_->ops_, true);
+  Stream(content, "", page_->ops_.view(), true);
   const int page = NewObject();
   BeginObject(page);
   out_ += "<</Type/Page/Parent ";
   append_int(out_, static_cast<uint64_t>(pages_object_));
   out_ += " 0 R/MediaBox[0 0 ";
-  AppendNumber(out_, page_sizes_.back().first);
+  append_number(out_, page_sizes_.back().first);
   out_ += ' ';
-  AppendNumber(out_, page_sizes_.back().second);
+  append_number(out_, page_sizes_.back().second);
   out_ += "]/Resources ";
   append_int(out_, static_cast<uint64_t>(resources_object_));
   out_ += " 0 R/Contents ";
@@ -386,7 +431,7 @@ Writer::FontUse& Writer::FontOf(PangoFont* font) {
     use->object = NewObject();
     use->used.assign(static_cast<size_t>(face.file->GlyphCount()), false);
     use->mapped = use->used;
-    use->widths.assign(use->used.size(), std::nan(""));
+    if (face.widths.size() != use->used.size()) face.widths.assign(use->used.size(), std::nan(""));
   }
   cairo_matrix_t m;
   cairo_scaled_font_get_font_matrix(pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(font)), &m);
@@ -440,9 +485,9 @@ const std::string& Writer::ImageName(const Bitmap& bitmap) {
 
 void Writer::WriteFont(FontUse& font) {
   const truetype::FontFile& file = *font.face->file;
-  std::vector<uint32_t> glyphs;
-  for (uint32_t g = 0; g < font.used.size(); ++g)
-    if (font.used[g]) glyphs.push_back(g);
+  std::vector<uint32_t> glyphs = font.glyphs;
+  std::sort(glyphs.begin(), glyphs.end());
+  std::sort(font.unicode.begin(), font.unicode.end());
   // A subset's name: six capitals drawn from the glyphs it holds, then the font's own name.
   uint64_t hash = 1469598103934665603ull;
   for (uint32_t g : glyphs) hash = (hash ^ g) * 1099511628211ull;
@@ -495,17 +540,17 @@ void Writer::WriteFont(FontUse& font) {
   BeginObject(descriptor);
   out_ += "<</Type/FontDescriptor/FontName/" + name + "/Flags 4/FontBBox[";
   for (int i = 0; i < 4; ++i) {
-    AppendNumber(out_, file.BoundingBox()[i] * em, 1);
-    out_ += i < 3 ? " " : "";
+    append_number(out_, file.BoundingBox()[i] * em, 1);
+    if (i < 3) out_ += ' ';
   }
   out_ += "]/ItalicAngle ";
-  AppendNumber(out_, file.ItalicAngle(), 2);
+  append_number(out_, file.ItalicAngle(), 2);
   out_ += "/Ascent ";
-  AppendNumber(out_, file.Ascent() * em, 1);
+  append_number(out_, file.Ascent() * em, 1);
   out_ += "/Descent ";
-  AppendNumber(out_, file.Descent() * em, 1);
+  append_number(out_, file.Descent() * em, 1);
   out_ += "/CapHeight ";
-  AppendNumber(out_, file.CapHeight() * em, 1);
+  append_number(out_, file.CapHeight() * em, 1);
   out_ += "/StemV 80/FontFile2 ";
   append_int(out_, static_cast<uint64_t>(font_file));
   out_ += " 0 R>>\nendobj\n";
@@ -607,7 +652,7 @@ std::string Writer::Finish(const DocumentInfo& info) {
   out_ += " 0 R>>\nstartxref\n";
   append_int(out_, xref);
   out_ += "\n%%EOF\n";
-  return std::move(out_);
+  return std::string(out_.view());
 }
 
 // ---- page operators --------------------------------------------------------------------------
@@ -649,11 +694,8 @@ void Page::Transform(double a, double b, double c, double d, double e, double f)
 }
 
 namespace {
-void append_color(std::string& ops, TColor color) {
-  for (int shift : {0, 8, 16}) {
-    AppendNumber(ops, ((color >> shift) & 0xFF) / 255.0, 4);
-    ops += ' ';
-  }
+void append_color(Buffer& ops, TColor color) {
+  for (int shift : {0, 8, 16}) append_number(ops, ((color >> shift) & 0xFF) / 255.0, 4, ' ');
 }
 }  // namespace
 
@@ -837,7 +879,7 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
     Writer::FontUse& glyphs_of = *font.owner;
     if (&font != current) {
       flush_hex();
-      if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
+      if (open) ops_ += in_string ? std::string_view(">]TJ\n") : std::string_view("]TJ\n");
       open = in_string = false;
       ops_ += '/';
       ops_ += font.resource;
@@ -860,19 +902,22 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
     for (size_t i = run.first; i < run.first + run.count; ++i) {
       const ShapedGlyph& g = shape.glyphs[i];
       if (g.glyph >= glyphs_of.used.size()) continue;
-      if (!glyphs_of.used[g.glyph]) glyphs_of.used[g.glyph] = true;
+      if (!glyphs_of.used[g.glyph]) {
+        glyphs_of.used[g.glyph] = true;
+        glyphs_of.glyphs.push_back(g.glyph);
+      }
       // The text a glyph stands for, for copying and searching.
       if (g.text_length > 0 && !glyphs_of.mapped[g.glyph]) {
         std::string hex;
         append_utf16_hex(hex, std::string_view(shape.text + g.text_start, static_cast<size_t>(g.text_length)));
-        glyphs_of.unicode.emplace(g.glyph, std::move(hex));
+        glyphs_of.unicode.emplace_back(g.glyph, std::move(hex));
         glyphs_of.mapped[g.glyph] = true;
       }
       const double px = x + g.x, py = y + g.y;
       const double shift = px - pen_x;
       if (!open || py != pen_y || !(std::abs(shift) < 50)) {
         flush_hex();
-        if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
+        if (open) ops_ += in_string ? std::string_view(">]TJ\n") : std::string_view("]TJ\n");
         if (font.xx == font.yy && font.yx == 0 && font.xy == 0) {
           ops_ += "1 0 0 -1 ";
         } else {
@@ -892,7 +937,7 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
         // carried to the next glyph rather than written.
         flush_hex();
         if (in_string) ops_ += '>';
-        AppendNumber(ops_, -shift / advance_scale, 1);
+        append_number(ops_, -shift / advance_scale, 1);
         in_string = false;
         pen_x = px;
       }
@@ -912,7 +957,7 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
     }
   }
   flush_hex();
-  if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
+  if (open) ops_ += in_string ? std::string_view(">]TJ\n") : std::string_view("]TJ\n");
   ops_ += "ET\n";
   for (const Underline& u : underlines) Rectangle(u.x, u.y, u.w, u.h);
   if (!underlines.empty()) Fill();

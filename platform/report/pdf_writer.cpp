@@ -800,10 +800,15 @@ struct ShapedText {
   std::vector<ShapedGlyph> glyphs;
 };
 
-constexpr char kShapedKey[] = "orvo-pdf-glifos";
+// (the key's quark made once: looking the key's name up is most of what finding the data costs)
+GQuark shaped_key() {
+  static const GQuark key = g_quark_from_static_string("orvo-pdf-glifos");
+  return key;
+}
 
 const ShapedText& shaped(PangoLayout* layout) {
-  if (const auto* kept = static_cast<const ShapedText*>(g_object_get_data(reinterpret_cast<GObject*>(layout), kShapedKey))) return *kept;
+  if (const auto* kept = static_cast<const ShapedText*>(g_object_get_qdata(reinterpret_cast<GObject*>(layout), shaped_key())))
+    return *kept;
   auto* s = new ShapedText;
   s->text = pango_layout_get_text(layout);
   constexpr double k = 1.0 / PANGO_SCALE;
@@ -840,7 +845,8 @@ const ShapedText& shaped(PangoLayout* layout) {
     s->runs.push_back(r);
   } while (pango_layout_iter_next_run(it));
   pango_layout_iter_free(it);
-  g_object_set_data_full(reinterpret_cast<GObject*>(layout), kShapedKey, s, [](gpointer p) { delete static_cast<ShapedText*>(p); });
+  g_object_set_qdata_full(reinterpret_cast<GObject*>(layout), shaped_key(), s,
+                          [](gpointer p) { delete static_cast<ShapedText*>(p); });
   return *s;
 }
 

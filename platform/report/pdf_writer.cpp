@@ -905,9 +905,13 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
       }
       underlines.push_back({x + run.x, y + run.baseline - font.underline_position, run.width, font.underline_thickness});
     }
-    for (size_t i = run.first; i < run.first + run.count; ++i) {
-      const ShapedGlyph& g = shape.glyphs[i];
-      if (g.glyph >= glyphs_of.used.size()) continue;
+    // (held here, so that the writes below are not taken for changes to them)
+    const size_t glyph_count = glyphs_of.used.size();
+    const double* const widths = glyphs_of.face->widths.data();
+    const ShapedGlyph* const run_end = shape.glyphs.data() + run.first + run.count;
+    for (const ShapedGlyph* it = shape.glyphs.data() + run.first; it != run_end; ++it) {
+      const ShapedGlyph g = *it;
+      if (g.glyph >= glyph_count) continue;
       if (!glyphs_of.used[g.glyph]) {
         glyphs_of.used[g.glyph] = true;
         glyphs_of.glyphs.push_back(g.glyph);
@@ -958,7 +962,8 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
       hex[hex_size + 2] = kHex[(g.glyph >> 4) & 0xF];
       hex[hex_size + 3] = kHex[g.glyph & 0xF];
       hex_size += 4;
-      pen_x += glyphs_of.Width1000(g.glyph) * advance_scale;
+      const double width = widths[g.glyph];
+      pen_x += (std::isnan(width) ? glyphs_of.Width1000(g.glyph) : width) * advance_scale;
       pen_y = py;
     }
   }

@@ -23,6 +23,10 @@ namespace {
 
 constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 template <class Out>
 void append_int(Out& out, uint64_t n) {
@@ -250,29 +254,37 @@ void append_number(Out& out, double value, char after) {
     if (after != '\0') out += after;
     return;
   }
-  // Written backwards into a buffer and appended at once: the fraction's digits without its
-  // trailing zeros, the point, the whole part, the sign.
-  char buf[32];
-  char* end = buf + sizeof buf - 1;
-  if (after != '\0') *end++ = after;
-  char* p = buf + sizeof buf - 1;
+  // Written backwards into a buffer and appended at once: the decimals without their trailing
+  // zeros (none, and no point, when they are all zeros), the point, the whole part two digits
+  // at a time, the sign.
+  char buf[40];
+  char* const last = buf + sizeof buf - 1;  // where `after` goes after the decimals
+  char* p = last;
+  char* end = last;
   const bool negative = n < 0;
-  uint64_t magnitude = negative ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
-  uint64_t fraction = magnitude % scale;
-  magnitude /= scale;
+  const uint64_t magnitude = negative ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
+  uint64_t whole = magnitude / scale, fraction = magnitude % scale;
   if (fraction != 0) {
-    int digits = Decimals;
-    while (fraction % 10 == 0) {
-      fraction /= 10;
-      --digits;
-    }
-    for (; digits > 0; --digits, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    for (int i = 0; i < Decimals; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    while (end[-1] == '0') --end;
     *--p = '.';
   }
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (whole >= 100) {
+    const auto pair = static_cast<size_t>(whole % 100) * 2;
+    whole /= 100;
+    p -= 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
+  }
+  if (whole >= 10) {
+    const auto pair = static_cast<size_t>(whole) * 2;
+    p -= 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
+  } else {
+    *--p = static_cast<char>('0' + whole);
+  }
+  if (after != '\0') *end++ = after;
   if (negative) *--p = '-';
   out.append(p, static_cast<size_t>(end - p));
 }

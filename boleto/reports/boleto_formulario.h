@@ -98,7 +98,9 @@ class TOrvoBoletoFCFortesFr {
   // box reaches down over theirs. Instructions that do not fit even then raise EOrvoBoleto naming
   // the title and how many lines the box holds: a slip is never printed with some left out.
   void PreencherInstrucoes(report::Band& b, const std::string& texto) const;
-  // Loads the bank logo into the image named on the band.
+  // Loads the bank logo into the image named on the band: the file is looked for once a print
+  // and its picture shown on every slip of it (the component's event, when set, is asked each
+  // time).
   void CarregarLogo(report::Band& b, const std::string& nome) const;
   // Draws the barcode and typed line of the current title into the named elements.
   void PreencherCodigo(report::Band& b, const std::string& barras, const std::string& linha) const;
@@ -139,6 +141,9 @@ class TOrvoBoletoFCFortesFr {
   report::Report fRelatorio;
   reports::BandasDoFormulario fBandas;
   int fIndice = 0;
+  // The bank logo of this print, once looked for.
+  mutable bool fLogoProcurado = false;
+  mutable std::shared_ptr<const report::Bitmap> fLogo;
 };
 
 // The margins of a layout (mm), replaced by the component's where it sets them.

@@ -1,6 +1,8 @@
 // boleto/reports/boleto_impressao.cpp
 #include "boleto/reports/boleto_impressao.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "foundation/util_filesio.h"
@@ -98,13 +100,14 @@ void TOrvoBoletoFCClass::CarregaLogo(report::Image& PictureLogo, int NumeroBanco
     return;
   }
   const std::string arquivo = ArquivoLogo();
-  std::error_code erro;
-  if (!std::filesystem::exists(arquivo, erro)) return;
-  const int64_t hora = std::filesystem::last_write_time(arquivo, erro).time_since_epoch().count();
-  const uintmax_t tamanho = erro ? 0 : std::filesystem::file_size(arquivo, erro);
-  if (erro || !fLogo || arquivo != fLogoArquivo || hora != fLogoHora || tamanho != fLogoTamanho) {
+  // Whether it is there, when it was written and its size, in one look.
+  struct stat dados {};
+  if (::stat(arquivo.c_str(), &dados) != 0) return;
+  const int64_t hora = static_cast<int64_t>(dados.st_mtim.tv_sec) * 1000000000 + dados.st_mtim.tv_nsec;
+  const auto tamanho = static_cast<uintmax_t>(dados.st_size);
+  if (!fLogo || arquivo != fLogoArquivo || hora != fLogoHora || tamanho != fLogoTamanho) {
     PictureLogo.LoadFromFile(arquivo);
-    fLogo = erro ? nullptr : PictureLogo.Picture;
+    fLogo = PictureLogo.Picture;
     fLogoArquivo = arquivo;
     fLogoHora = hora;
     fLogoTamanho = tamanho;

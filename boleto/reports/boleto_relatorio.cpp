@@ -328,7 +328,13 @@ void TOrvoBoletoFCFortesFr::CarregarLogo(Band& b, const std::string& nome) const
   auto* i = dynamic_cast<report::Image*>(b.Find(nome));
   if (i == nullptr) return;
   i->Clear();
+  if (fLogoProcurado && !fBoletoFC.OnObterLogo) {
+    i->Picture = fLogo;
+    return;
+  }
   fBoletoFC.CarregaLogo(*i, Boleto().Banco().Numero());
+  fLogo = i->Picture;
+  fLogoProcurado = true;
 }
 
 void TOrvoBoletoFCFortesFr::PreencherCodigo(Band& b, const std::string& barras, const std::string& linha) const {

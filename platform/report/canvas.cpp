@@ -200,25 +200,28 @@ TextLayout::TextLayout(const Font& font, std::string_view text, double wrap_widt
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }
 
+void TextLayout::Extents() const {
+  if (extents_known_) return;
+  pango_layout_get_extents(layout_, &ink_, &logical_);
+  extents_known_ = true;
+}
+
 double TextLayout::Width() const {
-  PangoRectangle logical;
-  pango_layout_get_extents(layout_, nullptr, &logical);
-  return from_pango(logical.width);
+  Extents();
+  return from_pango(logical_.width);
 }
 
 double TextLayout::Height() const {
-  PangoRectangle logical;
-  pango_layout_get_extents(layout_, nullptr, &logical);
-  return from_pango(logical.height);
+  Extents();
+  return from_pango(logical_.height);
 }
 
 void TextLayout::InkExtents(double& x, double& y, double& w, double& h) const {
-  PangoRectangle ink;
-  pango_layout_get_extents(layout_, &ink, nullptr);
-  x = from_pango(ink.x);
-  y = from_pango(ink.y);
-  w = from_pango(ink.width);
-  h = from_pango(ink.height);
+  Extents();
+  x = from_pango(ink_.x);
+  y = from_pango(ink_.y);
+  w = from_pango(ink_.width);
+  h = from_pango(ink_.height);
 }
 
 int TextLayout::LineCount() const { return pango_layout_get_line_count(layout_); }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <typeinfo>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/internal/canvas.h"
@@ -101,10 +100,8 @@ Element& Container::Insert(std::unique_ptr<Element> element) {
 Element* Container::Find(std::string_view name) const {
   for (const auto& c : controls_) {
     if (c->Name == name) return c.get();
-    // (a panel is known by its type alone, Panel having no subclasses: cheaper than a cast
-    // through the hierarchy for every element passed)
-    if (typeid(*c) == typeid(Panel))
-      if (Element* found = static_cast<const Panel&>(*c).Find(name)) return found;
+    if (const Container* nested = c->Nested())
+      if (Element* found = nested->Find(name)) return found;
   }
   return nullptr;
 }

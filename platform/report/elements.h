@@ -103,6 +103,8 @@ class Element {
 
  private:
   friend class Container;
+  // The elements held inside this one (a panel's), for Find.
+  virtual const Container* Nested() const { return nullptr; }
   Container* parent_ = nullptr;
 };
 
@@ -233,6 +235,9 @@ class Panel final : public Element, public Container {
   std::unique_ptr<Element> Clone() const override;
   void Draw(Canvas& canvas, const PageInfo& page, double x, double y) const override;
   void ListText(const PageInfo& page, double x, double y, const Rect& clip, std::vector<TextRun>& runs) const override;
+
+ private:
+  const Container* Nested() const override { return this; }
 };
 
 // A bar code or 2D code of `Caption`. Linear codes fill the height (less the text line when

@@ -23,8 +23,13 @@ namespace {
 
 constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-void append_int(std::string& out, uint64_t n) {
+template <class Out>
+void append_int(Out& out, uint64_t n) {
   char digits[24];
   char* end = digits + sizeof digits;
   char* p = end;
@@ -35,7 +40,8 @@ void append_int(std::string& out, uint64_t n) {
   out.append(p, static_cast<size_t>(end - p));
 }
 
-void append_hex4(std::string& out, uint32_t v) {
+template <class Out>
+void append_hex4(Out& out, uint32_t v) {
   const char h[4] = {kHex[(v >> 12) & 0xF], kHex[(v >> 8) & 0xF], kHex[(v >> 4) & 0xF], kHex[v & 0xF]};
   out.append(h, 4);
 }
@@ -61,7 +67,8 @@ std::string deflate_fast(std::string_view data) {
 }
 
 // UTF-16BE hex of UTF-8 text (invalid bytes become U+FFFD).
-void append_utf16_hex(std::string& out, std::string_view s) {
+template <class Out>
+void append_utf16_hex(Out& out, std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     uint32_t cp = 0xFFFD;
@@ -92,7 +99,8 @@ void append_utf16_hex(std::string& out, std::string_view s) {
 }
 
 // A PDF text string of UTF-8 text: UTF-16BE behind its byte-order mark, in hex.
-void append_text_string(std::string& out, std::string_view utf8) {
+template <class Out>
+void append_text_string(Out& out, std::string_view utf8) {
   out += "<FEFF";
   append_utf16_hex(out, utf8);
   out += '>';
@@ -105,6 +113,8 @@ struct LoadedFace {
   hb_blob_t* blob = nullptr;
   std::unique_ptr<truetype::FontFile> file;
   std::string error;  // why it cannot be embedded, when it cannot
+  // Each glyph's advance in thousandths of the em, as the PDF's widths give it; NaN until asked.
+  mutable std::vector<double> widths;
 };
 
 class FaceCache {
@@ -193,15 +203,18 @@ std::shared_ptr<const EncodedImage> encoded(const Bitmap& bitmap) {
 // subset file, the widths' array and the character map. A run's slips of the same beneficiary show
 // mostly the same glyphs, so the last few are kept per thread and written again as they were made;
 // one that shows another glyph, or the same glyph for another text, is made anew.
+// The text each glyph shows, a glyph once.
+using GlyphTexts = std::vector<std::pair<uint32_t, std::string>>;
+
 struct FontParts {
   const void* face = nullptr;
   std::vector<uint32_t> glyphs;
-  std::map<uint32_t, std::string> unicode;
+  GlyphTexts unicode;
   std::string subset, widths, cmap;
 };
 
 std::shared_ptr<const FontParts> kept_font_parts(const void* face, const std::vector<uint32_t>& glyphs,
-                                                 const std::map<uint32_t, std::string>& unicode,
+                                                 const GlyphTexts& unicode,
                                                  const std::function<void(FontParts&)>& make) {
   thread_local std::list<std::shared_ptr<const FontParts>> kept;
   for (auto it = kept.begin(); it != kept.end(); ++it)
@@ -221,35 +234,88 @@ std::shared_ptr<const FontParts> kept_font_parts(const void* face, const std::ve
 
 }  // namespace
 
-void AppendNumber(std::string& out, double value, int decimals) {
-  decimals = std::clamp(decimals, 1, 6);
-  const int64_t scale = kPowersOfTen[decimals];
+namespace {
+
+// AppendNumber at a fixed number of decimals, so that the divisions are by constants.
+// `after`, when not '\0', follows the number.
+template <int Decimals, class Out>
+void append_number(Out& out, double value, char after) {
+  constexpr int64_t scale = kPowersOfTen[Decimals];
   double scaled = std::isfinite(value) ? value * static_cast<double>(scale) : 0.0;
   scaled = std::clamp(scaled, -9e15, 9e15);
-  int64_t n = std::llround(scaled);
+  // Rounded half away from zero, as llround does, without the library call: the part cut off
+  // by the conversion is exact below 2^53.
+  int64_t n = static_cast<int64_t>(scaled);
+  const double cut = scaled - static_cast<double>(n);
+  if (cut >= 0.5) ++n;
+  else if (cut <= -0.5) --n;
   if (n == 0) {
     out += '0';
+    if (after != '\0') out += after;
     return;
   }
-  if (n < 0) {
-    out += '-';
-    n = -n;
+  // Written backwards into a buffer and appended at once: the decimals without their trailing
+  // zeros (none, and no point, when they are all zeros), the point, the whole part two digits
+  // at a time, the sign.
+  char buf[40];
+  char* const last = buf + sizeof buf - 1;  // where `after` goes after the decimals
+  char* p = last;
+  char* end = last;
+  const bool negative = n < 0;
+  const uint64_t magnitude = negative ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
+  uint64_t whole = magnitude / scale, fraction = magnitude % scale;
+  if (fraction != 0) {
+    for (int i = 0; i < Decimals; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    while (end[-1] == '0') --end;
+    *--p = '.';
   }
-  append_int(out, static_cast<uint64_t>(n / scale));
-  int64_t fraction = n % scale;
-  if (fraction == 0) return;
-  int digits = decimals;
-  while (fraction % 10 == 0) {
-    fraction /= 10;
-    --digits;
+  while (whole >= 100) {
+    const auto pair = static_cast<size_t>(whole % 100) * 2;
+    whole /= 100;
+    p -= 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
   }
-  char buf[8];
-  for (int i = digits - 1; i >= 0; --i) {
-    buf[i] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
+  if (whole >= 10) {
+    const auto pair = static_cast<size_t>(whole) * 2;
+    p -= 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
+  } else {
+    *--p = static_cast<char>('0' + whole);
   }
-  out += '.';
-  out.append(buf, static_cast<size_t>(digits));
+  if (after != '\0') *end++ = after;
+  if (negative) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
+}
+
+template <class Out>
+void append_number(Out& out, double value, int decimals, char after) {
+  switch (std::clamp(decimals, 1, 6)) {
+    case 1: append_number<1>(out, value, after); break;
+    case 2: append_number<2>(out, value, after); break;
+    case 3: append_number<3>(out, value, after); break;
+    case 4: append_number<4>(out, value, after); break;
+    case 5: append_number<5>(out, value, after); break;
+    default: append_number<6>(out, value, after); break;
+  }
+}
+
+// The file's numbers as AppendNumber writes them.
+void append_number(Buffer& out, double value, int decimals = 3) { append_number(out, value, decimals, '\0'); }
+
+}  // namespace
+
+void AppendNumber(std::string& out, double value, int decimals) { append_number(out, value, decimals, '\0'); }
+
+void Page::Number(double v, int decimals) { append_number(ops_, v, decimals, ' '); }
+
+void Buffer::Grow(size_t more) {
+  const size_t capacity = std::max(capacity_ * 2, size_ + more);
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
 }
 
 // ---- fonts and pictures of one document ----------------------------------------------------------
@@ -260,16 +326,17 @@ struct Writer::FontUse {
   std::string resource;      // "F1"
   int object = 0;        // of the Type0 font
   std::vector<bool> used, mapped;
-  std::vector<double> widths;  // per glyph, as Width1000 gives it; NaN until asked
-  std::map<uint32_t, std::string> unicode;  // glyph -> UTF-16BE hex of the text it shows
+  std::vector<uint32_t> glyphs;  // the glyphs shown, in the order first shown
+  GlyphTexts unicode;  // (glyph, UTF-16BE hex of the text it shows), in the order first shown
   // Per size: the font matrix in units and the underline's place.
   double xx = 0, yx = 0, xy = 0, yy = 0;
   double underline_position = 0, underline_thickness = 0;
   bool underline_known = false;
 
-  // Advance in thousandths of the em, as the PDF's widths give it; worked out once a document for
-  // each glyph of the face's first use, which every glyph shown passes through.
+  // Advance in thousandths of the em, as the PDF's widths give it; worked out once for each glyph
+  // of the face and kept with it.
   double Width1000(uint32_t glyph) {
+    std::vector<double>& widths = face->widths;
     if (glyph < widths.size() && !std::isnan(widths[glyph])) return widths[glyph];
     const double width = std::round(face->file->Advance(glyph) * 100000.0 / face->file->UnitsPerEm()) / 100.0;
     if (glyph < widths.size()) widths[glyph] = width;
@@ -283,7 +350,9 @@ struct Writer::ImageUse {
 };
 
 Writer::Writer() {
-  out_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
+  // Room for a slip's file, whose fonts go in plain: the file is not copied as it grows.
+  out_.reserve(64 * 1024);
+  out_ += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
   NewObject();  // 1: catalog
   pages_object_ = NewObject();
   resources_object_ = NewObject();
@@ -324,10 +393,10 @@ Page& Writer::BeginPage(double width, double height) {
   page_.reset(new Page(*this));
   page_sizes_.emplace_back(UnitsToPoints(width), UnitsToPoints(height));
   // Units from the top-left corner to points from the bottom-left.
-  std::string& ops = page_->ops_;
+  Buffer& ops = page_->ops_;
   ops.reserve(32 * 1024);
   ops += "0.75 0 0 -0.75 0 ";
-  AppendNumber(ops, page_sizes_.back().second);
+  append_number(ops, page_sizes_.back().second);
   ops += " cm\n";
   return *page_;
 }
@@ -335,15 +404,15 @@ Page& Writer::BeginPage(double width, double height) {
 void Writer::EndPage() {
   if (!page_) return;
   const int content = NewObject();
-  Stream(content, "", page_->ops_, true);
+  Stream(content, "", page_->ops_.view(), true);
   const int page = NewObject();
   BeginObject(page);
   out_ += "<</Type/Page/Parent ";
   append_int(out_, static_cast<uint64_t>(pages_object_));
   out_ += " 0 R/MediaBox[0 0 ";
-  AppendNumber(out_, page_sizes_.back().first);
+  append_number(out_, page_sizes_.back().first);
   out_ += ' ';
-  AppendNumber(out_, page_sizes_.back().second);
+  append_number(out_, page_sizes_.back().second);
   out_ += "]/Resources ";
   append_int(out_, static_cast<uint64_t>(resources_object_));
   out_ += " 0 R/Contents ";
@@ -374,7 +443,7 @@ Writer::FontUse& Writer::FontOf(PangoFont* font) {
     use->object = NewObject();
     use->used.assign(static_cast<size_t>(face.file->GlyphCount()), false);
     use->mapped = use->used;
-    use->widths.assign(use->used.size(), std::nan(""));
+    if (face.widths.size() != use->used.size()) face.widths.assign(use->used.size(), std::nan(""));
   }
   cairo_matrix_t m;
   cairo_scaled_font_get_font_matrix(pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(font)), &m);
@@ -428,9 +497,9 @@ const std::string& Writer::ImageName(const Bitmap& bitmap) {
 
 void Writer::WriteFont(FontUse& font) {
   const truetype::FontFile& file = *font.face->file;
-  std::vector<uint32_t> glyphs;
-  for (uint32_t g = 0; g < font.used.size(); ++g)
-    if (font.used[g]) glyphs.push_back(g);
+  std::vector<uint32_t> glyphs = font.glyphs;
+  std::sort(glyphs.begin(), glyphs.end());
+  std::sort(font.unicode.begin(), font.unicode.end());
   // A subset's name: six capitals drawn from the glyphs it holds, then the font's own name.
   uint64_t hash = 1469598103934665603ull;
   for (uint32_t g : glyphs) hash = (hash ^ g) * 1099511628211ull;
@@ -483,17 +552,17 @@ void Writer::WriteFont(FontUse& font) {
   BeginObject(descriptor);
   out_ += "<</Type/FontDescriptor/FontName/" + name + "/Flags 4/FontBBox[";
   for (int i = 0; i < 4; ++i) {
-    AppendNumber(out_, file.BoundingBox()[i] * em, 1);
-    out_ += i < 3 ? " " : "";
+    append_number(out_, file.BoundingBox()[i] * em, 1);
+    if (i < 3) out_ += ' ';
   }
   out_ += "]/ItalicAngle ";
-  AppendNumber(out_, file.ItalicAngle(), 2);
+  append_number(out_, file.ItalicAngle(), 2);
   out_ += "/Ascent ";
-  AppendNumber(out_, file.Ascent() * em, 1);
+  append_number(out_, file.Ascent() * em, 1);
   out_ += "/Descent ";
-  AppendNumber(out_, file.Descent() * em, 1);
+  append_number(out_, file.Descent() * em, 1);
   out_ += "/CapHeight ";
-  AppendNumber(out_, file.CapHeight() * em, 1);
+  append_number(out_, file.CapHeight() * em, 1);
   out_ += "/StemV 80/FontFile2 ";
   append_int(out_, static_cast<uint64_t>(font_file));
   out_ += " 0 R>>\nendobj\n";
@@ -595,7 +664,7 @@ std::string Writer::Finish(const DocumentInfo& info) {
   out_ += " 0 R>>\nstartxref\n";
   append_int(out_, xref);
   out_ += "\n%%EOF\n";
-  return std::move(out_);
+  return std::string(out_.view());
 }
 
 // ---- page operators --------------------------------------------------------------------------
@@ -637,11 +706,8 @@ void Page::Transform(double a, double b, double c, double d, double e, double f)
 }
 
 namespace {
-void append_color(std::string& ops, TColor color) {
-  for (int shift : {0, 8, 16}) {
-    AppendNumber(ops, ((color >> shift) & 0xFF) / 255.0, 4);
-    ops += ' ';
-  }
+void append_color(Buffer& ops, TColor color) {
+  for (int shift : {0, 8, 16}) append_number(ops, ((color >> shift) & 0xFF) / 255.0, 4, ' ');
 }
 }  // namespace
 
@@ -746,10 +812,15 @@ struct ShapedText {
   std::vector<ShapedGlyph> glyphs;
 };
 
-constexpr char kShapedKey[] = "orvo-pdf-glifos";
+// (the key's quark made once: looking the key's name up is most of what finding the data costs)
+GQuark shaped_key() {
+  static const GQuark key = g_quark_from_static_string("orvo-pdf-glifos");
+  return key;
+}
 
 const ShapedText& shaped(PangoLayout* layout) {
-  if (const auto* kept = static_cast<const ShapedText*>(g_object_get_data(reinterpret_cast<GObject*>(layout), kShapedKey))) return *kept;
+  if (const auto* kept = static_cast<const ShapedText*>(g_object_get_qdata(reinterpret_cast<GObject*>(layout), shaped_key())))
+    return *kept;
   auto* s = new ShapedText;
   s->text = pango_layout_get_text(layout);
   constexpr double k = 1.0 / PANGO_SCALE;
@@ -786,7 +857,8 @@ const ShapedText& shaped(PangoLayout* layout) {
     s->runs.push_back(r);
   } while (pango_layout_iter_next_run(it));
   pango_layout_iter_free(it);
-  g_object_set_data_full(reinterpret_cast<GObject*>(layout), kShapedKey, s, [](gpointer p) { delete static_cast<ShapedText*>(p); });
+  g_object_set_qdata_full(reinterpret_cast<GObject*>(layout), shaped_key(), s,
+                          [](gpointer p) { delete static_cast<ShapedText*>(p); });
   return *s;
 }
 
@@ -804,6 +876,13 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
     double x, y, w, h;
   };
   std::vector<Underline> underlines;
+  // A string's glyph numbers gathered here and appended at once.
+  char hex[512];
+  size_t hex_size = 0;
+  const auto flush_hex = [&] {
+    ops_.append(hex, hex_size);
+    hex_size = 0;
+  };
   ops_ += "BT\n";
   for (const ShapedRun& run : shape.runs) {
     if (state_.clipped) {
@@ -817,7 +896,8 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
     Writer::FontUse& font = writer_.FontOf(run.font);
     Writer::FontUse& glyphs_of = *font.owner;
     if (&font != current) {
-      if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
+      flush_hex();
+      if (open) ops_ += in_string ? std::string_view(">]TJ\n") : std::string_view("]TJ\n");
       open = in_string = false;
       ops_ += '/';
       ops_ += font.resource;
@@ -837,21 +917,29 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
       }
       underlines.push_back({x + run.x, y + run.baseline - font.underline_position, run.width, font.underline_thickness});
     }
-    for (size_t i = run.first; i < run.first + run.count; ++i) {
-      const ShapedGlyph& g = shape.glyphs[i];
-      if (g.glyph >= glyphs_of.used.size()) continue;
-      if (!glyphs_of.used[g.glyph]) glyphs_of.used[g.glyph] = true;
+    // (held here, so that the writes below are not taken for changes to them)
+    const size_t glyph_count = glyphs_of.used.size();
+    const double* const widths = glyphs_of.face->widths.data();
+    const ShapedGlyph* const run_end = shape.glyphs.data() + run.first + run.count;
+    for (const ShapedGlyph* it = shape.glyphs.data() + run.first; it != run_end; ++it) {
+      const ShapedGlyph g = *it;
+      if (g.glyph >= glyph_count) continue;
+      if (!glyphs_of.used[g.glyph]) {
+        glyphs_of.used[g.glyph] = true;
+        glyphs_of.glyphs.push_back(g.glyph);
+      }
       // The text a glyph stands for, for copying and searching.
       if (g.text_length > 0 && !glyphs_of.mapped[g.glyph]) {
         std::string hex;
         append_utf16_hex(hex, std::string_view(shape.text + g.text_start, static_cast<size_t>(g.text_length)));
-        glyphs_of.unicode.emplace(g.glyph, std::move(hex));
+        glyphs_of.unicode.emplace_back(g.glyph, std::move(hex));
         glyphs_of.mapped[g.glyph] = true;
       }
       const double px = x + g.x, py = y + g.y;
       const double shift = px - pen_x;
       if (!open || py != pen_y || !(std::abs(shift) < 50)) {
-        if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
+        flush_hex();
+        if (open) ops_ += in_string ? std::string_view(">]TJ\n") : std::string_view("]TJ\n");
         if (font.xx == font.yy && font.yx == 0 && font.xy == 0) {
           ops_ += "1 0 0 -1 ";
         } else {
@@ -869,19 +957,30 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
       } else if (std::abs(shift / advance_scale) >= 0.5) {
         // TJ's numbers move back by thousandths of the em; a smaller slip than half of one is
         // carried to the next glyph rather than written.
+        flush_hex();
         if (in_string) ops_ += '>';
-        AppendNumber(ops_, -shift / advance_scale, 1);
+        append_number(ops_, -shift / advance_scale, 1);
         in_string = false;
         pen_x = px;
       }
-      if (!in_string) ops_ += '<';
+      if (!in_string) {
+        flush_hex();
+        ops_ += '<';
+      }
       in_string = true;
-      append_hex4(ops_, g.glyph);
-      pen_x += glyphs_of.Width1000(g.glyph) * advance_scale;
+      if (hex_size + 4 > sizeof hex) flush_hex();
+      hex[hex_size] = kHex[(g.glyph >> 12) & 0xF];
+      hex[hex_size + 1] = kHex[(g.glyph >> 8) & 0xF];
+      hex[hex_size + 2] = kHex[(g.glyph >> 4) & 0xF];
+      hex[hex_size + 3] = kHex[g.glyph & 0xF];
+      hex_size += 4;
+      const double width = widths[g.glyph];
+      pen_x += (std::isnan(width) ? glyphs_of.Width1000(g.glyph) : width) * advance_scale;
       pen_y = py;
     }
   }
-  if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
+  flush_hex();
+  if (open) ops_ += in_string ? std::string_view(">]TJ\n") : std::string_view("]TJ\n");
   ops_ += "ET\n";
   for (const Underline& u : underlines) Rectangle(u.x, u.y, u.w, u.h);
   if (!underlines.empty()) Fill();

@@ -38,8 +38,13 @@ class TextLayout {
   bool Underlined() const { return underline_; }
 
  private:
+  // The layout's ink and logical rectangles, asked of pango once.
+  void Extents() const;
+
   PangoLayout* layout_;
   bool underline_;
+  mutable bool extents_known_ = false;
+  mutable PangoRectangle ink_{}, logical_{};
 };
 
 // Drawing operations in page units, onto a cairo context (pictures of pages, printing) or a page

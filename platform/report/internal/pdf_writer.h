@@ -7,7 +7,9 @@
 #pragma once
 #include <pango/pango.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +37,67 @@ class EFontNotEmbeddable : public EReportError {
 void AppendNumber(std::string& out, double value, int decimals = 3);
 
 class Writer;
+
+// The bytes of a page's operators or of the file as they are written: small pieces appended
+// inline (a literal's length known where it is written), the room doubled when it runs out.
+class Buffer {
+ public:
+  Buffer() = default;
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+
+  void reserve(size_t n) {
+    if (n > capacity_) Grow(n - size_);
+  }
+  void append(const char* p, size_t n) {
+    if (n > capacity_ - size_) Grow(n);
+    char* d = data_.get() + size_;
+    size_ += n;
+    // Most pieces are a few bytes: copied in place by two overlapping moves.
+    if (n >= 8 && n <= 16) {
+      uint64_t head, tail;
+      std::memcpy(&head, p, 8);
+      std::memcpy(&tail, p + n - 8, 8);
+      std::memcpy(d, &head, 8);
+      std::memcpy(d + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+      uint32_t head, tail;
+      std::memcpy(&head, p, 4);
+      std::memcpy(&tail, p + n - 4, 4);
+      std::memcpy(d, &head, 4);
+      std::memcpy(d + n - 4, &tail, 4);
+    } else if (n > 0 && n < 4) {
+      d[0] = p[0];
+      d[n / 2] = p[n / 2];
+      d[n - 1] = p[n - 1];
+    } else if (n > 16) {
+      std::memcpy(d, p, n);
+    }
+  }
+  template <size_t N>
+  Buffer& operator+=(const char (&literal)[N]) {
+    append(literal, N - 1);
+    return *this;
+  }
+  Buffer& operator+=(std::string_view s) {
+    append(s.data(), s.size());
+    return *this;
+  }
+  Buffer& operator+=(char c) {
+    if (size_ == capacity_) Grow(1);
+    data_[size_++] = c;
+    return *this;
+  }
+  size_t size() const { return size_; }
+  const char* data() const { return data_.get(); }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  void Grow(size_t more);
+
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0, capacity_ = 0;
+};
 
 // The drawing operations of one page, written as PDF operators.
 class Page {
@@ -75,13 +138,11 @@ class Page {
   // The bounding box on the page of a box in the current coordinates.
   void OnPage(double x, double y, double w, double h, double box[4]) const;
   explicit Page(Writer& writer) : writer_(writer) {}
-  void Number(double v, int decimals = 3) {
-    AppendNumber(ops_, v, decimals);
-    ops_ += ' ';
-  }
+  // The number as AppendNumber writes it, and a space.
+  void Number(double v, int decimals = 3);
 
   Writer& writer_;
-  std::string ops_;
+  Buffer ops_;
   double last_rectangle_[4] = {0, 0, 0, 0};  // the rectangle a clip takes: the last one drawn
   State state_;
   std::vector<State> saved_;
@@ -112,7 +173,7 @@ class Writer {
   void Stream(int number, std::string_view dictionary, std::string_view data, bool deflate);
   void WriteFont(FontUse& font);
 
-  std::string out_;
+  Buffer out_;
   std::vector<size_t> offsets_;  // of object n at n - 1
   std::vector<int> page_objects_;
   std::vector<std::pair<double, double>> page_sizes_;

@@ -100,12 +100,26 @@ std::string TOrvoBancoBrasil::DigitoDoNossoNumero(const std::string& numero) {
 }
 
 std::string TOrvoBancoBrasil::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
+  return CampoDoNossoNumero(ATitulo, FormatarNossoNumero(ATitulo));
+}
+
+std::string TOrvoBancoBrasil::CampoDoNossoNumero(TOrvoTitulo& ATitulo, const std::string& completo) {
   const int l = rtl::Utf8Length(Boleto().Cedente().Convenio);
-  const std::string completo = FormatarNossoNumero(ATitulo);
   if ((l == 6 && CalcularTamMaximoNossoNumero(ATitulo.Carteira(), foundation::FiltrarDigitos(ATitulo.NossoNumero())) == 17) ||
       l == 7 || fpAOwner.TipoCobranca() == cobBancoDoBrasilAPI)
     return completo;
   return completo + "-" + DigitoDoNossoNumero(completo);
+}
+
+TValoresDoTitulo TOrvoBancoBrasil::MontarValoresDoTitulo(TOrvoTitulo& ATitulo) {
+  const std::string completo = FormatarNossoNumero(ATitulo);
+  TValoresDoTitulo v;
+  // (the API's form leads with "000", which the barcode does not carry)
+  v.CodigoBarras = MontarCodigoBarrasDoNumero(
+      ATitulo, fpAOwner.TipoCobranca() == cobBancoDoBrasilAPI ? completo.substr(3) : completo);
+  v.NossoNumero = CampoDoNossoNumero(ATitulo, completo);
+  v.LinhaDigitavel = MontarLinhaDigitavel(v.CodigoBarras, &ATitulo);
+  return v;
 }
 
 std::string TOrvoBancoBrasil::MontarCampoCodigoCedente(TOrvoTitulo&) {
@@ -154,7 +168,7 @@ std::string TOrvoBancoBrasil::MontarCodigoBarrasDoNumero(TOrvoTitulo& ATitulo, c
     }
     codigo += ATitulo.Carteira();
   }
-  if (codigo.size() != 43 || foundation::FiltrarDigitos(codigo) != codigo)
+  if (codigo.size() != 43 || !std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; }))
     throw EOrvoBoleto("Código de barras inválido para o título \"" + ATitulo.NumeroDocumento + "\": " + codigo);
   return codigo.substr(0, 4) + CalcularDACCodigoBarras(codigo) + codigo.substr(4);
 }

@@ -511,13 +511,11 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
 
 // The title's answer, every value as the bank's layout builds it, added to `resposta`.
 void AcrescentarRespostaDoTitulo(std::string& resposta, TOrvoBanco& banco, TOrvoTitulo& t, const std::string& secao) {
-  const std::string codigo = banco.MontarCodigoBarras(t);
-  const std::string nosso_numero = banco.MontarCampoNossoNumero(t);
-  const std::string linha = banco.MontarLinhaDigitavel(codigo, &t);
+  const TValoresDoTitulo v = banco.MontarValoresDoTitulo(t);
   for (std::string_view parte : {std::string_view("["), std::string_view(secao), std::string_view("]\r\nNossoNumero="),
-                                 std::string_view(nosso_numero), std::string_view("\r\nCodigoBarras="),
-                                 std::string_view(codigo), std::string_view("\r\nLinhaDigitavel="),
-                                 std::string_view(linha), std::string_view(kCRLF)})
+                                 std::string_view(v.NossoNumero), std::string_view("\r\nCodigoBarras="),
+                                 std::string_view(v.CodigoBarras), std::string_view("\r\nLinhaDigitavel="),
+                                 std::string_view(v.LinhaDigitavel), std::string_view(kCRLF)})
     resposta.append(parte);
 }
 

@@ -60,7 +60,8 @@ std::string TOrvoBancoClass::CalcularDACCodigoBarras(const std::string& CodigoBa
 
 std::string TOrvoBancoClass::CalcularFatorDataVencimento(TDateTime DataVencimento) {
   if (DataVencimento == 0) return "0000";
-  const int64_t n = DiaCivil(DataVencimento) - DiaCivil(rtl::EncodeDate(2000, 7, 3));
+  static const int64_t kDiaDoFator1000 = DiaCivil(rtl::EncodeDate(2000, 7, 3));
+  const int64_t n = DiaCivil(DataVencimento) - kDiaDoFator1000;
   // Factors run from 1000 (03/07/2000) to 9999 and start again: an earlier date has no factor of
   // its own (one below 1000 would be read as a date of another cycle).
   if (n < 0)

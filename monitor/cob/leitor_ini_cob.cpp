@@ -512,11 +512,14 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
 // The title's answer, every value as the bank's layout builds it, added to `resposta`.
 void AcrescentarRespostaDoTitulo(std::string& resposta, TOrvoBanco& banco, TOrvoTitulo& t, const std::string& secao) {
   const TValoresDoTitulo v = banco.MontarValoresDoTitulo(t);
-  for (std::string_view parte : {std::string_view("["), std::string_view(secao), std::string_view("]\r\nNossoNumero="),
-                                 std::string_view(v.NossoNumero), std::string_view("\r\nCodigoBarras="),
-                                 std::string_view(v.CodigoBarras), std::string_view("\r\nLinhaDigitavel="),
-                                 std::string_view(v.LinhaDigitavel), std::string_view(kCRLF)})
-    resposta.append(parte);
+  const std::initializer_list<std::string_view> partes = {
+      std::string_view("["), std::string_view(secao), std::string_view("]\r\nNossoNumero="),
+      std::string_view(v.NossoNumero), std::string_view("\r\nCodigoBarras="), std::string_view(v.CodigoBarras),
+      std::string_view("\r\nLinhaDigitavel="), std::string_view(v.LinhaDigitavel), std::string_view(kCRLF)};
+  size_t tamanho = resposta.size();
+  for (std::string_view parte : partes) tamanho += parte.size();
+  resposta.reserve(tamanho);
+  for (std::string_view parte : partes) resposta.append(parte);
 }
 
 bool BancoNaoDefinido(TOrvoBoleto& b) { return orvo::rtl::Trim(b.Banco().Nome()) == "Não definido"; }

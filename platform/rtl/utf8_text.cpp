@@ -60,7 +60,14 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 bool IsAscii(std::string_view text) { return AsciiPrefix(text.data(), text.size()) == text.size(); }
 
-int Utf8Length(std::string_view text) { return static_cast<int>(CountCharacters(text)); }
+int Utf8Length(std::string_view text) {
+  // Most texts measured are short and ASCII: their bytes are looked at together, without a
+  // branch a byte, before any is decoded.
+  unsigned char bits = 0;
+  for (const char c : text) bits |= static_cast<unsigned char>(c);
+  if (bits < 0x80) return static_cast<int>(text.size());
+  return static_cast<int>(CountCharacters(text));
+}
 
 size_t ByteOffsetOfIndex(std::string_view text, int index) {
   if (index <= 1) return 0;

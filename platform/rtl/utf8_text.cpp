@@ -63,9 +63,15 @@ bool IsAscii(std::string_view text) { return AsciiPrefix(text.data(), text.size(
 int Utf8Length(std::string_view text) {
   // Most texts measured are short and ASCII: their bytes are looked at together, without a
   // branch a byte, before any is decoded.
-  unsigned char bits = 0;
-  for (const char c : text) bits |= static_cast<unsigned char>(c);
-  if (bits < 0x80) return static_cast<int>(text.size());
+  uint64_t bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    bits |= word;
+  }
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  if ((bits & kHighBits) == 0) return static_cast<int>(text.size());
   return static_cast<int>(CountCharacters(text));
 }
 

@@ -110,12 +110,24 @@ std::string TOrvoBanco::MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) {
 std::string TOrvoBanco::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
   return fBancoClass->MontarCampoNossoNumero(ATitulo);
 }
-std::string TOrvoBanco::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
-  // A slip without its nosso número (none given, none answered by the bank yet) would carry
-  // zeros in its place, a number every such slip shares.
+namespace {
+
+// A slip without its nosso número (none given, none answered by the bank yet) would carry zeros
+// in its place, a number every such slip shares.
+void ExigirNossoNumero(TOrvoTitulo& ATitulo) {
   if (ATitulo.NossoNumero().empty())
     throw EOrvoBoleto("Título \"" + ATitulo.NumeroDocumento + "\" sem nosso número: não há código de barras.");
+}
+
+}  // namespace
+
+std::string TOrvoBanco::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
+  ExigirNossoNumero(ATitulo);
   return fBancoClass->MontarCodigoBarras(ATitulo);
+}
+TValoresDoTitulo TOrvoBanco::MontarValoresDoTitulo(TOrvoTitulo& ATitulo) {
+  ExigirNossoNumero(ATitulo);
+  return fBancoClass->MontarValoresDoTitulo(ATitulo);
 }
 std::string TOrvoBanco::MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo* ATitulo) {
   return fBancoClass->MontarLinhaDigitavel(CodigoBarras, ATitulo);

@@ -156,6 +156,8 @@ class TOrvoBanco {
   std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo);
   std::string MontarCodigoBarras(TOrvoTitulo& ATitulo);
   std::string MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo* ATitulo);
+  // The nosso número as printed, the barcode and the typed line, with MontarCodigoBarras's check.
+  TValoresDoTitulo MontarValoresDoTitulo(TOrvoTitulo& ATitulo);
   void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa);
   std::string GerarRegistroHeader240(int NumeroRemessa);
   void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa);

@@ -60,7 +60,8 @@ std::string TOrvoBancoClass::CalcularDACCodigoBarras(const std::string& CodigoBa
 
 std::string TOrvoBancoClass::CalcularFatorDataVencimento(TDateTime DataVencimento) {
   if (DataVencimento == 0) return "0000";
-  const int64_t n = DiaCivil(DataVencimento) - DiaCivil(rtl::EncodeDate(2000, 7, 3));
+  static const int64_t kDiaDoFator1000 = DiaCivil(rtl::EncodeDate(2000, 7, 3));
+  const int64_t n = DiaCivil(DataVencimento) - kDiaDoFator1000;
   // Factors run from 1000 (03/07/2000) to 9999 and start again: an earlier date has no factor of
   // its own (one below 1000 would be read as a date of another cycle).
   if (n < 0)
@@ -390,24 +391,35 @@ std::string TOrvoBancoClass::CodigoDoBeneficiarioNoCampo(const std::string& ACod
 
 std::string TOrvoBancoClass::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) { return ATitulo.NossoNumero(); }
 
+TValoresDoTitulo TOrvoBancoClass::MontarValoresDoTitulo(TOrvoTitulo& ATitulo) {
+  TValoresDoTitulo v;
+  v.CodigoBarras = MontarCodigoBarras(ATitulo);
+  v.NossoNumero = MontarCampoNossoNumero(ATitulo);
+  v.LinhaDigitavel = MontarLinhaDigitavel(v.CodigoBarras, &ATitulo);
+  return v;
+}
+
 std::string TOrvoBancoClass::MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo*) {
   foundation::TOrvoCalcDigito modulo;
   modulo.FormulaDigito = foundation::frModulo10;
   modulo.MultiplicadorInicial = 1;
   modulo.MultiplicadorFinal = 2;
   modulo.MultiplicadorAtual = 2;
-  const auto digito_de = [&modulo](const std::string& campo) {
-    modulo.Documento = campo;
+  std::string linha;
+  linha.reserve(54);
+  // Each field: its first five digits, a dot, the rest (`resto` of them) and its modulo-10 digit.
+  const auto campo = [&modulo, &linha](std::string digitos, int resto) {
+    linha.append(Trecho(digitos, 1, 5)).append(".").append(Trecho(digitos, 6, resto));
+    modulo.Documento = std::move(digitos);
     modulo.Calcular();
-    return std::to_string(modulo.DigitoFinal());
+    linha.append(std::to_string(modulo.DigitoFinal())).append(" ");
   };
-  const std::string d1 = Copiar(CodigoBarras, 1, 3) + "9" + Copiar(CodigoBarras, 20, 5);
-  const std::string d2 = Copiar(CodigoBarras, 25, 10);
-  const std::string d3 = Copiar(CodigoBarras, 35, 10);
-  const std::string campo1 = Copiar(d1, 1, 5) + "." + Copiar(d1, 6, 4) + digito_de(d1);
-  const std::string campo2 = Copiar(d2, 1, 5) + "." + Copiar(d2, 6, 5) + digito_de(d2);
-  const std::string campo3 = Copiar(d3, 1, 5) + "." + Copiar(d3, 6, 5) + digito_de(d3);
-  return campo1 + " " + campo2 + " " + campo3 + " " + Copiar(CodigoBarras, 5, 1) + " " + Copiar(CodigoBarras, 6, 14);
+  const std::string_view codigo(CodigoBarras);
+  campo(std::string(Trecho(codigo, 1, 3)).append("9").append(Trecho(codigo, 20, 5)), 4);
+  campo(std::string(Trecho(codigo, 25, 10)), 5);
+  campo(std::string(Trecho(codigo, 35, 10)), 5);
+  linha.append(Trecho(codigo, 5, 1)).append(" ").append(Trecho(codigo, 6, 14));
+  return linha;
 }
 
 std::string TOrvoBancoClass::MontarCampoCodigoCedente(TOrvoTitulo&) {

@@ -43,6 +43,13 @@ struct TValoresBanco {
   int NumeroCorrespondente = 0;
 };
 
+// What a title's answer shows of it: the nosso número as printed, the barcode and the typed line.
+struct TValoresDoTitulo {
+  std::string NossoNumero;
+  std::string CodigoBarras;
+  std::string LinhaDigitavel;
+};
+
 class TOrvoBancoClass {
  public:
   explicit TOrvoBancoClass(TOrvoBanco& AOwner);
@@ -193,6 +200,10 @@ class TOrvoBancoClass {
   virtual std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo);
   // The typed line "AAAAA.AAAAD BBBBB.BBBBBD CCCCC.CCCCCD K FFFFVVVVVVVVVV" of a 44-digit barcode.
   virtual std::string MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo* ATitulo);
+  // The three at once, each as its own method gives it and in that order of failure (the barcode
+  // first): by default those three methods; a layout that builds all three from one formatted
+  // nosso número formats it once.
+  virtual TValoresDoTitulo MontarValoresDoTitulo(TOrvoTitulo& ATitulo);
   virtual std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo);
   virtual std::string MontarCampoCarteira(TOrvoTitulo& ATitulo);
   virtual void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa);

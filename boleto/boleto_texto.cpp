@@ -12,7 +12,9 @@
 
 namespace orvo::boleto {
 
-std::string Copiar(std::string_view texto, int pos, int n) {
+std::string Copiar(std::string_view texto, int pos, int n) { return std::string(Trecho(texto, pos, n)); }
+
+std::string_view Trecho(std::string_view texto, int pos, int n) {
   int64_t inicio = pos;
   int64_t quantos = n;
   if (inicio < 1) {
@@ -22,7 +24,7 @@ std::string Copiar(std::string_view texto, int pos, int n) {
   const auto tamanho = static_cast<int64_t>(texto.size());
   if (quantos <= 0 || inicio > tamanho) return {};
   quantos = std::min(quantos, tamanho - inicio + 1);
-  return std::string(texto.substr(static_cast<std::size_t>(inicio - 1), static_cast<std::size_t>(quantos)));
+  return texto.substr(static_cast<std::size_t>(inicio - 1), static_cast<std::size_t>(quantos));
 }
 
 int InteiroOuZero(std::string_view texto) {

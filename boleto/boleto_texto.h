@@ -19,6 +19,8 @@ namespace orvo::boleto {
 // a count of 0 or less gives the empty text, and a count past the end stops at the end. A short
 // record line therefore gives a short field instead of an exception.
 std::string Copiar(std::string_view texto, int pos, int n);
+// The same part of `texto`, not copied.
+std::string_view Trecho(std::string_view texto, int pos, int n);
 
 // The integer a trimmed text reads as; 0 when it reads as none.
 int InteiroOuZero(std::string_view texto);

@@ -125,7 +125,17 @@ bool LerDecimalSimples(std::string_view texto, double& valor) {
   return true;
 }
 
-std::string NumeroComZeros(int64_t valor, int largura) { return PreencherComZeros(std::to_string(valor), largura); }
+std::string NumeroComZeros(int64_t valor, int largura) {
+  // PreencherComZeros of the number's text, whose characters are each one byte.
+  if (largura <= 0) return {};
+  std::string texto = std::to_string(valor);
+  const auto n = static_cast<size_t>(largura);
+  if (texto.size() < n)
+    texto.insert(0, n - texto.size(), '0');
+  else
+    texto.resize(n);
+  return texto;
+}
 std::string InteiroComZeros(int64_t valor, int largura) { return NumeroComZeros(valor, largura); }
 
 std::string FormatarNumeroBrasil(double valor, std::string_view mascara) {

@@ -18,7 +18,7 @@ TEST(NumerosComZeros, FillAndCutOnTheRight) {
     int largura;
     const char* esperado;
   } casos[] = {
-      {42, 6, "000042"}, {1234567, 4, "1234"}, {-5, 3, "0-5"}, {7, 0, ""}, {0, 2, "00"}, {99, -1, ""},
+      {42, 6, "000042"}, {123456, 6, "123456"}, {1234567, 4, "1234"}, {-5, 3, "0-5"}, {7, 0, ""}, {0, 2, "00"}, {99, -1, ""},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(InteiroComZeros(c.valor, c.largura), c.esperado) << c.valor << " @" << c.largura;

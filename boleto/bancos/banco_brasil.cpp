@@ -100,12 +100,26 @@ std::string TOrvoBancoBrasil::DigitoDoNossoNumero(const std::string& numero) {
 }
 
 std::string TOrvoBancoBrasil::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
+  return CampoDoNossoNumero(ATitulo, FormatarNossoNumero(ATitulo));
+}
+
+std::string TOrvoBancoBrasil::CampoDoNossoNumero(TOrvoTitulo& ATitulo, const std::string& completo) {
   const int l = rtl::Utf8Length(Boleto().Cedente().Convenio);
-  const std::string completo = FormatarNossoNumero(ATitulo);
   if ((l == 6 && CalcularTamMaximoNossoNumero(ATitulo.Carteira(), foundation::FiltrarDigitos(ATitulo.NossoNumero())) == 17) ||
       l == 7 || fpAOwner.TipoCobranca() == cobBancoDoBrasilAPI)
     return completo;
   return completo + "-" + DigitoDoNossoNumero(completo);
+}
+
+TValoresDoTitulo TOrvoBancoBrasil::MontarValoresDoTitulo(TOrvoTitulo& ATitulo) {
+  const std::string completo = FormatarNossoNumero(ATitulo);
+  TValoresDoTitulo v;
+  // (the API's form leads with "000", which the barcode does not carry)
+  v.CodigoBarras = MontarCodigoBarrasDoNumero(
+      ATitulo, fpAOwner.TipoCobranca() == cobBancoDoBrasilAPI ? completo.substr(3) : completo);
+  v.NossoNumero = CampoDoNossoNumero(ATitulo, completo);
+  v.LinhaDigitavel = MontarLinhaDigitavel(v.CodigoBarras, &ATitulo);
+  return v;
 }
 
 std::string TOrvoBancoBrasil::MontarCampoCodigoCedente(TOrvoTitulo&) {
@@ -133,11 +147,15 @@ std::string TOrvoBancoBrasil::MontarCodigoBarrasDoNumero(TOrvoTitulo& ATitulo, c
   if (l >= 8)
     throw EOrvoBoleto("Banco do Brasil: convênio \"" + cedente.Convenio +
                       "\" com mais de 7 caracteres não tem código de barras.");
-  const int maximo = CalcularTamMaximoNossoNumero(ATitulo.Carteira(), ATitulo.NossoNumero());
-  std::string codigo = "0019" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +
-                       ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento);
-  if (carteira_livre(ATitulo.Carteira()) && l == 6 && maximo == 17) {
-    codigo += cedente.Convenio + numero + "21";
+  std::string codigo;
+  codigo.reserve(44);
+  codigo.append("0019")
+      .append(CalcularFatorDataVencimento(ATitulo.Vencimento()))
+      .append(ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento));
+  // (the nosso número was formatted before: what the width raises has been raised then)
+  if (carteira_livre(ATitulo.Carteira()) && l == 6 &&
+      CalcularTamMaximoNossoNumero(ATitulo.Carteira(), ATitulo.NossoNumero()) == 17) {
+    codigo.append(cedente.Convenio).append(numero).append("21");
   } else {
     if (l == 7) codigo += "000000";
     codigo += numero;
@@ -150,13 +168,14 @@ std::string TOrvoBancoBrasil::MontarCodigoBarrasDoNumero(TOrvoTitulo& ATitulo, c
       if (!rtl::TryStrToInt64(foundation::FiltrarDigitos(cedente.Agencia()), agencia) || agencia <= 0 || agencia > 9'999)
         throw EOrvoBoleto("Banco do Brasil: a agência do beneficiário (\"" + cedente.Agencia() +
                           "\") é obrigatória no código de barras de convênio de até 6 dígitos, com até 4 dígitos");
-      codigo += foundation::InteiroComZeros(agencia, 4) + foundation::InteiroComZeros(conta, 8);
+      codigo.append(foundation::InteiroComZeros(agencia, 4)).append(foundation::InteiroComZeros(conta, 8));
     }
-    codigo += ATitulo.Carteira();
+    codigo.append(ATitulo.Carteira());
   }
-  if (codigo.size() != 43 || foundation::FiltrarDigitos(codigo) != codigo)
+  if (codigo.size() != 43 || !std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; }))
     throw EOrvoBoleto("Código de barras inválido para o título \"" + ATitulo.NumeroDocumento + "\": " + codigo);
-  return codigo.substr(0, 4) + CalcularDACCodigoBarras(codigo) + codigo.substr(4);
+  codigo.insert(4, CalcularDACCodigoBarras(codigo));
+  return codigo;
 }
 
 

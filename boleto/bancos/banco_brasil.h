@@ -33,6 +33,8 @@ class TOrvoBancoBrasil : public TOrvoBancoClass {
   TOrvoTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia) override;
   std::string MontarCodigoBarras(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo) override;
+  // The three from one formatted nosso número.
+  TValoresDoTitulo MontarValoresDoTitulo(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoCarteira(TOrvoTitulo& ATitulo) override;
   void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) override;
@@ -56,6 +58,8 @@ class TOrvoBancoBrasil : public TOrvoBancoClass {
  protected:
   // The barcode of a title whose whole nosso número is `numero` (without the API's "000").
   std::string MontarCodigoBarrasDoNumero(TOrvoTitulo& ATitulo, const std::string& numero);
+  // The printed nosso número of a title whose whole nosso número is `completo`.
+  std::string CampoDoNossoNumero(TOrvoTitulo& ATitulo, const std::string& completo);
 
   // Segments S written since the last CNAB 240 trailer.
   int fQtMsg = 0;

@@ -120,5 +120,60 @@ TEST_F(BancoDoBrasil, BarcodeAndTypedLine) {
   EXPECT_EQ(banco.MontarCodigoBarras(Titulo("1234", "17", "1")).substr(19), "12340000001" "1234" "00056789" "17");
 }
 
+// The answer's three values given at once are each what its own method gives, in every form of
+// the nosso número, with the API's "000" and over PenseBank's own barcode and number; a title the
+// barcode refuses is refused with the barcode's message.
+TEST(ValoresDoTitulo, AtOnceAreTheThreeMethods) {
+  RegistrarBancos();
+  const struct {
+    TOrvoTipoCobranca layout;
+    const char *convenio, *carteira, *numero, *conta;
+  } casos[] = {
+      {cobBancoDoBrasil, "1234", "17", "1", "56789"},
+      {cobBancoDoBrasil, "12345", "17", "12", "56789"},
+      {cobBancoDoBrasil, "123456", "17", "12", "56789"},
+      {cobBancoDoBrasil, "123456", "11", "12345655643", "56789"},
+      {cobBancoDoBrasil, "123456", "16", "12345678901", "56789"},
+      {cobBancoDoBrasil, "123456", "18", "12345678901", "56789"},
+      {cobBancoDoBrasil, "1234567", "17", "1", "56789"},
+      {cobBancoDoBrasil, "1234567", "18", "12345678901", "56789"},
+      {cobBancoDoBrasilAPI, "1234567", "17", "1", "56789"},
+      {cobPenseBankAPI, "1234567", "17", "1", "56789"},
+      {cobPenseBankAPI, "123456", "17", "12", "56789"},
+      // refused: a convênio too long for the barcode, a 6-digit convênio without an account
+      {cobBancoDoBrasil, "12345678", "17", "1", "56789"},
+      {cobBancoDoBrasil, "123456", "17", "12", ""},
+      {cobBancoDoBrasil, "123456", "17", "", "56789"},
+  };
+  for (const auto& c : casos) {
+    TOrvoBoleto boleto;
+    boleto.Banco().SetTipoCobranca(c.layout);
+    boleto.Cedente().SetAgencia("1234");
+    boleto.Cedente().SetConta(c.conta);
+    boleto.Cedente().Convenio = c.convenio;
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "DOC1";
+    t.SetCarteira(c.carteira);
+    t.SetNossoNumero(c.numero);
+    t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
+    t.SetValorDocumento(150.50);
+    TOrvoBanco& banco = boleto.Banco();
+    const std::string onde = std::to_string(static_cast<int>(c.layout)) + " " + c.convenio + "/" + c.carteira + "/" + c.numero;
+    std::string codigo, nosso_numero, linha;
+    const std::string erro = ExceptionMessage([&] {
+      codigo = banco.MontarCodigoBarras(t);
+      nosso_numero = banco.MontarCampoNossoNumero(t);
+      linha = banco.MontarLinhaDigitavel(codigo, &t);
+    });
+    TValoresDoTitulo v;
+    EXPECT_EQ(ExceptionMessage([&] { v = banco.MontarValoresDoTitulo(t); }), erro) << onde;
+    if (!erro.empty()) continue;
+    EXPECT_EQ(v.CodigoBarras, codigo) << onde;
+    EXPECT_EQ(v.NossoNumero, nosso_numero) << onde;
+    EXPECT_EQ(v.LinhaDigitavel, linha) << onde;
+    EXPECT_EQ(teste::ErroDoCodigoDeBarras(v.CodigoBarras), "") << onde;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::boleto

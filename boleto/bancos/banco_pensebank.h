@@ -14,6 +14,10 @@ class TOrvoBancoPenseBank : public TOrvoBancoBrasil {
   explicit TOrvoBancoPenseBank(TOrvoBanco& AOwner);
   std::string MontarCodigoBarras(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo) override;
+  // Its own barcode and nosso número: the three as each of their methods gives them.
+  TValoresDoTitulo MontarValoresDoTitulo(TOrvoTitulo& ATitulo) override {
+    return TOrvoBancoClass::MontarValoresDoTitulo(ATitulo);
+  }
   std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoCarteira(TOrvoTitulo& ATitulo) override;
   // "000" and the Banco do Brasil nosso número. The inherited remittance records keep using the

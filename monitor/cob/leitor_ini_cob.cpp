@@ -511,14 +511,15 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
 
 // The title's answer, every value as the bank's layout builds it, added to `resposta`.
 void AcrescentarRespostaDoTitulo(std::string& resposta, TOrvoBanco& banco, TOrvoTitulo& t, const std::string& secao) {
-  const std::string codigo = banco.MontarCodigoBarras(t);
-  const std::string nosso_numero = banco.MontarCampoNossoNumero(t);
-  const std::string linha = banco.MontarLinhaDigitavel(codigo, &t);
-  for (std::string_view parte : {std::string_view("["), std::string_view(secao), std::string_view("]\r\nNossoNumero="),
-                                 std::string_view(nosso_numero), std::string_view("\r\nCodigoBarras="),
-                                 std::string_view(codigo), std::string_view("\r\nLinhaDigitavel="),
-                                 std::string_view(linha), std::string_view(kCRLF)})
-    resposta.append(parte);
+  const TValoresDoTitulo v = banco.MontarValoresDoTitulo(t);
+  const std::initializer_list<std::string_view> partes = {
+      std::string_view("["), std::string_view(secao), std::string_view("]\r\nNossoNumero="),
+      std::string_view(v.NossoNumero), std::string_view("\r\nCodigoBarras="), std::string_view(v.CodigoBarras),
+      std::string_view("\r\nLinhaDigitavel="), std::string_view(v.LinhaDigitavel), std::string_view(kCRLF)};
+  size_t tamanho = resposta.size();
+  for (std::string_view parte : partes) tamanho += parte.size();
+  resposta.reserve(tamanho);
+  for (std::string_view parte : partes) resposta.append(parte);
 }
 
 bool BancoNaoDefinido(TOrvoBoleto& b) { return orvo::rtl::Trim(b.Banco().Nome()) == "Não definido"; }
@@ -586,8 +587,9 @@ void ExigirNenhumTituloDepois(const TIniView& ini, size_t ausente) {
 // A title of the INI as read on its own: the section, its document number, the title made from it
 // (none when making it failed), what is left of it for the bank, and its reading's failure. With a
 // layout whose title steps are independent, the thread that read the title takes them too: then
-// `passos_feitos`, and the nosso número's check failed (`erro_nosso_numero`), or the title's answer
-// is in `resposta` or its failure in `erro_resposta`.
+// `passos_feitos`, and the nosso número's check failed (`erro_nosso_numero`) or the answer's
+// failure is in `erro_resposta`. The title's answer, whichever thread made it, waits in `resposta`
+// for the answers to be joined.
 struct TTituloLido {
   // `fim`: no title has this place, nor any after it; `lacuna`: for want of its section.
   bool fim = false, lacuna = false;
@@ -762,6 +764,7 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   const orvo::rtl::TFios<decltype(trabalhar)> outros(orvo::rtl::FiosParaItens(total) - 1, trabalhar);
   // (a failure below: the other threads make no more titles, and are joined before `lidos` goes)
   const orvo::rtl::ScopeExit parar_os_outros([&parar]() noexcept { parar.store(true, std::memory_order_relaxed); });
+  size_t respondidos = 0;
   for (size_t i = 0; i < total; ++i) {
     while (!prontos[i].load(std::memory_order_acquire))
       if (!blocos.Fazer(ler)) prontos[i].wait(false, std::memory_order_acquire);
@@ -778,14 +781,20 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
       if (l.erro_nosso_numero) std::rethrow_exception(l.erro_nosso_numero);
       if (l.erro) std::rethrow_exception(l.erro);
       if (l.erro_resposta) std::rethrow_exception(l.erro_resposta);
-      resposta.append(l.resposta);
-      std::string().swap(l.resposta);
+      ++respondidos;
       continue;
     }
     titulo.SetNossoNumero(l.nosso_numero.texto);
     if (l.erro) std::rethrow_exception(l.erro);
-    AcrescentarRespostaDoTitulo(resposta, b.Banco(), titulo, l.secao);
+    AcrescentarRespostaDoTitulo(l.resposta, b.Banco(), titulo, l.secao);
+    ++respondidos;
   }
+  // The titles' answers joined in their order once all are made: the answer of megabytes is
+  // sized once, never grown (and copied) title by title.
+  size_t tamanho = 0;
+  for (size_t i = 0; i < respondidos; ++i) tamanho += lidos[i].resposta.size();
+  resposta.reserve(tamanho);
+  for (size_t i = 0; i < respondidos; ++i) resposta.append(lidos[i].resposta);
   return resposta;
 }
 

@@ -60,7 +60,20 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 bool IsAscii(std::string_view text) { return AsciiPrefix(text.data(), text.size()) == text.size(); }
 
-int Utf8Length(std::string_view text) { return static_cast<int>(CountCharacters(text)); }
+int Utf8Length(std::string_view text) {
+  // Most texts measured are short and ASCII: their bytes are looked at together, without a
+  // branch a byte, before any is decoded.
+  uint64_t bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    bits |= word;
+  }
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  if ((bits & kHighBits) == 0) return static_cast<int>(text.size());
+  return static_cast<int>(CountCharacters(text));
+}
 
 size_t ByteOffsetOfIndex(std::string_view text, int index) {
   if (index <= 1) return 0;

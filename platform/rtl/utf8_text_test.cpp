@@ -14,6 +14,7 @@ TEST(Utf8Text, LengthCountsCharacters) {
       {"\xF0\x9F\x98\x80!", 2},
       {"123456789012345678ç", 19},  // the accent after a long ASCII stretch
       {"\xE7", 1},                  // a stray cp1252 byte counts as one character
+      {"0123456789012345678901234567890123456789", 40},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8Length(c.text), c.length) << c.text;
 }

@@ -940,11 +940,16 @@ struct WebServer::Impl {
         continue;
       }
       SendAll(p.fd, Serialize(response), Clock::now() + kBodyTime);
+      {
+        // The answer is out: its share goes back before its client can see the answer end, so
+        // the request the client sends next is never refused for this one's share.
+        std::lock_guard lock(mutex);
+        GiveBackShare(p.account);
+      }
       shutdown(p.fd, SHUT_WR);
       close(p.fd);
       std::lock_guard lock(mutex);
       --busy;
-      GiveBackShare(p.account);
     }
   }
 

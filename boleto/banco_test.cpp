@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "boleto/boleto.h"
+#include "boleto/boleto_texto.h"
 #include "boleto/banco_de_teste_test_support.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/febraban_test_support.h"
@@ -176,6 +177,64 @@ TEST(CodigoDoBeneficiario, TheBarCodeNeverCarriesAMissingOrCutCode) {
   }
 }
 
+// A free-field part wider than its place in the bar code is refused naming the bank, the field and
+// the value, never cut into another agency's, account's or title's slip; the same slip with the
+// part that fits keeps the interbank rule.
+TEST(CampoLivre, APartWiderThanItsPlaceIsRefusedNamingIt) {
+  const struct {
+    TOrvoTipoCobranca tipo;
+    const char *carteira, *campo, *valor;
+    int largura;
+    void (*base)(TOrvoBoleto&);
+    void (*largo)(TOrvoBoleto&, TOrvoTitulo&);
+  } casos[] = {
+      {cobBancoABCBrasil, "110", "Operacao", "12345678", 7, [](TOrvoBoleto& b) { b.Cedente().Operacao = "1234567"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Operacao = "12345678"; }},
+      {cobBancoAlfa, "21", "Conta", "123456780", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobBancoDaAmazonia, "002", "Convenio", "12345", 4,
+       [](TOrvoBoleto& b) {
+         b.Cedente().SetAgencia("123");
+         b.Cedente().Convenio = "1234";
+       },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "12345"; }},
+      {cobBradesco, "09", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobBradescoSICOOB, "09", "Conta", "12345678", 7, [](TOrvoBoleto& b) { b.Cedente().Convenio = "7"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobBS2, "1", "CodigoCedente", "12345678901", 10, [](TOrvoBoleto& b) { b.Cedente().CodigoCedente = "1234567"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().CodigoCedente = "12345678901"; }},
+      {cobCitiBank, "100", "Carteira", "1234", 3, nullptr, [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("1234"); }},
+      {cobBancoInter, "110", "CodigoCedente", "12345678", 7, [](TOrvoBoleto& b) { b.Cedente().CodigoCedente = "1234567"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().CodigoCedente = "12345678"; }},
+      {cobMoneyPlus, "09", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobBancoPineBradesco, "09", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobBancoRendimento, "09", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+  };
+  for (const auto& c : casos) {
+    TOrvoBoleto boleto;
+    teste::CedenteBB(boleto, c.tipo, "");
+    SCOPED_TRACE(boleto.Banco().Nome());
+    if (c.base) c.base(boleto);
+    TOrvoTitulo& t = teste::TituloBB(boleto, "25", c.carteira);
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "") << barras;
+    c.largo(boleto, t);
+    try {
+      boleto.Banco().MontarCodigoBarras(t);
+      ADD_FAILURE() << c.campo << " " << c.valor << " wider than its place was cut";
+    } catch (const EOrvoCampoNaoCabe& e) {
+      EXPECT_EQ(e.Banco().substr(0, boleto.Banco().Nome().size()), boleto.Banco().Nome());
+      EXPECT_EQ(e.Campo().substr(0, std::string(c.campo).size()), c.campo) << e.what();
+      EXPECT_EQ(e.Valor(), c.valor);
+      EXPECT_EQ(e.Largura(), c.largura);
+    }
+  }
+}
+
 // Banco do Brasil's bar code of a convênio of up to six digits carries the branch and the account:
 // without either it names no beneficiary.
 TEST(CodigoDoBeneficiario, BancoDoBrasilNeedsTheBranchAndTheAccountOfItsShortConvenio) {
@@ -314,6 +373,8 @@ TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
       b.Cedente().SetConta("12345");
       t.SetNossoNumero("7");
     };
+  // Amazônia's key has a convênio of four digits
+  if (nome == "cobBancoDaAmazonia") preparar = [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "1234"; };
   // Credisan's key has a carteira of one digit
   if (nome == "cobBancoCredisan") preparar = [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("2"); };
   // Original's slip needs a nosso número

@@ -75,6 +75,15 @@ void escrever_tipo(TDateTime vencimento, TDateTime& data, int& dias, TOrvoTipoDi
   recalcular_agenda(vencimento, data, dias, tipo);
 }
 
+// A number zero-filled to the bank's width; one with more significant digits is kept whole, never
+// cut to its first ones, for the writers of the bar code and the records to refuse naming it.
+std::string numero_na_largura(const std::string& valor, int largura) {
+  const auto numero = numero_decimal(valor);
+  if (!numero || *numero == 0) return valor;
+  const std::string digitos = std::to_string(*numero);
+  return static_cast<int>(digitos.size()) > largura ? digitos : foundation::InteiroComZeros(*numero, largura);
+}
+
 }  // namespace
 
 // ---- Occurrence --------------------------------------------------------------------------------
@@ -138,7 +147,7 @@ void TOrvoTitulo::SetCarteira(const std::string& Valor) {
   // keeps the portfolio as typed: filling to a width of 0 would erase it.
   const int largura = FOrvoBoleto.Banco().TamanhoCarteira();
   const auto numero = numero_decimal(Valor);
-  FCarteira = (numero && *numero > 0 && largura > 0) ? foundation::InteiroComZeros(*numero, largura) : Valor;
+  FCarteira = (numero && *numero > 0 && largura > 0) ? numero_na_largura(Valor, largura) : Valor;
 }
 
 void TOrvoTitulo::SetCodigoMora(const std::string& Valor) {
@@ -215,16 +224,14 @@ TOrvoCedente::TOrvoCedente(TOrvoBoleto& AOwner) : FOrvoBoleto(AOwner) {}
 
 // The branch and the account are formatted at every write, the same text too: the stored text
 // was zero-filled to the width of the bank of its time, and the bank chosen since may keep it
-// wider (a fresh component would fill it to this bank's width).
+// wider (a fresh component would fill it to this bank's width). A number with more significant
+// digits than the bank's width is kept whole, never cut to its first ones: the bar code and the
+// remittance refuse it naming the field, instead of writing another agency or account.
 void TOrvoCedente::SetAgencia(const std::string& Valor) {
-  const auto numero = numero_decimal(Valor);
-  FAgencia = (numero && *numero != 0) ? foundation::InteiroComZeros(*numero, FOrvoBoleto.Banco().TamanhoAgencia()) : Valor;
+  FAgencia = numero_na_largura(Valor, FOrvoBoleto.Banco().TamanhoAgencia());
 }
 
-void TOrvoCedente::SetConta(const std::string& Valor) {
-  const auto numero = numero_decimal(Valor);
-  FConta = (numero && *numero != 0) ? foundation::InteiroComZeros(*numero, FOrvoBoleto.Banco().TamanhoConta()) : Valor;
-}
+void TOrvoCedente::SetConta(const std::string& Valor) { FConta = numero_na_largura(Valor, FOrvoBoleto.Banco().TamanhoConta()); }
 
 void TOrvoCedente::SetCNPJCPF(const std::string& Valor) {
   // Checked and formatted at every write: the kind of inscription may have changed since.

@@ -55,9 +55,10 @@ TEST(Carteira, NumbersAreZeroFilledOtherTextsKept) {
   TOrvoBoleto boleto;
   boleto.Banco().SetTipoCobranca(cobItau);  // portfolio width 3
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
+  // (a number wider than the portfolio is kept whole, for the bar code and the records to refuse it)
   const struct {
     const char *escrito, *guardado;
-  } casos[] = {{"9", "009"}, {"SR", "SR"}, {"0", "0"}, {" 12 ", "012"}, {"1234", "123"}, {"1-A", "1-A"}};
+  } casos[] = {{"9", "009"}, {"SR", "SR"}, {"0", "0"}, {" 12 ", "012"}, {"1234", "1234"}, {"1-A", "1-A"}};
   for (const auto& c : casos) {
     titulo.SetCarteira(c.escrito);
     EXPECT_EQ(titulo.Carteira(), c.guardado) << c.escrito;
@@ -122,8 +123,9 @@ TEST(Cedente, BranchAndAccountTakeTheBanksWidth) {
   const struct {
     const char *escrito, *conta, *agencia;
   } casos[] = {
+      // (a number wider than the bank's is kept whole, for the bar code and the records to refuse it)
       {"0123", "00000123", "00123"}, {"123X", "123X", "123X"}, {"12-3", "12-3", "12-3"},
-      {"0", "0", "0"},               {"", "", ""},             {"123456789", "12345678", "12345"},
+      {"0", "0", "0"},               {"", "", ""},             {"123456789", "123456789", "123456789"},
   };
   for (const auto& c : casos) {
     boleto.Cedente().SetConta(c.escrito);

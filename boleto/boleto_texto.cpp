@@ -113,6 +113,10 @@ std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view
   return DigitosNoCampo(texto, largura, {}, campo);
 }
 
+std::string SignificativosNoCampo(std::string_view texto, int largura, std::string_view banco, std::string_view campo) {
+  return DigitosNoCampo(foundation::RemoverZerosIniciais(texto), largura, banco, campo);
+}
+
 std::string ValorBrasil(rtl::Currency valor) { return foundation::FormatarNumeroBrasil(valor.ToDouble(), "#,##0.00"); }
 
 std::string ValorNoCodigoBarras(rtl::Currency valor, std::string_view documento) {

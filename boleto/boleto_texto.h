@@ -81,6 +81,9 @@ std::string NumeroNoCampo(int64_t valor, int largura, std::string_view campo);
 // field holds are refused the same way, never cut to the first ones.
 std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view banco, std::string_view campo);
 std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view campo);
+// The same for a number kept as text (an account, an operation): its leading zeros hold no place,
+// so only a value with more significant digits than the field is refused.
+std::string SignificativosNoCampo(std::string_view texto, int largura, std::string_view banco, std::string_view campo);
 
 // The amount in Brazilian form for messages: "100.000.000,00", "-10,00".
 std::string ValorBrasil(rtl::Currency valor);

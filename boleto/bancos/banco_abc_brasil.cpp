@@ -126,8 +126,12 @@ std::string TOrvoBancoABCBrasil::CalcularDigitoVerificador(TOrvoTitulo& ATitulo)
 
 std::string TOrvoBancoABCBrasil::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  return PreencherComZeros(cedente.Agencia(), 4) + PreencherComZeros(ATitulo.Carteira(), 3) +
-         PreencherComZeros(cedente.Operacao, 7) + PreencherComZeros(ATitulo.NossoNumero(), 10) +
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto parte = [&](const std::string& texto, int largura, const char* campo) {
+    return DigitosNoCampo(rtl::Trim(texto), largura, fpNome, campo + titulo);
+  };
+  return parte(cedente.Agencia(), 4, "Agencia") + parte(ATitulo.Carteira(), 3, "Carteira") +
+         parte(cedente.Operacao, 7, "Operacao") + parte(ATitulo.NossoNumero(), 10, "NossoNumero") +
          CalcularDigitoVerificador(ATitulo);
 }
 

@@ -92,8 +92,7 @@ std::string TOrvoBancoAlfa::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
   std::string nosso_numero, digito;
   DefineNossoNumeroDigitoRemessa(nosso_numero, digito, ATitulo);
-  std::string conta = cedente.Conta() + cedente.ContaDigito;
-  conta = conta.size() > 7 ? conta.substr(conta.size() - 7) : CompletarAEsquerda(conta, 7, U'0');
+  const std::string conta = SignificativosNoCampo(cedente.Conta() + cedente.ContaDigito, 7, fpNome, "Conta" + titulo);
   return NumeroNoCampo(numero_alfa(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
          NumeroNoCampo(numero_alfa(ATitulo.Carteira()), 2, fpNome, "Carteira" + titulo) +
          NumeroNoCampo(numero_alfa(nosso_numero), 10, fpNome, "NossoNumero" + titulo) + digito + conta + "0";

@@ -141,16 +141,18 @@ std::string TOrvoBancoAmazonia::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) 
 std::string TOrvoBancoAmazonia::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string numero = FiltrarDigitos(ATitulo.NossoNumero());
-  // The agency (3) and its digit (1) in both forms, whatever their stored widths.
-  const std::string agencia = PreencherComZeros(FiltrarDigitos(cedente.Agencia()), 3) +
-                              PreencherComZeros(FiltrarDigitos(cedente.AgenciaDigito), 1);
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  // The agency (3) and its digit (1) in both forms, zero-filled from whatever their stored widths
+  // and never cut.
+  const std::string agencia =
+      SignificativosNoCampo(FiltrarDigitos(cedente.Agencia()), 3, fpNome, "Agencia" + titulo) +
+      DigitosNoCampo(FiltrarDigitos(cedente.AgenciaDigito), 1, fpNome, "AgenciaDigito" + titulo);
   if (ATitulo.Carteira() == "001") {
     const std::string ultimos = numero.size() > 7 ? numero.substr(numero.size() - 7) : PreencherComZeros(numero, 7);
     return agencia + ultimos + rtl::FormatDateTime("ddmmyy", ATitulo.Vencimento()) + "00000000";
   }
-  return agencia +
-         PreencherComZeros(FiltrarDigitos(cedente.Convenio), 4) + PreencherComZeros(numero, fpTamanhoMaximoNossoNum) +
-         "8";
+  return agencia + DigitosNoCampo(FiltrarDigitos(cedente.Convenio), 4, fpNome, "Convenio" + titulo) +
+         DigitosNoCampo(numero, fpTamanhoMaximoNossoNum, fpNome, "NossoNumero" + titulo) + "8";
 }
 
 std::string TOrvoBancoAmazonia::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {

@@ -53,9 +53,10 @@ std::string TOrvoBancoBradesco::DigitoModuloToTexto() {
 
 std::string TOrvoBancoBradesco::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string conta = CompletarAEsquerda(cedente.Conta(), 7, U'0');
-  return CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), fpTamanhoAgencia, U'0') + ATitulo.Carteira() +
-         ATitulo.NossoNumero() + conta.substr(conta.size() - 7) + "0";
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  return DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), fpTamanhoAgencia, fpNome, "Agencia" + titulo) +
+         ATitulo.Carteira() + ATitulo.NossoNumero() + SignificativosNoCampo(cedente.Conta(), 7, fpNome, "Conta" + titulo) +
+         "0";
 }
 
 void TOrvoBancoBradesco::DefineNossoNumeroDigitoRemessa(std::string& ANossoNumero, std::string& ADigitoNossoNumero,

@@ -117,10 +117,9 @@ std::string TOrvoBancoBradescoSICOOB::MontarCampoCodigoCedente(TOrvoTitulo&) {
 // the digit of the nosso número is not part of it.
 std::string TOrvoBancoBradescoSICOOB::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string conta = CompletarAEsquerda(cedente.Conta(), 7, U'0');
   return DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), 4, kBradescoSicoob, "Agencia") +
          DigitosNoCampo(FiltrarDigitos(ATitulo.Carteira()), 2, kBradescoSicoob, "Carteira") +
-         MontarNossoNumeroBase(ATitulo) + conta.substr(conta.size() - 7) + "0";
+         MontarNossoNumeroBase(ATitulo) + SignificativosNoCampo(cedente.Conta(), 7, kBradescoSicoob, "Conta") + "0";
 }
 
 void TOrvoBancoBradescoSICOOB::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) {

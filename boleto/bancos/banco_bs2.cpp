@@ -61,7 +61,10 @@ std::string TOrvoBancoBS2::MontarCampoCodigoCedente(TOrvoTitulo&) {
 }
 
 std::string TOrvoBancoBS2::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
-  return "001" + CompletarAEsquerda(Boleto().Cedente().CodigoCedente, 10, U'0') + MontarCampoNossoNumero(ATitulo) + "8";
+  return "001" +
+         DigitosNoCampo(Boleto().Cedente().CodigoCedente, 10, fpNome,
+                        "CodigoCedente do título \"" + ATitulo.NumeroDocumento + "\"") +
+         MontarCampoNossoNumero(ATitulo) + "8";
 }
 
 std::string TOrvoBancoBS2::EspecieDocToCod(const std::string& AEspecie) {

@@ -57,8 +57,9 @@ std::string TOrvoBancoC6::DigitoModuloToTexto() {
 
 std::string TOrvoBancoC6::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  std::string codigo = CompletarAEsquerda(FiltrarDigitos(cedente.CodigoCedente), 12, U'0');
-  return codigo.substr(0, 12) + ATitulo.NossoNumero() + ATitulo.Carteira() +
+  const std::string codigo = DigitosNoCampo(FiltrarDigitos(cedente.CodigoCedente), 12, fpNome,
+                                            "CodigoCedente do título \"" + ATitulo.NumeroDocumento + "\"");
+  return codigo + ATitulo.NossoNumero() + ATitulo.Carteira() +
          (cedente.ResponEmissao == tbCliEmite ? "4" : "3");
 }
 

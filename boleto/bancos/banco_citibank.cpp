@@ -53,7 +53,9 @@ std::string TOrvoBancoCitiBank::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitul
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string conta = FiltrarDigitos(cedente.Conta()) + cedente.ContaDigito;
   const std::string nosso_numero = ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo);
-  return "3" + PreencherComZeros(ATitulo.Carteira(), 3) + Copiar(conta, 2, 9) + Copiar(nosso_numero, 1, 12);
+  const std::string carteira =
+      DigitosNoCampo(rtl::Trim(ATitulo.Carteira()), 3, fpNome, "Carteira do título \"" + ATitulo.NumeroDocumento + "\"");
+  return "3" + carteira + Copiar(conta, 2, 9) + Copiar(nosso_numero, 1, 12);
 }
 
 std::string TOrvoBancoCitiBank::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {

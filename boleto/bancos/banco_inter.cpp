@@ -124,8 +124,10 @@ std::string TOrvoBancoInter::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
 std::string TOrvoBancoInter::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const int tamanho = CalcularTamMaximoNossoNumero(ATitulo.Carteira());
-  std::string campo = cedente.Agencia() + ATitulo.Carteira() + CompletarAEsquerda(cedente.CodigoCedente, 7, U'0') +
-                      CompletarAEsquerda(ATitulo.NossoNumero(), tamanho, U'0');
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  std::string campo = cedente.Agencia() + ATitulo.Carteira() +
+                      DigitosNoCampo(cedente.CodigoCedente, 7, fpNome, "CodigoCedente" + titulo) +
+                      DigitosNoCampo(ATitulo.NossoNumero(), tamanho, fpNome, "NossoNumero" + titulo);
   if (ATitulo.Carteira() != kCarteiraSemDigitoInter) campo += CalcularDigitoVerificador(ATitulo);
   return campo;
 }

@@ -72,7 +72,9 @@ std::string TOrvoBancoItau::MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitulo) {
 
 std::string TOrvoBancoItau::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  return ATitulo.Carteira() + CompletarAEsquerda(ATitulo.NossoNumero(), 8, U'0') + CalcularDigitoVerificador(ATitulo) +
+  return ATitulo.Carteira() +
+         DigitosNoCampo(ATitulo.NossoNumero(), 8, fpNome, "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"") +
+         CalcularDigitoVerificador(ATitulo) +
          FiltrarDigitos(cedente.Agencia() + cedente.Conta() + cedente.ContaDigito) + "000";
 }
 

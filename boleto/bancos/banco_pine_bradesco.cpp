@@ -25,9 +25,8 @@ std::string TOrvoBancoPineBradesco::CalcularDigitoVerificador(TOrvoTitulo& ATitu
 std::string TOrvoBancoPineBradesco::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
-  // The account's last seven characters, zeros on the left of a shorter one.
-  std::string conta = rtl::Trim(cedente.Conta());
-  conta = conta.size() > 7 ? conta.substr(conta.size() - 7) : foundation::CompletarAEsquerda(conta, 7, U'0');
+  // The account in seven places, zeros on the left; one of more significant digits is refused.
+  const std::string conta = SignificativosNoCampo(rtl::Trim(cedente.Conta()), 7, fpNome, "Conta" + titulo);
   return DigitosNoCampo(foundation::FiltrarDigitos(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
          DigitosNoCampo(rtl::Trim(ATitulo.Carteira()), 2, fpNome, "Carteira" + titulo) +
          DigitosNoCampo(ATitulo.NossoNumero(), 11, fpNome, "NossoNumero" + titulo) + conta + "0";

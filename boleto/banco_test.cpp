@@ -213,6 +213,14 @@ TEST(CampoLivre, APartWiderThanItsPlaceIsRefusedNamingIt) {
        [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
       {cobBancoRendimento, "09", "Conta", "12345678", 7, nullptr,
        [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobSafraBradesco, "09", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobBancoSisprime, "09", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobUniprime, "09", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobUnicredSC, "21", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
   };
   for (const auto& c : casos) {
     TOrvoBoleto boleto;

@@ -79,7 +79,7 @@ std::string TOrvoBancoBic::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   return campo(FiltrarDigitos(cedente.Agencia()), 4, "Agencia") + campo(ATitulo.Carteira(), 2, "Carteira") +
          campo(CodigoModalidadeBic(cedente.Modalidade), 2, "Modalidade") +
          campo(cedente.CodigoCedente, 3, "CodigoCedente") + campo(ATitulo.NossoNumero(), 6, "NossoNumero") +
-         campo(conta.size() > 7 ? conta.substr(conta.size() - 7) : conta, 7, "Conta") + "0";
+         SignificativosNoCampo(conta, 7, kBic, "Conta" + titulo) + "0";
 }
 
 // ---- CNAB 400 -----------------------------------------------------------------------------------

@@ -66,9 +66,10 @@ std::string TOrvoBancoSafraBradesco::CalcularDigitoVerificador(TOrvoTitulo& ATit
 
 std::string TOrvoBancoSafraBradesco::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string conta = CompletarAEsquerda(cedente.Conta(), 7, U'0');
-  return CompletarAEsquerda(FiltrarLetrasEDigitos(cedente.Agencia()), 4, U'0') + ATitulo.Carteira() +
-         ano_documento(ATitulo) + ATitulo.NossoNumero() + conta.substr(conta.size() - 7) + "0";
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  return DigitosNoCampo(FiltrarLetrasEDigitos(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) + ATitulo.Carteira() +
+         ano_documento(ATitulo) + ATitulo.NossoNumero() + SignificativosNoCampo(cedente.Conta(), 7, fpNome, "Conta" + titulo) +
+         "0";
 }
 
 std::string TOrvoBancoSafraBradesco::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {

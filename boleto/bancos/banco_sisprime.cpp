@@ -70,9 +70,11 @@ std::string TOrvoBancoSisprime::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) 
 }
 
 std::string TOrvoBancoSisprime::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
-  const std::string agencia = CompletarAEsquerda(FiltrarDigitos(Boleto().Cedente().Agencia()), fpTamanhoAgencia, U'0');
-  const std::string conta = CompletarAEsquerda(Boleto().Cedente().Conta(), 7, U'0');
-  return agencia + ATitulo.Carteira() + ATitulo.NossoNumero() + conta.substr(conta.size() - 7) + "0";
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  return DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), fpTamanhoAgencia, fpNome, "Agencia" + titulo) +
+         ATitulo.Carteira() + ATitulo.NossoNumero() + SignificativosNoCampo(cedente.Conta(), 7, fpNome, "Conta" + titulo) +
+         "0";
 }
 
 std::string TOrvoBancoSisprime::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {

@@ -37,11 +37,10 @@ TOrvoBancoUnicredSC::TOrvoBancoUnicredSC(TOrvoBanco& AOwner) : TOrvoBancoUnicred
 std::string TOrvoBancoUnicredSC::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string titulo = DoTitulo(ATitulo);
-  const std::string conta = CompletarAEsquerda(cedente.Conta(), 7, U'0');
   return DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), 4, Rotulo(), "Agencia" + titulo) +
          CompletarAEsquerda(CarteiraDoDigito(ATitulo), 2, U'0') +
          DigitosNoCampo(ATitulo.NossoNumero(), 11, Rotulo(), "NossoNumero" + titulo) +
-         rtl::Utf8Copy(conta, static_cast<int>(rtl::Utf8Length(conta)) - 6, 7) + "0";
+         SignificativosNoCampo(cedente.Conta(), 7, Rotulo(), "Conta" + titulo) + "0";
 }
 
 std::string TOrvoBancoUnicredSC::DefineEspecieDoc(TOrvoTitulo& ATitulo) {

@@ -55,12 +55,14 @@ std::string TOrvoBancoUniprime::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) 
 }
 
 std::string TOrvoBancoUniprime::AgenciaCodigoBarras() {
-  return CompletarAEsquerda(FiltrarDigitos(Boleto().Cedente().Agencia()), 4, U'0');
+  return DigitosNoCampo(FiltrarDigitos(Boleto().Cedente().Agencia()), 4, fpNome, "Agencia");
 }
 
 std::string TOrvoBancoUniprime::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
-  const std::string conta = CompletarAEsquerda(Boleto().Cedente().Conta(), 7, U'0');
-  return AgenciaCodigoBarras() + ATitulo.Carteira() + ATitulo.NossoNumero() + conta.substr(conta.size() - 7) + "0";
+  return AgenciaCodigoBarras() + ATitulo.Carteira() + ATitulo.NossoNumero() +
+         SignificativosNoCampo(Boleto().Cedente().Conta(), 7, fpNome,
+                               "Conta do título \"" + ATitulo.NumeroDocumento + "\"") +
+         "0";
 }
 
 std::string TOrvoBancoUniprime::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {

@@ -33,7 +33,9 @@ class TOrvoBancoBrasil : public TOrvoBancoClass {
   TOrvoTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia) override;
   std::string MontarCodigoBarras(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo) override;
-  // The three from one formatted nosso número.
+  // The three from one formatted nosso número, without calling MontarCodigoBarras or
+  // MontarCampoNossoNumero: a layout built on this one that changes either gives the three
+  // through them again (as PenseBank does).
   TValoresDoTitulo MontarValoresDoTitulo(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) override;
   std::string MontarCampoCarteira(TOrvoTitulo& ATitulo) override;

@@ -129,10 +129,14 @@ std::string PastaSemBarra(std::string_view pasta) {
 }
 
 std::string PastaDoPrograma() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return "";
-  return PastaComBarra(exe.parent_path().string());
+  // The program's file is the one it was started from for as long as it runs: looked up once,
+  // not on every print that looks for a logo beside it.
+  static const std::string pasta = [] {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : PastaComBarra(exe.parent_path().string());
+  }();
+  return pasta;
 }
 
 void SepararCaminhoDoArquivo(std::string_view arquivo, std::string& pasta, std::string& nome,

@@ -613,6 +613,14 @@ void SoltarMuitos(size_t total, const Soltar& soltar) noexcept {
 
 std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
   if (nome.empty()) return nome;
+  // A bare file name (most INIs and PDFs a command names) is the folder's own file: joined
+  // here as the general steps below would join it, without taking both paths apart.
+  if (nome.find('/') == std::string::npos && nome != "." && nome != "..") {
+    std::string caminho = fs::path(pasta).lexically_normal().string();
+    if (caminho.empty() || caminho == ".") return nome;
+    if (caminho.back() != '/') caminho += '/';
+    return caminho += nome;
+  }
   const fs::path base = fs::path(pasta).lexically_normal();
   const fs::path dado(nome);
   bool volta = false;

@@ -536,6 +536,11 @@ TEST(CaminhoNaPasta, NamesStayInsideTheFolder) {
     else
       EXPECT_EQ(CaminhoNaPasta("/p", c.nome), c.esperado) << c.nome;
   }
+  // A bare name joins the folder as a path through it does, in every form a folder comes in.
+  for (const char* pasta : {"/p", "/p/", "/p//q/./", "/p/q/..", ".", "./", "", "rel/x", "rel/../y/"})
+    for (const char* nome : {"a.ini", "a b.pdf", ".oculto", "...", "a..b"})
+      EXPECT_EQ(CaminhoNaPasta(pasta, nome), CaminhoNaPasta(pasta, std::string("./") + nome)) << pasta << " " << nome;
+  EXPECT_ANY_THROW(CaminhoNaPasta("/p", ".."));
 }
 
 }  // namespace

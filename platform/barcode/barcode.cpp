@@ -36,6 +36,40 @@ int zint_symbology(Symbology symbology) {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// Interleaved 2 of 5, drawn here: a slip's bar code is one on every print, and the encoder's
+// symbol (some 30 KB cleared for each code) costs more than the code. Each digit is five
+// elements, two of them wide (three modules; a narrow one is one); a pair of digits is the first
+// one's bars interleaved with the second one's spaces, between the start (four narrow elements)
+// and the stop (a wide bar, a narrow space, a narrow bar). `data` is an even run of digits, at
+// most 90 of them as the encoder takes.
+Symbol EncodeInterleaved2of5(std::string_view data) {
+  if (data.size() > 90) throw EBarcodeError("Código de barras inválido: mais de 90 dígitos");
+  static constexpr char kWide[10][5] = {{0, 0, 1, 1, 0}, {1, 0, 0, 0, 1}, {0, 1, 0, 0, 1}, {1, 1, 0, 0, 0},
+                                        {0, 0, 1, 0, 1}, {1, 0, 1, 0, 0}, {0, 1, 1, 0, 0}, {0, 0, 0, 1, 1},
+                                        {1, 0, 0, 1, 0}, {0, 1, 0, 1, 0}};
+  Symbol result;
+  result.Linear = true;
+  result.Rows = 1;
+  std::vector<bool>& dark = result.Dark;
+  dark.reserve(4 + data.size() / 2 * 18 + 5);
+  const auto element = [&dark](bool bar, bool wide) { dark.insert(dark.end(), wide ? 3 : 1, bar); };
+  for (int i = 0; i < 4; ++i) element(i % 2 == 0, false);
+  for (size_t i = 0; i + 1 < data.size(); i += 2) {
+    const char* bars = kWide[data[i] - '0'];
+    const char* spaces = kWide[data[i + 1] - '0'];
+    for (int k = 0; k < 5; ++k) {
+      element(true, bars[k] != 0);
+      element(false, spaces[k] != 0);
+    }
+  }
+  element(true, true);
+  element(false, false);
+  element(true, false);
+  result.Columns = static_cast<int>(dark.size());
+  result.RowHeights.push_back(0.0);
+  return result;
+}
+
 }  // namespace
 
 double Symbol::TotalHeight() const {
@@ -57,6 +91,7 @@ Symbol Encode(Symbology symbology, std::string_view data) {
   if ((symbology == Symbology::Code128C || symbology == Symbology::Interleaved2of5) &&
       !IsEvenDigitRun(data))
     return result;
+  if (symbology == Symbology::Interleaved2of5) return EncodeInterleaved2of5(data);
 
   std::unique_ptr<zint_symbol, SymbolDeleter> s(ZBarcode_Create());
   if (!s) throw EBarcodeError("Sem memória para gerar o código de barras");

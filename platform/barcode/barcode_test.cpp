@@ -2,6 +2,10 @@
 #include "platform/barcode/barcode.h"
 
 #include <gtest/gtest.h>
+#include <zint.h>
+
+#include <memory>
+#include <string>
 
 namespace orvo::barcode {
 namespace {
@@ -43,6 +47,33 @@ TEST(Encode, DigitPairSymbologiesRejectOtherData) {
 // pattern and 5 for the stop pattern; the bank slip's 44 digits make 405 modules.
 TEST(Encode, Interleaved2of5Width) {
   EXPECT_EQ(Encode(Symbology::Interleaved2of5, std::string(44, '7')).Columns, 44 * 9 + 9);
+}
+
+// Interleaved 2 of 5 is drawn without the encoder: its modules are the encoder's, one by one, for
+// slip bar codes and for every pair of digits.
+TEST(Encode, Interleaved2of5IsTheEncodersGrid) {
+  // (every pair in four runs: the encoder takes at most 90 digits, as Encode does)
+  std::string pares[4];
+  for (int i = 0; i < 100; ++i) pares[i / 25] += std::to_string(i / 10) + std::to_string(i % 10);
+  for (const std::string& dados : {std::string(kChave), std::string("00190000090123456789012345678901234567890117"),
+                                  std::string("23793381286000000000300000000400584000000000"), std::string("00"),
+                                  std::string("90"), pares[0], pares[1], pares[2], pares[3], std::string(90, '9')}) {
+    const Symbol nosso = Encode(Symbology::Interleaved2of5, dados);
+    const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> z(ZBarcode_Create(), ZBarcode_Delete);
+    ASSERT_NE(z, nullptr);
+    z->symbology = BARCODE_C25INTER;
+    z->input_mode = DATA_MODE;
+    ASSERT_LT(ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(dados.data()), static_cast<int>(dados.size())),
+              ZINT_ERROR)
+        << dados << ": " << z->errtxt;
+    ASSERT_EQ(nosso.Columns, z->width) << dados;
+    EXPECT_EQ(nosso.Rows, 1);
+    EXPECT_TRUE(nosso.Linear);
+    ASSERT_EQ(nosso.RowHeights.size(), 1u);
+    for (int c = 0; c < z->width; ++c)
+      ASSERT_EQ(nosso.IsDark(0, c), ((z->encoded_data[0][c >> 3] >> (c & 7)) & 1) != 0) << dados << ", module " << c;
+  }
+  EXPECT_THROW(Encode(Symbology::Interleaved2of5, std::string(92, '1')), EBarcodeError);
 }
 
 TEST(Encode, QrCodeIsSquareAndIgnoresByteOrderMark) {

@@ -389,7 +389,7 @@ void Writer::Stream(int number, std::string_view dictionary, std::string_view da
 }
 
 Page& Writer::BeginPage(double width, double height) {
-  EndPage();
+  EndPage(true);
   page_.reset(new Page(*this));
   page_sizes_.emplace_back(UnitsToPoints(width), UnitsToPoints(height));
   // Units from the top-left corner to points from the bottom-left.
@@ -401,10 +401,14 @@ Page& Writer::BeginPage(double width, double height) {
   return *page_;
 }
 
-void Writer::EndPage() {
+void Writer::EndPage(bool more) {
   if (!page_) return;
   const int content = NewObject();
-  Stream(content, "", page_->ops_.view(), true);
+  // A document of one page (the slip a till prints for its customer) keeps its operators plain:
+  // deflating them would save about 13 KB at a fifth of the page's processor time, while the
+  // customer waits. A document of several pages (a booklet, a run of slips) has each page's
+  // operators deflated, to a fifth of their size.
+  Stream(content, "", page_->ops_.view(), more || !page_objects_.empty());
   const int page = NewObject();
   BeginObject(page);
   out_ += "<</Type/Page/Parent ";
@@ -586,7 +590,7 @@ void Writer::WriteFont(FontUse& font) {
 }
 
 std::string Writer::Finish(const DocumentInfo& info) {
-  EndPage();
+  EndPage(false);
   // The glyphs of every size of a face went to its first use.
   std::vector<FontUse*> faces;
   for (const auto& f : fonts_)

@@ -239,6 +239,7 @@ size_t Count(const std::string& text, const std::string& what) {
 
 // Three pages showing the same picture and texts of two faces in three sizes: each face is
 // embedded once with the glyphs of every page, the picture once; each page's text is its own.
+// Each page's operators are deflated; a document of one page keeps its own plain.
 TEST(PdfWriter, FontsAndPicturesOncePerDocument) {
   const auto logo = Bitmap::FromBytes(testing::MakePng(30, 20, true, 0.2, 0.6, 0.3));
   Report report;
@@ -265,6 +266,10 @@ TEST(PdfWriter, FontsAndPicturesOncePerDocument) {
   const std::string pdf = doc.ToPdf({});
   EXPECT_EQ(Count(pdf, "/Subtype/Image"), 1u);
   EXPECT_EQ(Count(pdf, "/FontFile2"), 2u);
+  EXPECT_EQ(Count(pdf, "/Filter/FlateDecode"), 3u + 1u);  // (and the picture)
+  const std::string one = OnePage([&](Band& b) { AddLabel(b, "página única", 0, 0); }).ToPdf({});
+  EXPECT_EQ(Count(one, "/FlateDecode"), 0u);
+  EXPECT_NE(one.find("Tf\n"), std::string::npos);
   orvo::testing::TempDir dir;
   orvo::testing::WriteFileBytes(dir / "p.pdf", pdf);
   for (int p = 1; p <= 3; ++p) {

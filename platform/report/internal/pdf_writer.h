@@ -167,7 +167,8 @@ class Writer {
   struct ImageUse;
   FontUse& FontOf(PangoFont* font);
   const std::string& ImageName(const Bitmap& bitmap);
-  void EndPage();
+  // `more`: another page follows (false when the document is being finished).
+  void EndPage(bool more);
   int NewObject();
   void BeginObject(int number);
   void Stream(int number, std::string_view dictionary, std::string_view data, bool deflate);

@@ -221,6 +221,21 @@ TEST(CampoLivre, APartWiderThanItsPlaceIsRefusedNamingIt) {
        [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
       {cobUnicredSC, "21", "Conta", "12345678", 7, nullptr,
        [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobCaixaSicob, "SR", "Agencia", "12345", 4, [](TOrvoBoleto& b) { b.Cedente().CodigoCedente = "12345678901"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetAgencia("12345"); }},
+      {cobCaixaSicob, "SR", "CodigoCedente", "123456789012", 11,
+       [](TOrvoBoleto& b) { b.Cedente().CodigoCedente = "12345678901"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().CodigoCedente = "123456789012"; }},
+      {cobBancoPefisa, "20", "CodigoCedente", "1234567890123", 12,
+       [](TOrvoBoleto& b) { b.Cedente().CodigoCedente = "123456789012"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().CodigoCedente = "1234567890123"; }},
+      {cobBancoPefisa, "20", "Carteira", "123", 2, nullptr, [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("123"); }},
+      {cobBancoSulcredi, "1", "Convenio", "12345678", 7, [](TOrvoBoleto& b) { b.Cedente().Convenio = "1234567"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "12345678"; }},
+      {cobUnicredRS, "109", "Agencia", "12345", 4, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetAgencia("12345"); }},
+      {cobBancoCresolSCRS, "09", "Agencia", "12345", 4, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetAgencia("12345"); }},
   };
   for (const auto& c : casos) {
     TOrvoBoleto boleto;

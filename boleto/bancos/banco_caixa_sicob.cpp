@@ -37,6 +37,21 @@ std::string UltimosSicob(const std::string& texto, std::size_t n) {
   return texto.size() <= n ? texto : texto.substr(texto.size() - n);
 }
 
+// The last `largura` digits of a nosso número whose form puts `prefixo` before them: the places
+// before those hold that prefix or zeros (the number as the form prints it, or as typed without
+// it); a digit of its own there would be replaced by the prefix, giving another title's number, and
+// is refused naming the number.
+std::string DepoisDoPrefixoSicob(const std::string& numero, std::string_view prefixo, std::size_t largura,
+                                 const std::string& documento) {
+  if (numero.size() <= largura) return numero;
+  const std::string antes = foundation::RemoverZerosIniciais(numero.substr(0, numero.size() - largura));
+  if (antes != "0" && antes != prefixo)
+    throw EOrvoCampoNaoCabe(std::string(kSicob),
+                            "NossoNumero do título \"" + documento + "\" depois do prefixo " + std::string(prefixo),
+                            numero, static_cast<int>(largura));
+  return numero.substr(numero.size() - largura);
+}
+
 std::string DataSicob(TDateTime data, const char* formato) { return rtl::FormatDateTime(formato, data); }
 
 // Whole days from the due date to a later date, or nothing when the date is not after it.
@@ -152,13 +167,14 @@ std::string TOrvoCaixaEconomicaSICOB::FormatarNossoNumeroSICOB(TOrvoTitulo& ATit
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string n = FiltrarDigitos(ATitulo.NossoNumero());
   const std::string& carteira = ATitulo.Carteira();
+  const std::string& documento = ATitulo.NumeroDocumento;
   if (carteira == "SR") {
     if (InteiroOuZero(Copiar(cedente.Convenio, 1, 3)) == 870 && cedente.TipoCarteira == tctEletronica)
-      return "8" + CompletarAEsquerda(UltimosSicob(n, 14), 14, U' ');
-    return "82" + CompletarAEsquerda(UltimosSicob(n, 8), 8, U' ');
+      return "8" + CompletarAEsquerda(DepoisDoPrefixoSicob(n, "8", 14, documento), 14, U' ');
+    return "82" + CompletarAEsquerda(DepoisDoPrefixoSicob(n, "82", 8, documento), 8, U' ');
   }
-  if (carteira == "CS") return CompletarAEsquerda(UltimosSicob(n, 10), 10, U'0');
-  return "9" + CompletarAEsquerda(UltimosSicob(n, 9), 9, U'0');
+  if (carteira == "CS") return CompletarAEsquerda(DepoisDoPrefixoSicob(n, "", 10, documento), 10, U'0');
+  return "9" + CompletarAEsquerda(DepoisDoPrefixoSicob(n, "9", 9, documento), 9, U'0');
 }
 
 int TOrvoCaixaEconomicaSICOB::CodigoDaCarteira(const std::string& ACarteira) {
@@ -218,9 +234,11 @@ std::string TOrvoCaixaEconomicaSICOB::MontarCampoNossoNumero(TOrvoTitulo& ATitul
 
 std::string TOrvoCaixaEconomicaSICOB::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
   const std::string t = FormatarNossoNumeroSICOB(ATitulo);
-  const std::string c = CompletarAEsquerda(UltimosSicob(cedente.CodigoCedente, 11), 11, U'0');
-  const std::string a = UltimosSicob(cedente.Agencia(), 4);
+  const std::string c = SignificativosNoCampo(rtl::Trim(cedente.CodigoCedente), 11, kSicob, "CodigoCedente" + titulo);
+  const std::string a = SignificativosNoCampo(rtl::Trim(cedente.Agencia()), 4, kSicob, "Agencia" + titulo);
+  // The long number's form keeps the code's last 5 digits and the number after its prefix "8".
   return t.size() <= 11 ? t + a + c : UltimosSicob(c, 5) + a + "87" + UltimosSicob(t, 14);
 }
 

@@ -12,6 +12,7 @@
 
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
+#include "boleto/boleto_texto.h"
 #include "boleto/febraban_test_support.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -113,6 +114,54 @@ TEST_F(CaixaSicob, NossoNumeroFormsDigitsAndMaximum) {
   // an eleventh digit is refused outside carteira "SR" of an agreement 870
   boleto.Cedente().Convenio = "8701234";
   EXPECT_EQ(ExceptionMessage([&] { Titulo("12345678901", "CS"); }), "Tamanho Máximo do Nosso Número é: 10");
+}
+
+// The places a form gives to its prefix hold the prefix or zeros: a number typed with the prefix
+// keeps its form; digits of its own there would be replaced by the prefix, giving another title's
+// number, in the barcode and the printed field alike.
+TEST_F(CaixaSicob, NossoNumeroWithDigitsWhereItsPrefixGoesIsRefused) {
+  const struct {
+    const char* carteira;
+    const char* convenio;
+    TOrvoTipoCarteira tipo;
+    const char* numero;
+    const char* forma;  // empty: refused
+    int largura;
+  } casos[] = {
+      {"SR", "", tctSimples, "8212345678", "8212345678", 8},
+      {"SR", "", tctSimples, "1212345678", "", 8},
+      {"SR", "", tctSimples, "0212345678", "", 8},
+      {"SR", "8701234", tctSimples, "000008212345678", "8212345678", 8},
+      {"SR", "8701234", tctEletronica, "812345678901234", "812345678901234", 14},
+      {"SR", "8701234", tctEletronica, "912345678901234", "", 14},
+      {"CR", "", tctSimples, "9123456789", "9123456789", 9},
+      {"CR", "", tctSimples, "1123456789", "", 9},
+      {"CS", "", tctSimples, "1234567890", "1234567890", 10},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.carteira) + " " + c.numero);
+    boleto.ListadeBoletos().Clear();
+    boleto.Cedente().Convenio = c.convenio;
+    boleto.Cedente().TipoCarteira = c.tipo;
+    TOrvoTitulo& t = Titulo(c.numero, c.carteira);
+    if (*c.forma) {
+      EXPECT_EQ(Banco().FormatarNossoNumeroSICOB(t), c.forma);
+      EXPECT_EQ(teste::ErroDoCodigoDeBarras(boleto.Banco().MontarCodigoBarras(t)), "");
+      continue;
+    }
+    for (const auto& montar : {+[](TOrvoBoleto& b, TOrvoTitulo& u) { b.Banco().MontarCodigoBarras(u); },
+                               +[](TOrvoBoleto& b, TOrvoTitulo& u) { b.Banco().MontarCampoNossoNumero(u); }}) {
+      try {
+        montar(boleto, t);
+        ADD_FAILURE() << "the prefix took the place of the number's own digits";
+      } catch (const EOrvoCampoNaoCabe& e) {
+        EXPECT_EQ(e.Banco(), "Caixa Economica Federal");
+        EXPECT_EQ(e.Campo().rfind("NossoNumero do título \"" + t.NumeroDocumento + "\"", 0), 0u) << e.Campo();
+        EXPECT_EQ(e.Valor(), c.numero);
+        EXPECT_EQ(e.Largura(), c.largura);
+      }
+    }
+  }
 }
 
 TEST_F(CaixaSicob, BeneficiaryDigitsAndPrintedField) {
@@ -257,7 +306,7 @@ TEST_F(CaixaSicob, Cnab400NumbersThatWouldBeCutAreRefused) {
        [](TOrvoBoleto& b, TOrvoTitulo& t) {
          b.Cedente().Convenio = "8701234";
          b.Cedente().TipoCarteira = tctEletronica;
-         t.SetNossoNumero("123456789012345");
+         t.SetNossoNumero("823456789012345");
        },
        "NossoNumero do título \"DOC1\" (823456789012345) não cabe em 10 posições"},
       {"protest 100 days after the due date", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 100); },

@@ -26,7 +26,6 @@ namespace {
 using namespace textos::banco_cresol_scrs;
 
 using foundation::CompletarAEsquerda;
-using foundation::InteiroComZeros;
 
 // ---- reasons ----------------------------------------------------------------------------------
 
@@ -82,9 +81,9 @@ TOrvoBancoCresolSCRS::TOrvoBancoCresolSCRS(TOrvoBanco& AOwner) : TOrvoBancoUnipr
 }
 
 std::string TOrvoBancoCresolSCRS::AgenciaCodigoBarras() {
-  int64_t agencia = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(Boleto().Cedente().Agencia()), agencia) || agencia < 0) agencia = 0;
-  return InteiroComZeros(agencia, 4);
+  // The agency's digit has a setting of its own: an agency typed with it ("1234-5") is no agency
+  // number, and neither it nor its digits run together are another agency's 4 places.
+  return NumeroNoCampo(NumeroDoTextoNoCampo(Boleto().Cedente().Agencia(), fpNome, "Agencia"), 4, fpNome, "Agencia");
 }
 
 std::string TOrvoBancoCresolSCRS::MontarCampoCodigoCedente(TOrvoTitulo&) {

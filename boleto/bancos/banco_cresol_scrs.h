@@ -38,7 +38,8 @@ class TOrvoBancoCresolSCRS : public TOrvoBancoUniprime {
   // first message line are not written: their places stay blank.
   void AjustarRegistro1(std::vector<TCampoCnab>& ACampos, TOrvoTitulo& ATitulo) override;
   std::vector<TCampoCnab> CamposDescontosRegistro2(TOrvoTitulo& ATitulo) override;
-  // The agency read as a number (0 when it is not a plain number, such as "1234-5"), 4 digits.
+  // The agency read as a number, 4 digits; one that is no plain number (such as "1234-5") or has
+  // more digits is refused naming it.
   std::string AgenciaCodigoBarras() override;
   int PosicaoAgenciaRetorno400() override;
   // The digits of the convênio, zero-filled to 20.

@@ -77,13 +77,26 @@ TEST_F(CresolSCRS, DigitBarcodeAndPrintedFields) {
   EXPECT_EQ(linha, teste::LinhaDigitavelFebraban(barras));
   EXPECT_EQ(Banco().MontarCampoNossoNumero(t), "09/00000000016-" + teste::DigitoMod11P("0900000000016"));
   EXPECT_EQ(Banco().MontarCampoCodigoCedente(t), "1234-5/0056789-0");
-  // an agency with its digit is no plain number: zeros in the barcode and the printed code, its
-  // digits in the detail
+  // the agency's leading zeros hold no place
+  boleto.Cedente().SetAgencia("01234");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t), barras);
+  // an agency typed with its digit is no agency number, and one of five digits has no place: the
+  // slip is refused naming it, never given agency 0000 or another agency's four digits
+  const struct {
+    const char* agencia;
+    const char* erro;
+  } recusadas[] = {
+      {"1234-5", "Agencia (1234-5) não é um número"},
+      {"12A4", "Agencia (12A4) não é um número"},
+      {"12345", "Agencia (12345) não cabe em 4 posições"},
+  };
+  for (const auto& r : recusadas) {
+    boleto.Cedente().SetAgencia(r.agencia);
+    EXPECT_NE(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }).find(r.erro), std::string::npos)
+        << r.agencia << ": " << ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); });
+    EXPECT_NE(ExceptionMessage([&] { Banco().MontarCampoCodigoCedente(t); }).find(r.erro), std::string::npos) << r.agencia;
+  }
   boleto.Cedente().SetAgencia("1234-5");
-  barras = boleto.Banco().MontarCodigoBarras(t);
-  EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "") << barras;
-  EXPECT_EQ(barras.substr(19, 4), "0000");
-  EXPECT_EQ(Banco().MontarCampoCodigoCedente(t), "0000-5/0056789-0");
   EXPECT_EQ(Pos(teste::GerarEmArquivo(boleto, 1, 400)[1], 25, 5), "12345");
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 using namespace textos::banco_pefisa;
 
-using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 
 std::string ddmmyy_pefisa(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
@@ -72,11 +71,12 @@ std::string TOrvoBancoPefisa::GetLocalPagamento() { return "Pagavel em toda rede
 
 std::string TOrvoBancoPefisa::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const auto largura = [](const std::string& texto, int n) {
-    return CompletarAEsquerda(texto, n, U'0').substr(0, static_cast<std::size_t>(n));
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto parte = [&](const std::string& texto, int largura, const char* campo) {
+    return DigitosNoCampo(texto, largura, fpNome, campo + titulo);
   };
-  return largura(FiltrarDigitos(cedente.CodigoCedente), 12) + largura(ATitulo.NossoNumero(), 10) +
-         largura(ATitulo.Carteira(), 2) + (cedente.ResponEmissao == tbCliEmite ? "4" : "3");
+  return parte(FiltrarDigitos(cedente.CodigoCedente), 12, "CodigoCedente") + parte(ATitulo.NossoNumero(), 10, "NossoNumero") +
+         parte(ATitulo.Carteira(), 2, "Carteira") + (cedente.ResponEmissao == tbCliEmite ? "4" : "3");
 }
 
 std::string TOrvoBancoPefisa::DefineEspecieDoc(TOrvoTitulo& ATitulo) {

@@ -67,10 +67,11 @@ std::string TOrvoBancoSulcredi::MontarCampoCodigoCedente(TOrvoTitulo&) {
 }
 
 std::string TOrvoBancoSulcredi::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
-  std::string campo = MontarCampoNossoNumero(ATitulo);
-  std::erase(campo, '-');
-  // Never cut: a convênio too wide makes a free field the barcode refuses.
-  return "01" + CompletarAEsquerda(campo, 23, U'0');
+  // "01", three zeros, the convênio (7), "9", the nosso número (11) and its digit: a convênio of
+  // more digits would take the place of the zeros and move every digit after it.
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  return "01000" + SignificativosNoCampo(rtl::Trim(Boleto().Cedente().Convenio), 7, fpNome, "Convenio" + titulo) + "9" +
+         DigitosNoCampo(ATitulo.NossoNumero(), 11, fpNome, "NossoNumero" + titulo) + CalcularDigitoVerificador(ATitulo);
 }
 
 std::string TOrvoBancoSulcredi::DefineTipoCarteira(TOrvoTitulo&) {

@@ -88,7 +88,7 @@ std::string TOrvoBancoUnicredRS::DigitoModuloToTexto() {
 
 std::string TOrvoBancoUnicredRS::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string agencia = Copiar(foundation::PreencherComZeros(FiltrarDigitos(cedente.Agencia()), fpTamanhoAgencia), 1, 4);
+  const std::string agencia = NumeroDosDigitos(cedente.Agencia(), 4, Rotulo(), "Agencia" + DoTitulo(ATitulo));
   const std::string conta = cedente.Conta() + cedente.ContaDigito;
   const std::string fim_conta = rtl::Utf8Length(conta) > 10 ? rtl::Utf8Copy(conta, rtl::Utf8Length(conta) - 9, 10) : conta;
   return agencia + foundation::PreencherComZeros(fim_conta, 10) + ATitulo.NossoNumero() +

@@ -188,6 +188,46 @@ TEST(CobBancosPrograma, ProtestOfAHundredDaysReachesTheBankWholeOrIsRefused) {
   }
 }
 
+// A bar-code part wider than its place, a SICOB number with digits of its own where its form's
+// prefix goes and a Cresol agency typed with its digit (refused as the settings are read) draw no
+// slip: the command answers the bank's
+// error naming the field and the value, and no PDF is written (they were cut, replaced by the prefix
+// or written as agency 0000, another beneficiary's or title's slip).
+TEST(CobBancosPrograma, ABarCodePartThatDoesNotFitDrawsNoSlip) {
+  std::map<std::string, CasoDeBanco> casos;
+  for (CasoDeBanco& c : Casos()) casos[c.nome] = c;
+  const struct {
+    const char* caso;
+    const char *de, *para;  // the INI line changed
+    const char* mensagem;
+  } esperados[] = {
+      {"caixa_sicob_cnab400", "NossoNumero=12345678\r\n", "NossoNumero=1212345678\r\n",
+       "Caixa Economica Federal: NossoNumero do título \"DOC1\" depois do prefixo 82 (1212345678) não cabe em 8 posições"},
+      {"caixa_sicob_cnab400", "Agencia=1234\r\n", "Agencia=12345\r\n",
+       "Caixa Economica Federal: Agencia do título \"DOC1\" (12345) não cabe em 4 posições"},
+      {"pefisa_cnab400", "CodigoCedente=123456\r\n", "CodigoCedente=1234567890123\r\n",
+       "PEFISA: CodigoCedente do título \"DOC1\" (1234567890123) não cabe em 12 posições"},
+      {"sulcredi_cnab240", "Convenio=765\r\n", "Convenio=12345678\r\n",
+       "SULCREDI: Convenio do título \"DOC1\" (12345678) não cabe em 7 posições"},
+      {"unicred_rs_cnab400", "Agencia=1234\r\n", "Agencia=12345\r\n",
+       "UNICRED (091): Agencia do título \"DOC1\" (12345) não cabe em 4 posições"},
+      {"cresol_scrs_cnab400", "Agencia=1234\r\n", "Agencia=1234-5\r\n", "[Conta] Agencia=\"1234-5\": não é um número"},
+  };
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  for (const auto& e : esperados) {
+    ASSERT_EQ(casos.count(e.caso), 1u) << e.caso;
+    std::string ini = casos[e.caso].ini + "[PDF]\r\nNomeArquivo=boleto.pdf\r\n" + Titulo(casos[e.caso].titulo);
+    const size_t p = ini.find(e.de);
+    ASSERT_NE(p, std::string::npos) << e.caso << ": " << e.de;
+    ini.replace(p, std::string(e.de).size(), e.para);
+    WriteFileBytes(monitor / "boleto.ini", ini);
+    const std::string resposta = rtl::Cp1252ToUtf8(monitor.Command("COB.boleto(boleto.ini)").Answer);
+    EXPECT_EQ(resposta, "[Erro]\r\nMensagem=" + std::string(e.mensagem) + "\r\n") << e.caso;
+    EXPECT_FALSE(fs::exists(monitor / "boleto.pdf")) << e.caso;
+  }
+}
+
 // A portfolio that is no number goes into no remittance: the command answers the bank's error naming
 // the field and writes no file (it was written as portfolio 000, a file the bank refuses or misreads).
 // Sicoob's is refused before its nosso número is given a width (it was read as portfolio 0 there).

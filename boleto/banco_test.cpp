@@ -236,6 +236,40 @@ TEST(CampoLivre, APartWiderThanItsPlaceIsRefusedNamingIt) {
        [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetAgencia("12345"); }},
       {cobBancoCresolSCRS, "09", "Agencia", "12345", 4, nullptr,
        [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetAgencia("12345"); }},
+      {cobSantander, "101", "NossoNumero", "1234567890123", 12,
+       [](TOrvoBoleto& b) {
+         b.Cedente().CodigoCedente = "1234567";
+         b.Cedente().Modalidade = "101";
+       },
+       [](TOrvoBoleto&, TOrvoTitulo& t) {
+         // a number the bank gave back with its digit
+         t.SetNossoNumero("");
+         t.RetornoWeb().DadosRet().TituloRet().NossoNumero = "1234567890123";
+       }},
+      {cobSantander, "101", "Modalidade", "1011", 3,
+       [](TOrvoBoleto& b) {
+         b.Cedente().CodigoCedente = "1234567";
+         b.Cedente().Modalidade = "101";
+       },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Modalidade = "1011"; }},
+      {cobSicred, "1", "Agencia", "12345", 4, [](TOrvoBoleto& b) { b.Cedente().CodigoCedente = "12345"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetAgencia("12345"); }},
+      {cobSicred, "1", "AgenciaDigito", "123", 2, [](TOrvoBoleto& b) { b.Cedente().CodigoCedente = "12345"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().AgenciaDigito = "123"; }},
+      {cobHSBC, "CSB", "Convenio", "123456", 5, [](TOrvoBoleto& b) { b.Cedente().Convenio = "12345"; },
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "123456"; }},
+      {cobHSBC, "CSB", "NossoNumero", "12345678901", 10, [](TOrvoBoleto& b) { b.Cedente().Convenio = "12345"; },
+       [](TOrvoBoleto&, TOrvoTitulo& t) {
+         // a CNR number kept when the title moves to CSB
+         t.SetCarteira("CNR");
+         t.SetNossoNumero("12345678901");
+         t.SetCarteira("CSB");
+       }},
+      {cobHSBC, "CNR", "NossoNumero", "12345678901234", 13, [](TOrvoBoleto& b) { b.Cedente().CodigoCedente = "1234567"; },
+       [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.SetNossoNumero("");
+         t.RetornoWeb().DadosRet().TituloRet().NossoNumero = "12345678901234";
+       }},
   };
   for (const auto& c : casos) {
     TOrvoBoleto boleto;
@@ -398,6 +432,8 @@ TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
     };
   // Amazônia's key has a convênio of four digits
   if (nome == "cobBancoDaAmazonia") preparar = [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "1234"; };
+  // HSBC's CSB number carries a convênio of five digits
+  if (nome == "cobHSBC") preparar = [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "12345"; };
   // Credisan's key has a carteira of one digit
   if (nome == "cobBancoCredisan") preparar = [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("2"); };
   // Original's slip needs a nosso número

@@ -147,11 +147,15 @@ std::string TOrvoBancoHSBC::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
   const std::string nosso_numero = ATitulo.NossoNumero();
   if (ProdutoDaCarteiraHSBC(ATitulo.Carteira()) != ProdutoHSBC::CSB)
     return nosso_numero + "-" + CalcularDigitoVerificador(ATitulo);
+  // The convênio's five digits and the title's five, or a number of more than five that already
+  // carries them (up to ten); a wider convênio or number is refused, never cut into another's.
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  if (nosso_numero.size() > 10) SignificativosNoCampo(nosso_numero, 10, kHSBC, "NossoNumero" + titulo);
   const std::string base =
       nosso_numero.size() <= 5
-          ? CompletarAEsquerda(rtl::Trim(Boleto().Cedente().Convenio), 5, U'0').substr(0, 5) + UltimosHSBC(nosso_numero, 5)
+          ? SignificativosNoCampo(rtl::Trim(Boleto().Cedente().Convenio), 5, kHSBC, "Convenio" + titulo) + nosso_numero
           : UltimosHSBC(nosso_numero, 10);
-  return UltimosHSBC(base, 10) + std::to_string(DigitoModulo11HSBC(*fpModulo, base, 7));
+  return base + std::to_string(DigitoModulo11HSBC(*fpModulo, base, 7));
 }
 
 std::string TOrvoBancoHSBC::MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) {
@@ -176,12 +180,12 @@ std::string TOrvoBancoHSBC::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   };
   switch (ProdutoDaCarteiraHSBC(ATitulo.Carteira())) {
     case ProdutoHSBC::CSB:
-      return UltimosHSBC(CompletarAEsquerda(MontarCampoNossoNumero(ATitulo), 13, U'0'), 11) +
+      return campo(MontarCampoNossoNumero(ATitulo), 11, "NossoNumero") +
              campo(FiltrarDigitos(cedente.Agencia()), 4, "Agencia") + campo(FiltrarDigitos(cedente.Conta()), 5, "Conta") +
              campo(FiltrarDigitos(cedente.ContaDigito), 2, "ContaDigito") + "00" "1";
     case ProdutoHSBC::CNR:
       return campo(rtl::Trim(cedente.CodigoCedente), 7, "CodigoCedente") +
-             CompletarAEsquerda(UltimosHSBC(ATitulo.NossoNumero(), 13), 13, U'0') +
+             SignificativosNoCampo(ATitulo.NossoNumero(), 13, kHSBC, "NossoNumero" + titulo) +
              MontarDataJuliana(ATitulo.Vencimento()) + "2";
     default:
       throw foundation::EOrvoException("Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\"");

@@ -130,9 +130,13 @@ std::string TOrvoBancoSantander::MontarCampoCodigoCedente(TOrvoTitulo&) {
 
 std::string TOrvoBancoSantander::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  // The nosso número's 12 places (a wider one, such as a number read with its digit, is refused
+  // rather than cut to its first 12), then its digit, or a leading zero where the version has none.
+  DigitosNoCampo(FiltrarDigitos(ATitulo.NossoNumero()), 12, fpNome, "NossoNumero" + titulo);
   return "9" + CodigoDoBeneficiarioNoCampo(cedente.CodigoCedente, 7) +
-         CompletarAEsquerda(FiltrarDigitos(MontarCampoNossoNumero(ATitulo)), 13, U'0') + "0" +
-         CompletarAEsquerda(rtl::Trim(cedente.Modalidade), 3, U'0');
+         DigitosNoCampo(FiltrarDigitos(MontarCampoNossoNumero(ATitulo)), 13, fpNome, "NossoNumero" + titulo) + "0" +
+         SignificativosNoCampo(rtl::Trim(cedente.Modalidade), 3, fpNome, "Modalidade" + titulo);
 }
 
 // ---- small code fields ----------------------------------------------------------------------------

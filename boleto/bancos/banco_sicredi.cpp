@@ -112,9 +112,13 @@ std::string TOrvoBancoSicredi::GetLocalPagamento() {
   return "Pagável preferencialmente nas cooperativas de crédito do " + fpNome;
 }
 
-std::string TOrvoBancoSicredi::DefinePosto() {
-  const std::string& digito = Boleto().Cedente().AgenciaDigito;
-  return tem_letra(digito) ? std::string("00") : digito;
+std::string TOrvoBancoSicredi::DefinePosto(const TOrvoTitulo& ATitulo) {
+  const std::string& posto = Boleto().Cedente().AgenciaDigito;
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  // A letter names no post: written as "00" the bar code would name another post's beneficiary.
+  if (tem_letra(posto))
+    throw EOrvoBoleto(fpNome + ": posto (AgenciaDigito) \"" + posto + "\"" + titulo + " não é um número");
+  return SignificativosNoCampo(FiltrarDigitos(posto), 2, fpNome, "AgenciaDigito" + titulo);
 }
 
 void TOrvoBancoSicredi::PartesNossoNumero(TOrvoTitulo& ATitulo, std::string& AAno, std::string& AByte) {
@@ -138,7 +142,7 @@ std::string TOrvoBancoSicredi::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
   std::string ano, byte;
   PartesNossoNumero(ATitulo, ano, byte);
   fpModulo->CalculoPadrao();
-  fpModulo->Documento = cedente.Agencia() + CompletarAEsquerda(FiltrarDigitos(DefinePosto()), 2, U'0') +
+  fpModulo->Documento = cedente.Agencia() + DefinePosto(ATitulo) +
                         CodigoDoBeneficiarioNoCampo(cedente.CodigoCedente, 5) + ano + byte +
                         Sequencia(ATitulo);
   fpModulo->Calcular();
@@ -161,8 +165,9 @@ std::string TOrvoBancoSicredi::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo
   if (nosso_numero.size() != 9) return nosso_numero;
   const std::string modalidade = rtl::Trim(cedente.Modalidade);
   const std::string livre = (modalidade.empty() ? std::string("1") : modalidade.substr(0, 1)) + "1" + nosso_numero +
-                            CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 4, U'0') +
-                            CompletarAEsquerda(FiltrarDigitos(DefinePosto()), 2, U'0') +
+                            SignificativosNoCampo(FiltrarDigitos(cedente.Agencia()), 4, fpNome,
+                                                  "Agencia do título \"" + ATitulo.NumeroDocumento + "\"") +
+                            DefinePosto(ATitulo) +
                             CodigoDoBeneficiarioNoCampo(cedente.CodigoCedente, 5) +
                             // "1" when the bar code carries the amount, "0" for a slip without one
                             (ATitulo.ValorDocumento() > Currency() ? "1" : "0") + "0";

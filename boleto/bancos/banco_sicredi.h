@@ -47,8 +47,9 @@ class TOrvoBancoSicredi : public TOrvoBancoClass {
   // never the name of a file that exists.
   std::string CalcularNomeArquivoRemessa() override;
 
-  // The post of the beneficiary: its AgenciaDigito, "00" when it holds a letter.
-  std::string DefinePosto();
+  // The post of the beneficiary, its AgenciaDigito, in its two places ("00" when none is given);
+  // one with a letter or with more than two digits is refused naming the title.
+  std::string DefinePosto(const TOrvoTitulo& ATitulo);
   // The CNAB 400 interest code: "1" → "A", "2" → "B"; "A", "B", "AB" kept; else by the interest kind.
   std::string DefineCodigoMora(TOrvoTitulo& ATitulo);
   // The interest per day of the title, by its interest kind.

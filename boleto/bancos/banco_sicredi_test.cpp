@@ -95,10 +95,9 @@ TEST_F(Sicredi, NossoNumeroYearByteSequenceAndDigit) {
        "0100.02.12345"},
       {"bank issues, byte 249 carries its year", tbBancoEmite, "02", "249", "0100" "02" "12345" "24" "9" "00123",
        "24/900123-", "0100.02.12345"},
-      {"a post with a letter is 00, printed with its digits", tbCliEmite, "1X", "2",
-       "0100" "00" "12345" "24" "2" "00123", "24/200123-", "0100.01.12345"},
-      {"a post of a letter alone", tbCliEmite, "X", "2", "0100" "00" "12345" "24" "2" "00123", "24/200123-",
-       "0100.00.12345"},
+      {"a post of one digit is zero-filled", tbCliEmite, "2", "2", "0100" "02" "12345" "24" "2" "00123", "24/200123-",
+       "0100.02.12345"},
+      {"no post is 00", tbCliEmite, "", "2", "0100" "00" "12345" "24" "2" "00123", "24/200123-", "0100.00.12345"},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
@@ -126,6 +125,29 @@ TEST_F(Sicredi, NossoNumeroYearByteSequenceAndDigit) {
       if (d >= '0' && d <= '9') digitos += d;
     EXPECT_EQ(digitos, teste::LinhaDigitavelFebraban(barras)) << c.caso;
   }
+}
+
+// The post is two digits of the bar code and of the number's digit: one with a letter is no post
+// (written as "00" it would name another post's beneficiary) and one of three digits would be cut.
+TEST_F(Sicredi, APostWithALetterOrWiderThanTwoDigitsIsRefused) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"1X", "Sicredi: posto (AgenciaDigito) \"1X\" do título \"DOC1\" não é um número"},
+      {"X", "Sicredi: posto (AgenciaDigito) \"X\" do título \"DOC1\" não é um número"},
+      {"123", "Sicredi: AgenciaDigito do título \"DOC1\" (123) não cabe em 2 posições"},
+  };
+  for (const auto& [posto, erro] : casos) {
+    boleto.ListadeBoletos().Clear();
+    boleto.Cedente().AgenciaDigito = posto;
+    TOrvoTitulo& t = Titulo();
+    EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }), erro);
+    rtl::TStringList remessa;
+    EXPECT_EQ(ExceptionMessage([&] { Banco().GerarRegistroTransacao400(t, remessa); }), erro);
+    EXPECT_EQ(remessa.Count(), 0) << posto;
+  }
+  // leading zeros hold no place
+  boleto.ListadeBoletos().Clear();
+  boleto.Cedente().AgenciaDigito = "002";
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(Titulo()).substr(34, 2), "02");
 }
 
 TEST_F(Sicredi, ModalidadeGivesBarcodeCharacterAndCollectionKind) {

@@ -289,6 +289,42 @@ TEST(CobBancosPrograma, APortfolioTheBankDoesNotHaveWritesNoRemittanceAndDrawsNo
   EXPECT_FALSE(fs::exists(monitor / "sofisa.pdf.tmp"));
 }
 
+// A beneficiary's part wider than its place in the bar code (Santander's modality, Sicredi's post,
+// HSBC's convênio) or a Sicredi post with a letter draws no slip: "COB.boleto" answers the error
+// naming the bank, the field, the title and the width, and no PDF is written, where the slip
+// was drawn with the part cut or the post written as "00".
+TEST(CobBancosPrograma, AFreeFieldPartWiderThanItsPlaceDrawsNoSlip) {
+  std::map<std::string, CasoDeBanco> casos;
+  for (CasoDeBanco& c : Casos()) casos[c.nome] = c;
+  const struct {
+    const char *caso, *de, *para, *mensagem;
+  } largos[] = {
+      {"santander_cnab240", "MODALIDADE=101\r\n", "MODALIDADE=1011\r\n",
+       "BANCO SANTANDER: Modalidade do título \"DOC1\" (1011) não cabe em 3 posições"},
+      {"sicredi_cnab400", "DigitoAgencia=02\r\n", "DigitoAgencia=123\r\n",
+       "Sicredi: AgenciaDigito do título \"DOC1\" (123) não cabe em 2 posições"},
+      {"sicredi_cnab400", "DigitoAgencia=02\r\n", "DigitoAgencia=1X\r\n",
+       "Sicredi: posto (AgenciaDigito) \"1X\" do título \"DOC1\" não é um número"},
+      {"hsbc_cnab400", "Convenio=67890\r\n", "Convenio=678901\r\n",
+       "HSBC: Convenio do título \"DOC1\" (678901) não cabe em 5 posições"},
+  };
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  for (const auto& l : largos) {
+    SCOPED_TRACE(l.para);
+    const CasoDeBanco& caso = casos.at(l.caso);
+    std::string ini = caso.ini;
+    const size_t p = ini.find(l.de);
+    ASSERT_NE(p, std::string::npos) << ini;
+    ini.replace(p, std::string(l.de).size(), l.para);
+    fs::remove(monitor / "largo.pdf");
+    WriteFileBytes(monitor / "largo.ini", ini + "[PDF]\r\nNomeArquivo=largo.pdf\r\n" + Titulo(caso.titulo));
+    const std::string resposta = rtl::Cp1252ToUtf8(monitor.Command("COB.boleto(largo.ini)").Answer);
+    EXPECT_EQ(resposta, "[Erro]\r\nMensagem=" + std::string(l.mensagem) + "\r\n");
+    EXPECT_FALSE(fs::exists(monitor / "largo.pdf"));
+  }
+}
+
 // Vortx takes only interest per day: a title of the form's default kind (none) stops the remittance
 // with the bank's message and no file is written; the same title with CodigoMoraJuros=0 (and a
 // document number of digits, as the bank asks) goes into the remittance.

@@ -360,6 +360,9 @@ struct Connection {
   Phase phase = Phase::Head;
   std::string peer;
   sockaddr_in peer_addr{};
+  // The account its client runs as, told by the system when it was accepted: a connection of
+  // the account holding the most makes room for a new one.
+  int64_t account = -1;
   std::string data;  // the head as it arrives; the answer of a held one
   Clock::time_point deadline;  // of the head, the body, the pause or the closing
   Pending request;  // once its head is in
@@ -699,18 +702,27 @@ struct WebServer::Impl {
     ready.notify_one();
   }
 
-  // Which connection makes room for a new one: one whose refusal is already given (read away),
-  // else the oldest still sending its head, else the oldest still sending its body; none (npos)
-  // when none is there. A held answer is never closed before its pause is over (a guess cut
-  // short would tell a wrong code from a right one without the pause), nor one given after it
-  // while it is read away: they are bounded by their accounts' shares instead.
+  // Which connection makes room for a new one: one of the account holding the most of the
+  // connections counted against the cap, and of its own the one whose refusal is already given
+  // (read away), else the oldest still sending its head, else the oldest still sending its body;
+  // none (npos) when none is there. Another account's flood never closes a client's connection,
+  // however briefly a busy machine keeps the client from sending its request once connected. A
+  // held answer is never closed before its pause is over (a guess cut short would tell a wrong
+  // code from a right one without the pause), nor one given after it while it is read away: they
+  // are bounded by their accounts' shares instead.
   // Only the first `heard` connections are looked at: one accepted in the same burst has not been
   // read yet, and closing it would let a flood of new connections push out a client (the owner
-  // among them) before its head could be read.
+  // among them) before its head could be read. When the account holding the most has none of
+  // those yet, none makes room until the next pass has read them.
   static size_t Evictable(const std::vector<Connection>& conns, size_t heard) {
+    std::map<int64_t, size_t> held;
+    for (const auto& c : conns)
+      if (!c.share) ++held[c.account];
+    const auto most = std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most == held.end()) return std::string::npos;
     for (const auto phase : {Connection::Phase::Closing, Connection::Phase::Head, Connection::Phase::Body})
       for (size_t i = 0; i < std::min(heard, conns.size()); ++i)
-        if (conns[i].phase == phase && !conns[i].share) return i;
+        if (conns[i].phase == phase && !conns[i].share && conns[i].account == most->first) return i;
     return std::string::npos;
   }
 
@@ -888,6 +900,7 @@ struct WebServer::Impl {
         c.fd = fd;
         c.peer = PeerAddress(addr);
         c.peer_addr = addr;
+        c.account = LookUpPeer(table, addr, port, ++questions).account;
         c.deadline = Clock::now() + kHeaderTime;
         conns.push_back(std::move(c));
         ++open;

@@ -10,9 +10,11 @@
 // once and the descriptors of the server in all (kMaxDescriptors), far below the process's
 // limit, whatever clients do. Heads and bodies are read by one thread of the server's own; a
 // worker is given a request only once it is whole, so clients that trickle their requests hold
-// no worker. Past the cap a new connection is still heard: the oldest connection whose answer
-// is already given makes room, else the oldest still sending its head, else its body, so a
-// flood of slow clients cannot keep a prompt one out.
+// no worker. Past the cap a new connection is still heard: a connection of the account holding
+// the most of them makes room (its oldest whose answer is already given, else its oldest still
+// sending its head, else its body), so a flood of slow clients cannot keep a prompt one out, and
+// another account's flood never closes the connection of a client holding fewer of them before
+// its request is read, however long a busy machine keeps the client from sending it.
 //
 // Whole requests are counted by the account (the system's user) the client runs as, which the
 // system tells of the other end of a loopback connection: the requests of one account being

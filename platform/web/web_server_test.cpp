@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 #include <vector>
+
+#include "tests/support/conta_sem_privilegios.h"
 
 namespace orvo::web {
 namespace {
@@ -484,6 +489,94 @@ TEST_F(WebServerTest, HeldAnswersAreBoundedByTheirAccountAndLetGoWhenTheirClient
   EXPECT_TRUE(resposta.starts_with("HTTP/1.1 403")) << (resposta.empty() ? "closed without an answer" : resposta);
   EXPECT_TRUE(resposta.ends_with("tarde")) << resposta;
   EXPECT_GE(std::chrono::steady_clock::now() - enviada, 3s);
+}
+
+// Whether a byte came on the descriptor within 10 s: the byte, or 0.
+char Sinal(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  char c = 0;
+  return poll(&p, 1, 10000) == 1 && read(fd, &c, 1) == 1 ? c : 0;
+}
+
+// A client that connected but has not sent its request yet (a busy machine has not run it
+// since) is never what another account's new connection closes to make room: with the cap full
+// of that account's trickling bodies and the client's connection, the account's next connection
+// closes one of its own, and the client's request, sent after it, is answered. Another account is
+// played by a child that gives up root; without root the case cannot be made.
+TEST_F(WebServerTest, AnotherAccountsNewConnectionNeverClosesAClientThatHasNotSentYet) {
+  if (geteuid() != 0) GTEST_SKIP() << "another account is played by a child that gives up root; not root here";
+  const auto conta = orvo::testing::ContaSemPrivilegios();
+  ASSERT_TRUE(conta) << "the unprivileged test account could not be had";
+  // What the child sends and where, made before it is forked (it allocates nothing).
+  const std::string cabecalho = "POST /eco HTTP/1.1\r\n" + Host() +
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\nv=";
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &endereco.sin_addr);
+  constexpr size_t kLentas = kMaxConnections - 1;
+  // This process's descriptors with the two ends of the pipes it keeps.
+  const size_t antes = DescritoresAbertos() + 2;
+  int ordens[2];
+  int avisos[2];
+  ASSERT_EQ(pipe(ordens), 0);
+  ASSERT_EQ(pipe(avisos), 0);
+  const pid_t outra = fork();
+  ASSERT_GE(outra, 0);
+  if (outra == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(conta->gid) != 0 || setuid(conta->uid) != 0 || getuid() == 0) _exit(64);
+    auto conectar = [&] {
+      const int s = socket(AF_INET, SOCK_STREAM, 0);
+      if (s < 0 || connect(s, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) != 0 ||
+          send(s, cabecalho.data(), cabecalho.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(cabecalho.size()))
+        _exit(65);
+      return s;
+    };
+    pollfd lentas[kLentas];
+    for (auto& p : lentas) p = {conectar(), POLLIN | POLLRDHUP, 0};
+    (void)!write(avisos[1], "r", 1);
+    if (Sinal(ordens[0]) != 'n') _exit(66);
+    const int nova = conectar();
+    (void)!write(avisos[1], "n", 1);
+    // One of its own closed to make room: 'e'.
+    if (poll(lentas, kLentas, 10000) > 0) (void)!write(avisos[1], "e", 1);
+    (void)Sinal(ordens[0]);
+    close(nova);
+    _exit(0);
+  }
+  close(ordens[0]);
+  close(avisos[1]);
+  // The child ended and its pipes closed however the case ends.
+  struct Filho {
+    pid_t pid;
+    int ordens, avisos;
+    ~Filho() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      close(ordens);
+      close(avisos);
+    }
+  } const filho{outra, ordens[1], avisos[0]};
+  ASSERT_EQ(Sinal(avisos[0]), 'r') << "the other account's trickling bodies were not sent";
+  // Every trickling body taken by the server, then this client's connection (its own end and the
+  // server's) with nothing sent on it.
+  EXPECT_TRUE(Aguardar([&] { return DescritoresAbertos() >= antes + kLentas; }, std::chrono::seconds(10)))
+      << "the server took " << DescritoresAbertos() - antes << " of the " << kLentas << " trickling bodies";
+  const int cliente = Conectar();
+  EXPECT_TRUE(Aguardar([&] { return DescritoresAbertos() >= antes + kLentas + 2; }, std::chrono::seconds(10)))
+      << "the server did not take the client's connection";
+  // The other account's next connection, and what it closed: one of its own, or this client's.
+  (void)!write(ordens[1], "n", 1);
+  EXPECT_EQ(Sinal(avisos[0]), 'n') << "the other account's new connection was not made";
+  pollfd aguardados[] = {{cliente, POLLIN | POLLRDHUP, 0}, {avisos[0], POLLIN, 0}};
+  EXPECT_EQ(poll(aguardados, 2, 10000), 1) << "nothing made room for the new connection within 10 s";
+  const std::string pedido = "GET / HTTP/1.1\r\n" + Host() + "\r\n";
+  timeval limite{10, 0};
+  setsockopt(cliente, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+  (void)send(cliente, pedido.data(), pedido.size(), MSG_NOSIGNAL);
+  const std::string resposta = Resposta(cliente);
+  EXPECT_TRUE(resposta.ends_with("raiz")) << (resposta.empty() ? "closed without an answer" : resposta);
+  EXPECT_NE(aguardados[1].revents, 0) << "none of the other account's connections made room";
 }
 
 TEST(WebText, EscapesJsonAndUrl) {

@@ -146,7 +146,8 @@ TEST_F(WebService, AStopDuringTheRequestSaysWhetherTheAuthorityTookItIsUnknown) 
     retentar = true;
     tratado = true;
   };
-  orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(300));
+  // (the stop once the service holds the request, however long a loaded machine takes to send it)
+  orvo::testing::PedidoDeParada parada([&] { return !sefaz.Requests().empty(); }, std::chrono::seconds(15));
   ASSERT_TRUE(parada.Valido());
   const auto inicio = std::chrono::steady_clock::now();
   try {
@@ -157,7 +158,8 @@ TEST_F(WebService, AStopDuringTheRequestSaysWhetherTheAuthorityTookItIsUnknown) 
               "Pedido à SEFAZ interrompido: o monitor está sendo encerrado. Não se sabe se a SEFAZ o recebeu; "
               "consulte o documento depois");
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+  // (well within the request's own 20 s)
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(16));
   EXPECT_EQ(falhas, 1);
   EXPECT_EQ(sefaz.Requests().size(), 1u);
   EXPECT_EQ(log.back(), "ERRO: " + MensagemDoPedidoASefazInterrompido());

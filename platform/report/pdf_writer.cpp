@@ -310,13 +310,7 @@ void AppendNumber(std::string& out, double value, int decimals) { append_number(
 
 void Page::Number(double v, int decimals) { append_number(ops_, v, decimals, ' '); }
 
-void Buffer::Grow(size_t more) {
-  const size_t capacity = std::max(capacity_ * 2, size_ + more);
-  auto data = std::make_unique_for_overwrite<char[]>(capacity);
-  if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
-  data_ = std::move(data);
-  capacity_ = capacity;
-}
+void Buffer::Grow(size_t more) { data_.resize(std::max(data_.size() * 2, size_ + more)); }
 
 // ---- fonts and pictures of one document ----------------------------------------------------------
 
@@ -668,7 +662,7 @@ std::string Writer::Finish(const DocumentInfo& info) {
   out_ += " 0 R>>\nstartxref\n";
   append_int(out_, xref);
   out_ += "\n%%EOF\n";
-  return std::string(out_.view());
+  return out_.Take();
 }
 
 // ---- page operators --------------------------------------------------------------------------

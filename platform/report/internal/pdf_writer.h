@@ -39,7 +39,8 @@ void AppendNumber(std::string& out, double value, int decimals = 3);
 class Writer;
 
 // The bytes of a page's operators or of the file as they are written: small pieces appended
-// inline (a literal's length known where it is written), the room doubled when it runs out.
+// inline (a literal's length known where it is written), the room doubled when it runs out. The
+// bytes are held in a string, so that the whole file is handed over without a copy.
 class Buffer {
  public:
   Buffer() = default;
@@ -47,11 +48,11 @@ class Buffer {
   Buffer& operator=(const Buffer&) = delete;
 
   void reserve(size_t n) {
-    if (n > capacity_) Grow(n - size_);
+    if (n > data_.size()) Grow(n - size_);
   }
   void append(const char* p, size_t n) {
-    if (n > capacity_ - size_) Grow(n);
-    char* d = data_.get() + size_;
+    if (n > data_.size() - size_) Grow(n);
+    char* d = data_.data() + size_;
     size_ += n;
     // Most pieces are a few bytes: copied in place by two overlapping moves.
     if (n >= 8 && n <= 16) {
@@ -84,19 +85,25 @@ class Buffer {
     return *this;
   }
   Buffer& operator+=(char c) {
-    if (size_ == capacity_) Grow(1);
+    if (size_ == data_.size()) Grow(1);
     data_[size_++] = c;
     return *this;
   }
   size_t size() const { return size_; }
-  const char* data() const { return data_.get(); }
-  std::string_view view() const { return {data_.get(), size_}; }
+  const char* data() const { return data_.data(); }
+  std::string_view view() const { return {data_.data(), size_}; }
+  // The bytes written, taken out; the buffer is left empty.
+  std::string Take() {
+    data_.resize(size_);
+    size_ = 0;
+    return std::move(data_);
+  }
 
  private:
   void Grow(size_t more);
 
-  std::unique_ptr<char[]> data_;
-  size_t size_ = 0, capacity_ = 0;
+  std::string data_;  // its size is the room; the first `size_` bytes are the ones written
+  size_t size_ = 0;
 };
 
 // The drawing operations of one page, written as PDF operators.

@@ -389,6 +389,10 @@ std::string TOrvoBancoClass::CodigoDoBeneficiarioNoCampo(const std::string& ACod
   return std::string(static_cast<size_t>(ALargura) - significativos.size(), '0') + std::string(significativos);
 }
 
+std::string TOrvoBancoClass::DoTitulo(const TOrvoTitulo& ATitulo) {
+  return " do título \"" + ATitulo.NumeroDocumento + "\"";
+}
+
 std::string TOrvoBancoClass::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) { return ATitulo.NossoNumero(); }
 
 TValoresDoTitulo TOrvoBancoClass::MontarValoresDoTitulo(TOrvoTitulo& ATitulo) {

@@ -247,6 +247,8 @@ class TOrvoBancoClass {
   // The fine as a percentage of the title's value (a fixed fine turned into its percentage; 0
   // for a title without value).
   static double PercentualMultaDoTitulo(TOrvoTitulo& ATitulo);
+  // " do título "<its document number>"", after a field's name in a message that names the title.
+  static std::string DoTitulo(const TOrvoTitulo& ATitulo);
   // The fine as the percentage of the face value a layout with `Casas` decimals carries (at
   // `Posicoes`), in units of its last decimal: a fixed fine as the percentage that gives it to the
   // cent. A fine no such percentage gives (a fixed amount, a percentage with more decimals) raises

@@ -106,10 +106,6 @@ TOrvoBancoABCBrasil::TOrvoBancoABCBrasil(TOrvoBanco& AOwner) : TOrvoBancoClass(A
   AssumirValores(LinhaDoBanco(cobBancoABCBrasil).Valores);
 }
 
-std::string TOrvoBancoABCBrasil::DoTitulo(TOrvoTitulo& ATitulo) const {
-  return " do título \"" + ATitulo.NumeroDocumento + "\"";
-}
-
 std::string TOrvoBancoABCBrasil::GetLocalPagamento() { return "Pagavel em toda rede bancaria"; }
 
 std::string TOrvoBancoABCBrasil::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
@@ -126,7 +122,7 @@ std::string TOrvoBancoABCBrasil::CalcularDigitoVerificador(TOrvoTitulo& ATitulo)
 
 std::string TOrvoBancoABCBrasil::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto parte = [&](const std::string& texto, int largura, const char* campo) {
     return DigitosNoCampo(rtl::Trim(texto), largura, fpNome, campo + titulo);
   };

@@ -49,7 +49,6 @@ class TOrvoBancoABCBrasil : public TOrvoBancoClass {
   void LerRetorno240(rtl::TStringList& ARetorno) override;
 
  private:
-  std::string DoTitulo(TOrvoTitulo& ATitulo) const;
   std::string MontarRegistroBeneficiarioFinal400(TOrvoTitulo& ATitulo, int ASequencia);
   std::string MontarRegistroMensagem400(TOrvoTitulo& ATitulo, int ASequencia);
   // The NF-e records of the title, numbered from ASequencia.

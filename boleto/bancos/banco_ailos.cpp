@@ -150,7 +150,7 @@ void TOrvoBancoAilos::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList
 void TOrvoBancoAilos::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kAilos, campo + titulo);
   };
@@ -346,7 +346,7 @@ void TOrvoBancoAilos::DefinirProtestoNegativacao(TOrvoTitulo& ATitulo) {
 std::string TOrvoBancoAilos::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kAilos, campo + titulo);
   };

@@ -83,13 +83,13 @@ void TOrvoBancoAlfa::DefineNossoNumeroDigitoRemessa(std::string& ANossoNumero, s
     ADigitoNossoNumero = "0";
     return;
   }
-  ANossoNumero = DigitosNoCampo(ATitulo.NossoNumero(), 11, fpNome, "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"");
+  ANossoNumero = DigitosNoCampo(ATitulo.NossoNumero(), 11, fpNome, "NossoNumero" + DoTitulo(ATitulo));
   ADigitoNossoNumero = CalcularDigitoVerificador(ATitulo);
 }
 
 std::string TOrvoBancoAlfa::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   std::string nosso_numero, digito;
   DefineNossoNumeroDigitoRemessa(nosso_numero, digito, ATitulo);
   const std::string conta = SignificativosNoCampo(cedente.Conta() + cedente.ContaDigito, 7, fpNome, "Conta" + titulo);
@@ -100,7 +100,7 @@ std::string TOrvoBancoAlfa::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
 
 std::string TOrvoBancoAlfa::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
   return NumeroNoCampo(numero_alfa(ATitulo.NossoNumero()), 10, fpNome,
-                       "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"") +
+                       "NossoNumero" + DoTitulo(ATitulo)) +
          "-" + CalcularDigitoVerificador(ATitulo);
 }
 
@@ -188,7 +188,7 @@ std::string TOrvoBancoAlfa::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nRe
   const rtl::TStringList& mensagem = ATitulo.Mensagem();
   if (mensagem.Count() < 2) return {};
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto linha = [&mensagem](int i) {
     return i < mensagem.Count() ? foundation::RemoverAcentuacao(mensagem[i]) : std::string();
   };
@@ -208,7 +208,7 @@ std::string TOrvoBancoAlfa::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nRe
 void TOrvoBancoAlfa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };

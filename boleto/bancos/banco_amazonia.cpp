@@ -141,7 +141,7 @@ std::string TOrvoBancoAmazonia::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) 
 std::string TOrvoBancoAmazonia::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string numero = FiltrarDigitos(ATitulo.NossoNumero());
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   // The agency (3) and its digit (1) in both forms, zero-filled from whatever their stored widths
   // and never cut.
   const std::string agencia =

@@ -57,10 +57,6 @@ TOrvoBancoBanese::TOrvoBancoBanese(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner)
   AssumirValores(LinhaDoBanco(cobBanese).Valores);
 }
 
-std::string TOrvoBancoBanese::DoTitulo(TOrvoTitulo& ATitulo) const {
-  return " do título \"" + ATitulo.NumeroDocumento + "\"";
-}
-
 void TOrvoBancoBanese::EhObrigatorioAgenciaDV() {}
 void TOrvoBancoBanese::EhObrigatorioContaDV() {}
 

@@ -53,7 +53,6 @@ class TOrvoBancoBanese : public TOrvoBancoClass {
   void LerRetorno240(rtl::TStringList& ARetorno) override;
 
  private:
-  std::string DoTitulo(TOrvoTitulo& ATitulo) const;
   double fValorTotalDocs = 0;
   int fQtRegLote = 0;
   int fRegLote = 0;

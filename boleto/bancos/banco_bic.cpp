@@ -71,7 +71,7 @@ std::string TOrvoBancoBic::MontarCampoCodigoCedente(TOrvoTitulo&) {
 
 std::string TOrvoBancoBic::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto campo = [&](const std::string& digitos, int largura, const char* nome) {
     return DigitosNoCampo(digitos, largura, kBic, nome + titulo);
   };
@@ -101,7 +101,7 @@ void TOrvoBancoBic::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& 
 void TOrvoBancoBic::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kBic, campo + titulo);
   };

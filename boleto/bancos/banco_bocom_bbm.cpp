@@ -125,7 +125,7 @@ std::string TOrvoBancoBocomBBM::MontarLinhaRegistro1(TOrvoTitulo& ATitulo, const
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };
@@ -176,7 +176,7 @@ std::string TOrvoBancoBocomBBM::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int
   const rtl::TStringList& mensagem = ATitulo.Mensagem();
   if (mensagem.Count() <= 1) return {};
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };
@@ -200,7 +200,7 @@ std::string TOrvoBancoBocomBBM::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int
 
 void TOrvoBancoBocomBBM::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoSacadoAvalista& avalista = ATitulo.Sacado().SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const std::string detalhe = MontarLinhaRegistro1(ATitulo, ARemessa);
   const std::string mensagem = MontaInstrucoesCNAB400(ATitulo, ARemessa.Count() + 1);
   std::string registro7;

@@ -141,7 +141,7 @@ void TOrvoBancoBradescoSICOOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kBradescoSicoob, campo + titulo);
   };

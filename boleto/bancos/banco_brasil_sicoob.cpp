@@ -138,7 +138,7 @@ std::string TOrvoBancoBrasilSICOOB::GerarRegistroTransacao240(TOrvoTitulo& ATitu
   TOrvoBoleto& boleto = Boleto();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kBrasilSicoob, campo + titulo);
   };

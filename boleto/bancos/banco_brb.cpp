@@ -108,7 +108,7 @@ void TOrvoBancoBRB::GerarRegistroHeader400(int, rtl::TStringList& ARemessa) {
 void TOrvoBancoBRB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kBRB, campo + titulo);
   };

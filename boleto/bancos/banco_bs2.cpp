@@ -63,7 +63,7 @@ std::string TOrvoBancoBS2::MontarCampoCodigoCedente(TOrvoTitulo&) {
 std::string TOrvoBancoBS2::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   return "001" +
          DigitosNoCampo(Boleto().Cedente().CodigoCedente, 10, fpNome,
-                        "CodigoCedente do título \"" + ATitulo.NumeroDocumento + "\"") +
+                        "CodigoCedente" + DoTitulo(ATitulo)) +
          MontarCampoNossoNumero(ATitulo) + "8";
 }
 

@@ -58,7 +58,7 @@ std::string TOrvoBancoC6::DigitoModuloToTexto() {
 std::string TOrvoBancoC6::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string codigo = DigitosNoCampo(FiltrarDigitos(cedente.CodigoCedente), 12, fpNome,
-                                            "CodigoCedente do título \"" + ATitulo.NumeroDocumento + "\"");
+                                            "CodigoCedente" + DoTitulo(ATitulo));
   return codigo + ATitulo.NossoNumero() + ATitulo.Carteira() +
          (cedente.ResponEmissao == tbCliEmite ? "4" : "3");
 }
@@ -77,7 +77,7 @@ std::string TOrvoBancoC6::MontarCampoCodigoCedente(TOrvoTitulo&) {
 std::string TOrvoBancoC6::TextoDoRegistro(const std::string& ALinha) { return MaiusculasAscii(ALinha); }
 
 std::string TOrvoBancoC6::Numero(int64_t AValor, int ALargura, const std::string& ACampo, TOrvoTitulo& ATitulo) {
-  return NumeroNoCampo(AValor, ALargura, fpNome, ACampo + " do título \"" + ATitulo.NumeroDocumento + "\"");
+  return NumeroNoCampo(AValor, ALargura, fpNome, ACampo + DoTitulo(ATitulo));
 }
 
 std::string TOrvoBancoC6::ContaDoRegistro400() {

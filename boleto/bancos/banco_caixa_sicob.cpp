@@ -234,7 +234,7 @@ std::string TOrvoCaixaEconomicaSICOB::MontarCampoNossoNumero(TOrvoTitulo& ATitul
 
 std::string TOrvoCaixaEconomicaSICOB::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const std::string t = FormatarNossoNumeroSICOB(ATitulo);
   const std::string c = SignificativosNoCampo(rtl::Trim(cedente.CodigoCedente), 11, kSicob, "CodigoCedente" + titulo);
   const std::string a = SignificativosNoCampo(rtl::Trim(cedente.Agencia()), 4, kSicob, "Agencia" + titulo);
@@ -260,7 +260,7 @@ void TOrvoCaixaEconomicaSICOB::GerarRegistroHeader400(int NumeroRemessa, rtl::TS
 void TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kSicob, campo + titulo);
   };
@@ -432,7 +432,7 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATi
   const TOrvoCedente& cedente = boleto.Cedente();
   const TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = ATitulo.Sacado().SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kSicob, campo + titulo);
   };

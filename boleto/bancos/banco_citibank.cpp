@@ -54,7 +54,7 @@ std::string TOrvoBancoCitiBank::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitul
   const std::string conta = FiltrarDigitos(cedente.Conta()) + cedente.ContaDigito;
   const std::string nosso_numero = ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo);
   const std::string carteira =
-      DigitosNoCampo(rtl::Trim(ATitulo.Carteira()), 3, fpNome, "Carteira do título \"" + ATitulo.NumeroDocumento + "\"");
+      DigitosNoCampo(rtl::Trim(ATitulo.Carteira()), 3, fpNome, "Carteira" + DoTitulo(ATitulo));
   return "3" + carteira + Copiar(conta, 2, 9) + Copiar(nosso_numero, 1, 12);
 }
 
@@ -108,7 +108,7 @@ std::string TOrvoBancoCitiBank::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto centavos = [&](Currency valor, const std::string& campo) {
     return NumeroNoCampo(EmCentavosPar(valor), 15, kCitiBank, campo + titulo);
   };

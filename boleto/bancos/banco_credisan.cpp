@@ -73,7 +73,7 @@ std::string TOrvoBancoCredisan::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitul
   const TOrvoCedente& cedente = Boleto().Cedente();
   // Each part zero-filled to its width and never cut: a part too wide makes a free field the
   // barcode refuses, instead of a slip of another carteira, agency or account.
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto parte = [&](const std::string& texto, int largura, const std::string& campo) {
     return DigitosNoCampo(rtl::Trim(texto), largura, fpNome, campo + titulo);
   };
@@ -179,7 +179,7 @@ void TOrvoBancoCredisan::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };

@@ -95,7 +95,7 @@ std::string TOrvoBancoCredisis::MontarNossoNumeroConvenio(TOrvoTitulo& ATitulo) 
 
 std::string TOrvoBancoCredisis::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   if (FiltrarDigitos(ATitulo.NossoNumero()).empty())
     throw EOrvoBoleto(std::string(kCredisis) + ": NossoNumero sem dígitos" + titulo);
   return InteiroComZeros(fpNumero, 3) + CalcularDigitoVerificador(ATitulo) +
@@ -146,7 +146,7 @@ void TOrvoBancoCredisis::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringL
 // Zeros (and no digit) where the bank numbers the title: carteiras 11, 31 and 51, and 12, 15 and
 // 17 unless the beneficiary issues the slip.
 std::string TOrvoBancoCredisis::CampoNossoNumero400(TOrvoTitulo& ATitulo, bool ALongo) {
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   int32_t carteira = 0;
   if (!rtl::TryStrToInt(rtl::Trim(ATitulo.Carteira()), carteira))
     throw EOrvoBoleto(std::string(kCredisis) + ": Carteira \"" + ATitulo.Carteira() + "\" não é um número" + titulo);
@@ -166,7 +166,7 @@ std::string TOrvoBancoCredisis::CampoNossoNumero400(TOrvoTitulo& ATitulo, bool A
 void TOrvoBancoCredisis::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kCredisis, campo + titulo);
   };
@@ -398,7 +398,7 @@ std::string TOrvoBancoCredisis::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kCredisis, campo + titulo);
   };

@@ -101,7 +101,7 @@ std::string TOrvoBancoDaycoval::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) 
 
 std::string TOrvoBancoDaycoval::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   return DigitosNoCampo(rtl::Trim(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
          DigitosNoCampo(rtl::Trim(ATitulo.Carteira()), 3, fpNome, "Carteira" + titulo) +
          DigitosNoCampo(rtl::Trim(cedente.Operacao), 7, fpNome, "Operacao" + titulo) +
@@ -225,7 +225,7 @@ std::string TOrvoBancoDaycoval::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int
 void TOrvoBancoDaycoval::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto valor = [&](Currency v, const std::string& campo) {
     return NumeroNoCampo(EmCentavosPar(v), 13, fpNome, campo + titulo);
   };

@@ -169,7 +169,7 @@ std::string TOrvoBancoFibra::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia Tipo
 // ---- CNAB 400 remittance -------------------------------------------------------------------------
 
 std::string TOrvoBancoFibra::Numero(int64_t AValor, int ALargura, const std::string& ACampo, TOrvoTitulo& ATitulo) {
-  return NumeroNoCampo(AValor, ALargura, fpNome, ACampo + " do título \"" + ATitulo.NumeroDocumento + "\"");
+  return NumeroNoCampo(AValor, ALargura, fpNome, ACampo + DoTitulo(ATitulo));
 }
 
 void TOrvoBancoFibra::GerarRegistroHeader400(int, rtl::TStringList& ARemessa) {

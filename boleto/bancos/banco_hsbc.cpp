@@ -149,7 +149,7 @@ std::string TOrvoBancoHSBC::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
     return nosso_numero + "-" + CalcularDigitoVerificador(ATitulo);
   // The convênio's five digits and the title's five, or a number of more than five that already
   // carries them (up to ten); a wider convênio or number is refused, never cut into another's.
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   if (nosso_numero.size() > 10) SignificativosNoCampo(nosso_numero, 10, kHSBC, "NossoNumero" + titulo);
   const std::string base =
       nosso_numero.size() <= 5
@@ -174,7 +174,7 @@ std::string TOrvoBancoHSBC::MontarDataJuliana(TDateTime AData) {
 
 std::string TOrvoBancoHSBC::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto campo = [&](const std::string& digitos, int largura, const char* nome) {
     return DigitosNoCampo(digitos, largura, kHSBC, nome + titulo);
   };
@@ -223,7 +223,7 @@ void TOrvoBancoHSBC::GerarRegistroHeader400(int, rtl::TStringList& ARemessa) {
 void TOrvoBancoHSBC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kHSBC, campo + titulo);
   };

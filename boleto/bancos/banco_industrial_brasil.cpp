@@ -57,7 +57,7 @@ std::string TOrvoBancoIndustrialBrasil::CalcularDigitoVerificador(TOrvoTitulo& A
 
 std::string TOrvoBancoIndustrialBrasil::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   return DigitosNoCampo(rtl::Trim(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
          DigitosNoCampo(rtl::Trim(DefineCarteiraCodigoBarras(ATitulo)), 3, fpNome, "Carteira" + titulo) +
          DigitosNoCampo(rtl::Trim(cedente.Operacao), 7, fpNome, "Operacao" + titulo) +
@@ -122,7 +122,7 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo,
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };

@@ -124,7 +124,7 @@ std::string TOrvoBancoInter::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
 std::string TOrvoBancoInter::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const int tamanho = CalcularTamMaximoNossoNumero(ATitulo.Carteira());
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   std::string campo = cedente.Agencia() + ATitulo.Carteira() +
                       DigitosNoCampo(cedente.CodigoCedente, 7, fpNome, "CodigoCedente" + titulo) +
                       DigitosNoCampo(ATitulo.NossoNumero(), tamanho, fpNome, "NossoNumero" + titulo);

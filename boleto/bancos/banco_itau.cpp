@@ -73,7 +73,7 @@ std::string TOrvoBancoItau::MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitulo) {
 std::string TOrvoBancoItau::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   return ATitulo.Carteira() +
-         DigitosNoCampo(ATitulo.NossoNumero(), 8, fpNome, "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"") +
+         DigitosNoCampo(ATitulo.NossoNumero(), 8, fpNome, "NossoNumero" + DoTitulo(ATitulo)) +
          CalcularDigitoVerificador(ATitulo) +
          FiltrarDigitos(cedente.Agencia() + cedente.Conta() + cedente.ContaDigito) + "000";
 }

@@ -93,7 +93,7 @@ std::string TOrvoBancoNordeste::MontarCampoCodigoCedente(TOrvoTitulo&) {
 
 std::string TOrvoBancoNordeste::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto campo = [&](const std::string& digitos, int largura, const char* nome) {
     return DigitosNoCampo(digitos, largura, kNordeste, nome + titulo);
   };
@@ -121,7 +121,7 @@ void TOrvoBancoNordeste::GerarRegistroHeader400(int, rtl::TStringList& ARemessa)
 void TOrvoBancoNordeste::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kNordeste, campo + titulo);
   };

@@ -54,7 +54,7 @@ std::string TOrvoBancoOriginal::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
 
 std::string TOrvoBancoOriginal::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   return DigitosNoCampo(rtl::Trim(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
          DigitosNoCampo(rtl::Trim(ATitulo.Carteira()), 3, fpNome, "Carteira" + titulo) +
          DigitosNoCampo(rtl::Trim(cedente.Operacao), 7, fpNome, "Operacao" + titulo) +
@@ -124,7 +124,7 @@ std::string TOrvoBancoOriginal::GerarRegistroMensagem400(TOrvoTitulo& ATitulo, i
 void TOrvoBancoOriginal::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };

@@ -71,7 +71,7 @@ std::string TOrvoBancoPefisa::GetLocalPagamento() { return "Pagavel em toda rede
 
 std::string TOrvoBancoPefisa::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto parte = [&](const std::string& texto, int largura, const char* campo) {
     return DigitosNoCampo(texto, largura, fpNome, campo + titulo);
   };

@@ -73,7 +73,7 @@ std::string TOrvoBancoPine::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
 
 std::string TOrvoBancoPine::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   // The operação's last seven characters, zeros on the left of a shorter one.
   std::string operacao = rtl::Trim(cedente.Operacao);
   operacao = operacao.size() > 7 ? operacao.substr(operacao.size() - 7) : CompletarAEsquerda(operacao, 7, U'0');
@@ -169,7 +169,7 @@ std::string TOrvoBancoPine::GerarRegistroHeader240(int) { RecusarLayoutSemEscrit
 
 std::string TOrvoBancoPine::MontarCampoNossoNumeroRemessa(TOrvoTitulo& ATitulo) {
   if (Boleto().Cedente().ResponEmissao != tbCliEmite) return std::string(11, '0') + std::string(16, ' ');
-  return DigitosNoCampo(ATitulo.NossoNumero(), 10, fpNome, "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"") +
+  return DigitosNoCampo(ATitulo.NossoNumero(), 10, fpNome, "NossoNumero" + DoTitulo(ATitulo)) +
          CalcularDigitoVerificador(ATitulo) + std::string(16, ' ');
 }
 
@@ -214,7 +214,7 @@ std::string TOrvoBancoPine::MontarRegistroSacadorAvalista400(TOrvoTitulo& ATitul
 void TOrvoBancoPine::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };

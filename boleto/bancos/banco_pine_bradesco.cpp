@@ -24,7 +24,7 @@ std::string TOrvoBancoPineBradesco::CalcularDigitoVerificador(TOrvoTitulo& ATitu
 
 std::string TOrvoBancoPineBradesco::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   // The account in seven places, zeros on the left; one of more significant digits is refused.
   const std::string conta = SignificativosNoCampo(rtl::Trim(cedente.Conta()), 7, fpNome, "Conta" + titulo);
   return DigitosNoCampo(foundation::FiltrarDigitos(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
@@ -45,7 +45,7 @@ std::string TOrvoBancoPineBradesco::MontarCampoNossoNumeroRemessa(TOrvoTitulo& A
   if (Boleto().Cedente().ResponEmissao != tbCliEmite) return std::string(24, '0') + "   ";
   const std::string com_digito = ATitulo.NossoNumero() + CalcularDigitoVerificador(ATitulo);
   return std::string(11, '0') +
-         DigitosNoCampo(com_digito, 13, fpNome, "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"") + "   ";
+         DigitosNoCampo(com_digito, 13, fpNome, "NossoNumero" + DoTitulo(ATitulo)) + "   ";
 }
 
 std::string TOrvoBancoPineBradesco::DefineCodigoEmissaoRemessa(TOrvoTitulo&) {

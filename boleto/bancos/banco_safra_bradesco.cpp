@@ -66,7 +66,7 @@ std::string TOrvoBancoSafraBradesco::CalcularDigitoVerificador(TOrvoTitulo& ATit
 
 std::string TOrvoBancoSafraBradesco::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   return DigitosNoCampo(FiltrarLetrasEDigitos(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) + ATitulo.Carteira() +
          ano_documento(ATitulo) + ATitulo.NossoNumero() + SignificativosNoCampo(cedente.Conta(), 7, fpNome, "Conta" + titulo) +
          "0";
@@ -101,7 +101,7 @@ void TOrvoBancoSafraBradesco::GerarRegistroHeader400(int NumeroRemessa, rtl::TSt
 void TOrvoBancoSafraBradesco::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, kSafraBradesco, campo + titulo);
   };

@@ -130,7 +130,7 @@ std::string TOrvoBancoSantander::MontarCampoCodigoCedente(TOrvoTitulo&) {
 
 std::string TOrvoBancoSantander::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   // The nosso número's 12 places (a wider one, such as a number read with its digit, is refused
   // rather than cut to its first 12), then its digit, or a leading zero where the version has none.
   DigitosNoCampo(FiltrarDigitos(ATitulo.NossoNumero()), 12, fpNome, "NossoNumero" + titulo);

@@ -114,7 +114,7 @@ std::string TOrvoBancoSicredi::GetLocalPagamento() {
 
 std::string TOrvoBancoSicredi::DefinePosto(const TOrvoTitulo& ATitulo) {
   const std::string& posto = Boleto().Cedente().AgenciaDigito;
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   // A letter names no post: written as "00" the bar code would name another post's beneficiary.
   if (tem_letra(posto))
     throw EOrvoBoleto(fpNome + ": posto (AgenciaDigito) \"" + posto + "\"" + titulo + " não é um número");
@@ -166,7 +166,7 @@ std::string TOrvoBancoSicredi::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo
   const std::string modalidade = rtl::Trim(cedente.Modalidade);
   const std::string livre = (modalidade.empty() ? std::string("1") : modalidade.substr(0, 1)) + "1" + nosso_numero +
                             SignificativosNoCampo(FiltrarDigitos(cedente.Agencia()), 4, fpNome,
-                                                  "Agencia do título \"" + ATitulo.NumeroDocumento + "\"") +
+                                                  "Agencia" + DoTitulo(ATitulo)) +
                             DefinePosto(ATitulo) +
                             CodigoDoBeneficiarioNoCampo(cedente.CodigoCedente, 5) +
                             // "1" when the bar code carries the amount, "0" for a slip without one

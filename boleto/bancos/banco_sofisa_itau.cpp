@@ -106,7 +106,7 @@ void TOrvoBancoSofisaItau::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
     throw foundation::EOrvoException("Carteira não permitida, aceita por enquanto apenas carteira 109(Código 4).");
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };

@@ -121,7 +121,7 @@ std::string TOrvoBancoSofisaSantander::CodMotivoRejeicaoToDescricao(TOrvoTipoOco
 void TOrvoBancoSofisaSantander::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto centavos = [&](rtl::Currency valor, const std::string& campo) {
     return NumeroNoCampo(EmCentavosPar(valor), 13, fpNome, campo + titulo);
   };

@@ -69,7 +69,7 @@ std::string TOrvoBancoSulcredi::MontarCampoCodigoCedente(TOrvoTitulo&) {
 std::string TOrvoBancoSulcredi::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   // "01", three zeros, the convênio (7), "9", the nosso número (11) and its digit: a convênio of
   // more digits would take the place of the zeros and move every digit after it.
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   return "01000" + SignificativosNoCampo(rtl::Trim(Boleto().Cedente().Convenio), 7, fpNome, "Convenio" + titulo) + "9" +
          DigitosNoCampo(ATitulo.NossoNumero(), 11, fpNome, "NossoNumero" + titulo) + CalcularDigitoVerificador(ATitulo);
 }
@@ -151,7 +151,7 @@ std::string TOrvoBancoSulcredi::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };

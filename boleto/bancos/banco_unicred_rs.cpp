@@ -69,10 +69,6 @@ std::string TOrvoBancoUnicredRS::NumeroDosDigitos(std::string_view Texto, int La
 
 std::string TOrvoBancoUnicredRS::Rotulo() const { return fpNome + " (" + InteiroComZeros(fpNumero, 3) + ")"; }
 
-std::string TOrvoBancoUnicredRS::DoTitulo(TOrvoTitulo& ATitulo) {
-  return " do título \"" + ATitulo.NumeroDocumento + "\"";
-}
-
 std::string TOrvoBancoUnicredRS::CarteiraDoDigito(TOrvoTitulo& ATitulo) {
   const std::string carteira = Copiar(foundation::PreencherComZeros(rtl::Trim(ATitulo.Carteira()), 3), 1, 3);
   return Copiar(carteira, 2, 2);

@@ -76,9 +76,8 @@ class TOrvoBancoUnicredRS : public TOrvoBancoClass {
   // number wider than the field raises EOrvoBoleto naming it.
   static std::string NumeroDosDigitos(std::string_view Texto, int Largura, const std::string& Banco,
                                       const std::string& Campo);
-  // The bank's name in messages, and " do título "..."" for the title.
+  // The bank's name in messages.
   std::string Rotulo() const;
-  static std::string DoTitulo(TOrvoTitulo& ATitulo);
 };
 
 }  // namespace orvo::boleto

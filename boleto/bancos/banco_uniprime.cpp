@@ -61,7 +61,7 @@ std::string TOrvoBancoUniprime::AgenciaCodigoBarras() {
 std::string TOrvoBancoUniprime::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   return AgenciaCodigoBarras() + ATitulo.Carteira() + ATitulo.NossoNumero() +
          SignificativosNoCampo(Boleto().Cedente().Conta(), 7, fpNome,
-                               "Conta do título \"" + ATitulo.NumeroDocumento + "\"") +
+                               "Conta" + DoTitulo(ATitulo)) +
          "0";
 }
 
@@ -100,7 +100,7 @@ std::string TOrvoBancoUniprime::UmCaractere(const std::string& AValor, const std
 void TOrvoBancoUniprime::NossoNumeroRemessa(TOrvoTitulo& ATitulo, std::string& ANossoNumero, std::string& ADigito) {
   const std::string nosso_numero = ATitulo.NossoNumero();
   ANossoNumero = DigitosNoCampo(FiltrarDigitos(nosso_numero), 11, fpNome,
-                                "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"");
+                                "NossoNumero" + DoTitulo(ATitulo));
   // A title without its number (the bank assigns it) goes as zeros with the digit "0"; an empty
   // number is never written short.
   const bool sem_numero = ANossoNumero == std::string(11, '0');
@@ -121,7 +121,7 @@ std::string TOrvoBancoUniprime::EspecieRemessa400(TOrvoTitulo& ATitulo) {
 }
 
 std::string TOrvoBancoUniprime::InstrucoesRemessa400(TOrvoTitulo& ATitulo, const std::string& AMovimento) {
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const int64_t vencimento = DiaCivil(ATitulo.Vencimento());
   if (ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > vencimento)
     return "06" + NumeroNoCampo(DiaCivil(ATitulo.DataProtesto()) - vencimento, 2, fpNome, "DiasDeProtesto" + titulo);
@@ -139,7 +139,7 @@ std::vector<TCampoCnab> TOrvoBancoUniprime::CamposDescontosRegistro2(TOrvoTitulo
 void TOrvoBancoUniprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
     return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
   };

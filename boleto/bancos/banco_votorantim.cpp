@@ -160,7 +160,7 @@ void TOrvoBancoVotorantim::GerarRegistroHeader400(int NumeroRemessa, rtl::TStrin
 void TOrvoBancoVotorantim::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
-  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const std::string titulo = DoTitulo(ATitulo);
   const auto centavos = [&](rtl::Currency valor, const std::string& campo) {
     return NumeroNoCampo(EmCentavosPar(valor), 13, fpNome, campo + titulo);
   };

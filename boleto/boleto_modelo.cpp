@@ -146,8 +146,7 @@ void TOrvoTitulo::SetCarteira(const std::string& Valor) {
   // A bank without a portfolio width (none chosen yet, or one whose portfolio has no fixed width)
   // keeps the portfolio as typed: filling to a width of 0 would erase it.
   const int largura = FOrvoBoleto.Banco().TamanhoCarteira();
-  const auto numero = numero_decimal(Valor);
-  FCarteira = (numero && *numero > 0 && largura > 0) ? numero_na_largura(Valor, largura) : Valor;
+  FCarteira = largura > 0 ? numero_na_largura(Valor, largura) : Valor;
 }
 
 void TOrvoTitulo::SetCodigoMora(const std::string& Valor) {

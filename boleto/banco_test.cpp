@@ -270,6 +270,16 @@ TEST(CampoLivre, APartWiderThanItsPlaceIsRefusedNamingIt) {
          t.SetNossoNumero("");
          t.RetornoWeb().DadosRet().TituloRet().NossoNumero = "12345678901234";
        }},
+      {cobBTGPactual, "1", "Conta", "12345678", 7, nullptr,
+       [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().SetConta("12345678"); }},
+      {cobBTGPactual, "1", "Carteira", "123", 2, nullptr, [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("123"); }},
+      {cobUnicredRS, "109", "Carteira", "1109", 3, nullptr, [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("1109"); }},
+      {cobBancoAsaas, "1", "NossoNumero", "12345678901", 9, nullptr,
+       [](TOrvoBoleto&, TOrvoTitulo& t) {
+         // a number the service gave back wider than the layout's places
+         t.SetNossoNumero("");
+         t.RetornoWeb().DadosRet().TituloRet().NossoNumero = "12345678901";
+       }},
   };
   for (const auto& c : casos) {
     TOrvoBoleto boleto;

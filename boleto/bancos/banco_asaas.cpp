@@ -3,6 +3,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/utf8_text.h"
@@ -27,7 +28,8 @@ void TOrvoBancoAsaas::EhObrigatorioAgenciaDV() {}
 std::string TOrvoBancoAsaas::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const int largura = TamanhoMaximoNossoNum();
   return "111" + std::string(static_cast<std::size_t>(largura < 20 ? 20 - largura : 0), '0') +
-         foundation::PreencherComZeros(rtl::Trim(ATitulo.NossoNumero()), largura) + ATitulo.Carteira();
+         DigitosNoCampo(rtl::Trim(ATitulo.NossoNumero()), largura, fpNome, "NossoNumero" + DoTitulo(ATitulo)) +
+         ATitulo.Carteira();
 }
 
 std::string TOrvoBancoAsaas::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) { return ATitulo.NossoNumero(); }

@@ -84,10 +84,12 @@ int TOrvoBancoBTGPactual::CarteiraNumero(TOrvoTitulo& ATitulo) {
 
 std::string TOrvoBancoBTGPactual::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string& conta = cedente.Conta();
-  const int tamanho = rtl::Utf8Length(conta);
-  return cedente.Agencia() + InteiroComZeros(CarteiraNumero(ATitulo), 2) + ATitulo.NossoNumero() +
-         (tamanho > 7 ? rtl::Utf8Copy(conta, tamanho - 6, 7) : conta) + "0";
+  const std::string titulo = DoTitulo(ATitulo);
+  // Each part whole in its places, or the slip refused naming it: never cut to another agency,
+  // portfolio or account.
+  return DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
+         NumeroNoCampo(CarteiraNumero(ATitulo), 2, fpNome, "Carteira" + titulo) + ATitulo.NossoNumero() +
+         SignificativosNoCampo(rtl::Trim(cedente.Conta()), 7, fpNome, "Conta" + titulo) + "0";
 }
 
 std::string TOrvoBancoBTGPactual::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {

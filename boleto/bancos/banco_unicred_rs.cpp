@@ -69,8 +69,10 @@ std::string TOrvoBancoUnicredRS::NumeroDosDigitos(std::string_view Texto, int La
 
 std::string TOrvoBancoUnicredRS::Rotulo() const { return fpNome + " (" + InteiroComZeros(fpNumero, 3) + ")"; }
 
-std::string TOrvoBancoUnicredRS::CarteiraDoDigito(TOrvoTitulo& ATitulo) {
-  const std::string carteira = Copiar(foundation::PreencherComZeros(rtl::Trim(ATitulo.Carteira()), 3), 1, 3);
+std::string TOrvoBancoUnicredRS::CarteiraDoDigito(TOrvoTitulo& ATitulo) const {
+  // The portfolio in three places, of which the last two: one of more digits is refused, never cut
+  // to its first three.
+  const std::string carteira = SignificativosNoCampo(rtl::Trim(ATitulo.Carteira()), 3, Rotulo(), "Carteira" + DoTitulo(ATitulo));
   return Copiar(carteira, 2, 2);
 }
 

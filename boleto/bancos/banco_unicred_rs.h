@@ -56,8 +56,9 @@ class TOrvoBancoUnicredRS : public TOrvoBancoClass {
   // each reason must be numbers: anything else raises EOrvoCampoRetorno naming the positions.
   void DefineRejeicaoComplementoRetorno(const std::string& ALinha, TOrvoTitulo& ATitulo) override;
 
-  // The carteira's two digits of the check-digit text and the printed nosso número.
-  static std::string CarteiraDoDigito(TOrvoTitulo& ATitulo);
+  // The carteira's two digits of the check-digit text and the printed nosso número: the last two of
+  // its three places (a portfolio of more digits is refused naming it).
+  std::string CarteiraDoDigito(TOrvoTitulo& ATitulo) const;
   // The nosso número and its digit as the remittance carries them (ten zeros and "0" when the
   // bank issues the slip).
   std::string NossoNumeroComDigito(TOrvoTitulo& ATitulo);

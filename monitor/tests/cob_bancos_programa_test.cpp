@@ -188,11 +188,11 @@ TEST(CobBancosPrograma, ProtestOfAHundredDaysReachesTheBankWholeOrIsRefused) {
   }
 }
 
-// A bar-code part wider than its place, a SICOB number with digits of its own where its form's
-// prefix goes and a Cresol agency typed with its digit (refused as the settings are read) draw no
-// slip: the command answers the bank's
-// error naming the field and the value, and no PDF is written (they were cut, replaced by the prefix
-// or written as agency 0000, another beneficiary's or title's slip).
+// A bar-code part wider than its place, a Sicredi post with a letter, a SICOB number with digits of
+// its own where its form's prefix goes and a Cresol agency typed with its digit (refused as the
+// settings are read) draw no slip: "COB.boleto" answers the bank's error naming the field, the
+// title and the value, and no PDF is written (they were cut, written as post "00", replaced by the
+// prefix or written as agency 0000: another beneficiary's or title's slip).
 TEST(CobBancosPrograma, ABarCodePartThatDoesNotFitDrawsNoSlip) {
   std::map<std::string, CasoDeBanco> casos;
   for (CasoDeBanco& c : Casos()) casos[c.nome] = c;
@@ -212,6 +212,14 @@ TEST(CobBancosPrograma, ABarCodePartThatDoesNotFitDrawsNoSlip) {
       {"unicred_rs_cnab400", "Agencia=1234\r\n", "Agencia=12345\r\n",
        "UNICRED (091): Agencia do título \"DOC1\" (12345) não cabe em 4 posições"},
       {"cresol_scrs_cnab400", "Agencia=1234\r\n", "Agencia=1234-5\r\n", "[Conta] Agencia=\"1234-5\": não é um número"},
+      {"santander_cnab240", "MODALIDADE=101\r\n", "MODALIDADE=1011\r\n",
+       "BANCO SANTANDER: Modalidade do título \"DOC1\" (1011) não cabe em 3 posições"},
+      {"sicredi_cnab400", "DigitoAgencia=02\r\n", "DigitoAgencia=123\r\n",
+       "Sicredi: AgenciaDigito do título \"DOC1\" (123) não cabe em 2 posições"},
+      {"sicredi_cnab400", "DigitoAgencia=02\r\n", "DigitoAgencia=1X\r\n",
+       "Sicredi: posto (AgenciaDigito) \"1X\" do título \"DOC1\" não é um número"},
+      {"hsbc_cnab400", "Convenio=67890\r\n", "Convenio=678901\r\n",
+       "HSBC: Convenio do título \"DOC1\" (678901) não cabe em 5 posições"},
   };
   MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -221,6 +229,7 @@ TEST(CobBancosPrograma, ABarCodePartThatDoesNotFitDrawsNoSlip) {
     const size_t p = ini.find(e.de);
     ASSERT_NE(p, std::string::npos) << e.caso << ": " << e.de;
     ini.replace(p, std::string(e.de).size(), e.para);
+    fs::remove(monitor / "boleto.pdf");
     WriteFileBytes(monitor / "boleto.ini", ini);
     const std::string resposta = rtl::Cp1252ToUtf8(monitor.Command("COB.boleto(boleto.ini)").Answer);
     EXPECT_EQ(resposta, "[Erro]\r\nMensagem=" + std::string(e.mensagem) + "\r\n") << e.caso;
@@ -287,42 +296,6 @@ TEST(CobBancosPrograma, APortfolioTheBankDoesNotHaveWritesNoRemittanceAndDrawsNo
   EXPECT_NE(pdf.find("Carteira (1B) não é um número"), std::string::npos) << pdf;
   EXPECT_FALSE(fs::exists(monitor / "sofisa.pdf"));
   EXPECT_FALSE(fs::exists(monitor / "sofisa.pdf.tmp"));
-}
-
-// A beneficiary's part wider than its place in the bar code (Santander's modality, Sicredi's post,
-// HSBC's convênio) or a Sicredi post with a letter draws no slip: "COB.boleto" answers the error
-// naming the bank, the field, the title and the width, and no PDF is written, where the slip
-// was drawn with the part cut or the post written as "00".
-TEST(CobBancosPrograma, AFreeFieldPartWiderThanItsPlaceDrawsNoSlip) {
-  std::map<std::string, CasoDeBanco> casos;
-  for (CasoDeBanco& c : Casos()) casos[c.nome] = c;
-  const struct {
-    const char *caso, *de, *para, *mensagem;
-  } largos[] = {
-      {"santander_cnab240", "MODALIDADE=101\r\n", "MODALIDADE=1011\r\n",
-       "BANCO SANTANDER: Modalidade do título \"DOC1\" (1011) não cabe em 3 posições"},
-      {"sicredi_cnab400", "DigitoAgencia=02\r\n", "DigitoAgencia=123\r\n",
-       "Sicredi: AgenciaDigito do título \"DOC1\" (123) não cabe em 2 posições"},
-      {"sicredi_cnab400", "DigitoAgencia=02\r\n", "DigitoAgencia=1X\r\n",
-       "Sicredi: posto (AgenciaDigito) \"1X\" do título \"DOC1\" não é um número"},
-      {"hsbc_cnab400", "Convenio=67890\r\n", "Convenio=678901\r\n",
-       "HSBC: Convenio do título \"DOC1\" (678901) não cabe em 5 posições"},
-  };
-  MonitorProgram monitor;
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  for (const auto& l : largos) {
-    SCOPED_TRACE(l.para);
-    const CasoDeBanco& caso = casos.at(l.caso);
-    std::string ini = caso.ini;
-    const size_t p = ini.find(l.de);
-    ASSERT_NE(p, std::string::npos) << ini;
-    ini.replace(p, std::string(l.de).size(), l.para);
-    fs::remove(monitor / "largo.pdf");
-    WriteFileBytes(monitor / "largo.ini", ini + "[PDF]\r\nNomeArquivo=largo.pdf\r\n" + Titulo(caso.titulo));
-    const std::string resposta = rtl::Cp1252ToUtf8(monitor.Command("COB.boleto(largo.ini)").Answer);
-    EXPECT_EQ(resposta, "[Erro]\r\nMensagem=" + std::string(l.mensagem) + "\r\n");
-    EXPECT_FALSE(fs::exists(monitor / "largo.pdf"));
-  }
 }
 
 // Vortx takes only interest per day: a title of the form's default kind (none) stops the remittance
